@@ -1,0 +1,86 @@
+#include "link/Connect1.h"
+
+#include "link/LinkMessages.h"
+#include "link/PendingMessages.h"
+#include "platform/MessageSink.h"
+
+int CConnect::ReadRegisters(int first, int count, FrameBuffer& reply) {
+    PendingMessages messages;
+    std::lock_guard lock(lock_);
+    OpenIfClosed(messages);
+    return ReadUnderLock(first, count, reply, messages) ? 1 : 0;
+}
+
+int CConnect::WriteRegisters(int first, int count, const std::uint16_t* values) {
+    PendingMessages messages;
+    std::lock_guard lock(lock_);
+    OpenIfClosed(messages);
+    // A failed preparation means the requested write was never sent: that is a failure.
+    if (DeviceMode() == kDirectSensorMode && !PrepareWrite(messages)) return 0;
+    return WriteUnderLock(first, count, values, messages) ? 1 : 0;
+}
+
+bool CConnect::PrepareWrite(PendingMessages& messages) {
+    FrameBuffer reply{};
+    if (!ReadUnderLock(kPrepareSourceRegister, 1, reply, messages)) return false;
+    const std::uint16_t value = ReplyWord(reply, 0);
+    return WriteUnderLock(kPrepareTargetRegister, 1, &value, messages);
+}
+
+void CConnect::OpenIfClosed(PendingMessages&) {}
+bool CConnect::ReadUnderLock(int, int, FrameBuffer&, PendingMessages&) { return true; }
+bool CConnect::WriteUnderLock(int, int, const std::uint16_t*, PendingMessages&) { return true; }
+
+int CConnect::Close() { return 0; }
+int CConnect::ReopenDelay() { return 0; }
+int CConnect::IsOpen() { return 0; }
+int CConnect::DeviceMode() { return 0; }
+
+int CConnect::ReadTenRegisters(int first, std::uint16_t words[10]) {
+    FrameBuffer reply{};
+    if (!ReadRegisters(first, 10, reply)) return 0;
+    for (int i = 0; i < 10; ++i) words[i] = ReplyWord(reply, i);
+    return 1;
+}
+
+int CConnect::SendCommand(std::uint16_t value) {
+    return WriteRegisters(RegisterBase + kCommandRegister, 1, &value) ? 1 : 0;
+}
+
+int CConnect::WriteAndStore(int first, int count, const std::uint16_t* values) {
+    first += RegisterBase;
+    SendCommand(kCommandBeginWrite);
+    if (!WriteRegisters(first, count, values)) {
+        kalvio::platform::ShowMessage(link_text::kNotWritten);
+        SendCommand(kCommandWriteFailed);
+        SendCommand(kCommandEnd);
+        return 0;
+    }
+    if (!SendCommand(kCommandStore)) {
+        kalvio::platform::ShowMessage(link_text::kNotStored);
+        SendCommand(kCommandStoreFailed);
+        SendCommand(kCommandEnd);
+        return 0;
+    }
+    return SendCommand(kCommandEnd);
+}
+
+int CConnect::WriteRegister21(std::uint16_t value) { return WriteRegisters(21, 1, &value); }
+
+int CConnect::WriteRegister21Clearing22(std::uint16_t value) {
+    const std::uint16_t zero = 0;
+    if (!WriteRegisters(22, 1, &zero)) return 0;
+    WriteRegister21(value);
+    return 1;
+}
+
+int CConnect::CopyIfChanged(int first, int count, const std::uint16_t* source, std::uint16_t* target) {
+    int changed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (target[first + i] != source[i]) {
+            target[first + i] = source[i];
+            changed = 1;
+        }
+    }
+    return changed;
+}

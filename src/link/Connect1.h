@@ -1,0 +1,68 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "link/Frame.h"
+
+class PendingMessages;
+
+// Added to sensor-unit register numbers: 0 for a unit on a direct line, 800 or 1200
+// when an indicator unit routes to it.
+inline std::atomic<int> RegisterBase{0};
+
+// The one interface through which consoles, dialogs and jobs talk to a unit. Each link
+// owns a recursive lock held across a whole exchange with all its attempts and waits.
+class CConnect {
+public:
+    // Values of the command register (RegisterBase + 34).
+    enum Command : std::uint16_t {
+        kCommandEnd = 0,
+        kCommandBeginWrite = 1,
+        kCommandWriteFailed = 2,
+        kCommandStore = 3,
+        kCommandStoreFailed = 258,
+    };
+    static constexpr int kCommandRegister = 34;
+    // In device mode 5 every write is preceded by copying register 25 into register 32.
+    static constexpr int kDirectSensorMode = 5;
+    static constexpr int kNewUnitMode = 25;
+    static constexpr int kPrepareSourceRegister = 25;
+    static constexpr int kPrepareTargetRegister = 32;
+
+    CConnect() = default;
+    CConnect(const CConnect&) = delete;
+    CConnect& operator=(const CConnect&) = delete;
+    virtual ~CConnect() = default;
+
+    virtual int WriteRegisters(int first, int count, const std::uint16_t* values);
+    virtual int ReadRegisters(int first, int count, FrameBuffer& reply);
+    virtual int Close();
+    virtual int ReopenDelay();
+    virtual int IsOpen();
+    virtual int DeviceMode();
+    virtual int ReadTenRegisters(int first, std::uint16_t words[10]);
+
+    int SendCommand(std::uint16_t value);
+    int WriteAndStore(int first, int count, const std::uint16_t* values);
+    int WriteRegister21(std::uint16_t value);
+    int WriteRegister21Clearing22(std::uint16_t value);
+    static int CopyIfChanged(int first, int count, const std::uint16_t* source, std::uint16_t* target);
+
+    // The settings operations need no link and may be called without one.
+    static int ReadConnectionType();
+    static void SaveSetting(const char* value, const char* name);
+
+protected:
+    std::recursive_mutex& Lock() { return lock_; }
+    // The transport's steps, run under the lock; failures go to `messages`. The base
+    // versions do nothing and succeed.
+    virtual void OpenIfClosed(PendingMessages& messages);
+    virtual bool ReadUnderLock(int first, int count, FrameBuffer& reply, PendingMessages& messages);
+    virtual bool WriteUnderLock(int first, int count, const std::uint16_t* values, PendingMessages& messages);
+
+private:
+    bool PrepareWrite(PendingMessages& messages);
+
+    std::recursive_mutex lock_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+class PendingMessages;
+
+// The persisted connection values, as texts of at most 19 characters each.
+struct ConnectionSettings {
+    std::string PortName;
+    std::string BaudRate;
+    std::string NumberDevice;
+    std::string ScanRate;
+    std::string TypeConnect;
+    std::string AddressIP;
+    std::string PortEthernet;
+};
+
+inline constexpr const char* kSettingsKeyName = "Software\\Morvel\\Kalvio\\1.0";
+inline constexpr int kConnectionCom = 1;
+inline constexpr int kConnectionTcp = 2;
+
+// What a serial link keeps of the settings.
+struct SerialLinkSettings {
+    std::string portName;
+    int baudRate = 0;
+    int unitNumber = 0;
+};
+
+// What a TCP link keeps of the settings.
+struct TcpLinkSettings {
+    std::string address;
+    int port = 0;
+    int unitNumber = 0;
+};
+
+// Each fills only what it could read; on a key that cannot be created it changes
+// nothing and reports the failure to `messages`.
+void LoadSerialSettings(SerialLinkSettings& settings, PendingMessages& messages);
+void LoadTcpSettings(TcpLinkSettings& settings, PendingMessages& messages);
+void LoadConnectionSettings(ConnectionSettings& settings, PendingMessages& messages);
+void SaveConnectionSettings(const ConnectionSettings& settings, PendingMessages& messages);
+int ReadConnectionType(PendingMessages& messages);
+void SaveSetting(const std::string& value, const std::string& name);

@@ -1,0 +1,37 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// A frame buffer: the frame from byte 0, byte 1023 holding the length the CRC covers.
+constexpr std::size_t kFrameBufferSize = 1024;
+constexpr std::size_t kFrameLengthByte = 1023;
+using FrameBuffer = std::array<std::uint8_t, kFrameBufferSize>;
+
+constexpr std::uint8_t kReadHoldingRegisters = 0x03;
+constexpr std::uint8_t kWriteMultipleRegisters = 0x10;
+// Largest counts whose frames fit the 255 bytes the length byte can describe.
+constexpr int kMaxReadCount = 125;
+constexpr int kMaxWriteCount = 123;
+
+// Modbus RTU requests as the master sends them; each returns the frame length, or 0
+// when the count does not fit a frame.
+std::size_t BuildReadRequest(FrameBuffer& frame, int unit, int first, int count);
+std::size_t BuildWriteRequest(FrameBuffer& frame, int unit, int first, int count, const std::uint16_t* values);
+
+// A reply is valid when its function byte matches and the CRC sits where the request
+// puts it; `received` bytes must reach past that CRC. The computed CRC is written back.
+bool ValidateReadReply(FrameBuffer& reply, int count, std::size_t received);
+bool ValidateWriteReply(FrameBuffer& reply, std::size_t received);
+
+// The k-th requested register of a read reply (big-endian at 3 + 2k); 0 past the buffer.
+std::uint16_t ReplyWord(const FrameBuffer& reply, int k);
+
+// Modbus TCP: the same fields behind a 7-byte header (transaction 0, protocol 0,
+// length, unit). Returns the request length, or 0 when the count does not fit.
+constexpr std::size_t kTcpHeaderSize = 6;
+std::size_t BuildTcpRequest(FrameBuffer& frame, std::uint8_t function, int unit, int first, int count,
+                            const std::uint16_t* values);
+
+void PutWord(std::uint8_t* at, std::uint16_t value);
+std::uint16_t GetWord(const std::uint8_t* at);

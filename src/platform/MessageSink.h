@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace kalvio::platform {
+
+enum class MessageButtons { Ok, OkCancel };
+enum class MessageAnswer { Ok, Cancel };
+
+// Where failures are shown. The window layer installs one that opens a modal message
+// box on the calling thread; tests install one that records the texts.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual MessageAnswer Show(const std::string& text, MessageButtons buttons) = 0;
+};
+
+MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok);
+
+// Installs a process-wide sink; nullptr restores the default (stderr, answers OK).
+MessageSink* InstallMessageSink(MessageSink* sink);
+
+}  // namespace kalvio::platform

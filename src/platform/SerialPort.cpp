@@ -1,0 +1,155 @@
+#include "platform/SerialPort.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kalvio::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+speed_t SpeedFor(int baudRate) {
+    switch (baudRate) {
+        case 1200: return B1200;
+        case 2400: return B2400;
+        case 4800: return B4800;
+        case 9600: return B9600;
+        case 19200: return B19200;
+        case 38400: return B38400;
+        case 57600: return B57600;
+        case 115200: return B115200;
+        default: return B0;
+    }
+}
+
+int MillisecondsUntil(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Waits for the descriptor; 1 ready, 0 timed out, -1 the device failed or vanished.
+int WaitFor(int fd, short events, int timeoutMs) {
+    pollfd pfd{fd, events, 0};
+    for (;;) {
+        int n = ::poll(&pfd, 1, timeoutMs);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) return 0;
+        if (pfd.revents & (events)) return 1;
+        return -1;  // POLLHUP, POLLERR or POLLNVAL without data
+    }
+}
+
+}  // namespace
+
+SerialPort::~SerialPort() { Close(); }
+
+std::string SerialPort::DevicePath(const std::string& name) {
+    if (!name.empty() && name.front() == '/') return name;
+    if (name.size() > 3 && name.compare(0, 3, "COM") == 0) {
+        char* end = nullptr;
+        long n = std::strtol(name.c_str() + 3, &end, 10);
+        if (*end == '\0' && n >= 1) return "/dev/ttyS" + std::to_string(n - 1);
+    }
+    return "/dev/" + name;
+}
+
+bool SerialPort::Open(const std::string& name, std::string* error) {
+    Close();
+    const std::string path = DevicePath(name);
+    // The descriptor stays non-blocking: every wait below is a poll with a bound, so a
+    // line without carrier or a pulled adapter can never stall the caller.
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+        if (error) *error = path + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+bool SerialPort::Configure(int baudRate) {
+    if (fd_ < 0) return false;
+    speed_t speed = SpeedFor(baudRate);
+    if (speed == B0) return false;
+    termios tio{};
+    if (::tcgetattr(fd_, &tio) != 0) return false;
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag &= ~(CSIZE | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8;
+    tio.c_iflag &= ~(INPCK | IXON | IXOFF);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0) return false;
+    return ::tcsetattr(fd_, TCSANOW, &tio) == 0;
+}
+
+bool SerialPort::SetTimeouts(const SerialTimeouts& timeouts) {
+    if (fd_ < 0) return false;
+    timeouts_ = timeouts;
+    return true;
+}
+
+bool SerialPort::Purge() { return fd_ >= 0 && ::tcflush(fd_, TCIOFLUSH) == 0; }
+
+long SerialPort::Write(const std::uint8_t* data, std::size_t size) {
+    if (fd_ < 0) return -1;
+    // Bounded so a wedged driver cannot freeze the caller; the frames we send are short.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd_, data + done, size - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return done > 0 ? static_cast<long>(done) : -1;
+        if (WaitFor(fd_, POLLOUT, MillisecondsUntil(deadline)) != 1) break;
+    }
+    if (::tcdrain(fd_) != 0 && errno != EINTR && done == 0) return -1;
+    return static_cast<long>(done);
+}
+
+long SerialPort::Read(std::uint8_t* buffer, std::size_t capacity) {
+    if (fd_ < 0) return -1;
+    const auto total = timeouts_.perByte * static_cast<long>(capacity) + timeouts_.constant;
+    const auto deadline = Clock::now() + total;
+    std::size_t got = 0;
+    while (got < capacity) {
+        int timeoutMs = MillisecondsUntil(deadline);
+        if (got > 0) {
+            timeoutMs = std::min<int>(timeoutMs, static_cast<int>(timeouts_.interval.count()));
+        }
+        int ready = WaitFor(fd_, POLLIN, timeoutMs);
+        if (ready == 0) break;
+        if (ready < 0) return got > 0 ? static_cast<long>(got) : -1;
+        ssize_t n = ::read(fd_, buffer + got, capacity - got);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return got > 0 ? static_cast<long>(got) : -1;  // EIO: the device went away
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(got);
+}
+
+bool SerialPort::Close() {
+    if (fd_ < 0) return true;
+    int fd = fd_;
+    fd_ = -1;
+    ::ioctl(fd, TIOCNXCL);  // the exclusive flag outlives us while others hold the tty
+    return ::close(fd) == 0;
+}
+
+}  // namespace kalvio::platform

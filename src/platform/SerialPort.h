@@ -1,0 +1,49 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kalvio::platform {
+
+// Read time-outs of a serial line: a read ends `interval` after the last byte that
+// arrived, or when `perByte` × requested bytes + `constant` have passed in all.
+struct SerialTimeouts {
+    std::chrono::milliseconds interval{50};
+    std::chrono::milliseconds perByte{2};
+    std::chrono::milliseconds constant{10};
+};
+
+// One serial device, opened exclusively, in raw 8-bit mode.
+class SerialPort {
+public:
+    SerialPort() = default;
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // "COMn" names the usual Linux device of port n; a name starting with '/' is a path.
+    static std::string DevicePath(const std::string& name);
+
+    // False when the device is missing, refused or already opened by someone else;
+    // `error` then says why in the system's words.
+    bool Open(const std::string& name, std::string* error = nullptr);
+    // 8 data bits, one stop bit, parity check off, raw bytes. False for an unsupported
+    // baud rate or when the driver rejects the settings.
+    bool Configure(int baudRate);
+    bool SetTimeouts(const SerialTimeouts& timeouts);
+    bool Purge();
+    // Writes all bytes; returns how many were written, -1 when the port failed.
+    long Write(const std::uint8_t* data, std::size_t size);
+    // Reads up to `capacity` bytes under the time-outs; returns the count (0 when
+    // nothing arrived) or -1 when the port failed (e.g. the adapter was pulled).
+    long Read(std::uint8_t* buffer, std::size_t capacity);
+    bool Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    SerialTimeouts timeouts_;
+};
+
+}  // namespace kalvio::platform

@@ -1,0 +1,98 @@
+#include "platform/TcpClient.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kalvio::platform {
+namespace {
+
+int PollOne(int fd, short events, std::chrono::milliseconds timeout) {
+    pollfd pfd{fd, events, 0};
+    for (;;) {
+        int n = ::poll(&pfd, 1, static_cast<int>(timeout.count()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n;
+        return (pfd.revents & (events | POLLHUP | POLLERR)) ? 1 : -1;
+    }
+}
+
+}  // namespace
+
+bool LoopbackOnly() {
+    const char* value = std::getenv("KALVIO_LOOPBACK_ONLY");
+    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+TcpClient::~TcpClient() { Close(); }
+
+bool TcpClient::Create() {
+    if (fd_ >= 0) return true;
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    return fd_ >= 0;
+}
+
+bool TcpClient::Connect(const std::string& address, int port, std::chrono::milliseconds timeout,
+                        std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (fd_ < 0) return fail("no socket");
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (port < 0 || port > 65535 || ::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) {
+        return fail("not an IPv4 address: " + address);
+    }
+    if (LoopbackOnly() && (ntohl(peer.sin_addr.s_addr) >> 24) != 127) {
+        return fail("refused under test: " + address + " is not a loopback address");
+    }
+    int flags = ::fcntl(fd_, F_GETFL);
+    ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+    int rc = ::connect(fd_, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
+    if (rc != 0 && errno != EINPROGRESS) return fail(std::strerror(errno));
+    if (rc != 0) {
+        if (PollOne(fd_, POLLOUT, timeout) != 1) return fail("connection timed out");
+        int soError = 0;
+        socklen_t len = sizeof soError;
+        ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &soError, &len);
+        if (soError != 0) return fail(std::strerror(soError));
+    }
+    ::fcntl(fd_, F_SETFL, flags);
+    int one = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return true;
+}
+
+long TcpClient::Send(const std::uint8_t* data, std::size_t size) {
+    if (fd_ < 0) return -1;
+    ssize_t n = ::send(fd_, data, size, MSG_NOSIGNAL);
+    return n < 0 ? -1 : static_cast<long>(n);
+}
+
+long TcpClient::Receive(std::uint8_t* buffer, std::size_t capacity, std::chrono::milliseconds timeout) {
+    if (fd_ < 0) return -1;
+    if (PollOne(fd_, POLLIN, timeout) != 1) return -1;
+    for (;;) {
+        ssize_t n = ::recv(fd_, buffer, capacity, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 ? -1 : static_cast<long>(n);
+    }
+}
+
+bool TcpClient::Close() {
+    if (fd_ < 0) return false;
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+}
+
+}  // namespace kalvio::platform
