@@ -123,10 +123,17 @@ TEST_P(EveryTemplate, TemplateTextsFitTheirControls) {
 
 TEST_P(EveryTemplate, ReferencedMenuIconAndBitmapsExist) {
     const DialogTemplate& d = Template();
-    if (d.menuId != 0) EXPECT_EQ(MenuById(d.menuId).id, d.menuId);
-    if (d.iconId != 0) EXPECT_FALSE(IconById(d.iconId).Empty());
-    for (const ControlTemplate& c : d.controls)
-        if (c.kind == ControlKind::Picture) EXPECT_FALSE(BitmapById(c.imageId).Empty()) << Describe(c);
+    if (d.menuId != 0) {
+        EXPECT_EQ(MenuById(d.menuId).id, d.menuId);
+    }
+    if (d.iconId != 0) {
+        EXPECT_FALSE(IconById(d.iconId).Empty());
+    }
+    for (const ControlTemplate& c : d.controls) {
+        if (c.kind == ControlKind::Picture) {
+            EXPECT_FALSE(BitmapById(c.imageId).Empty()) << Describe(c);
+        }
+    }
 }
 
 TEST_P(EveryTemplate, RadioGroupsStartWithAGroupMark) {
