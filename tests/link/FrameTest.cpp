@@ -5,6 +5,7 @@
 
 #include "link/Frame.h"
 #include "link/SumCRC.h"
+#include "link/TcpFrame.h"
 #include "NamedCase.h"
 
 namespace {

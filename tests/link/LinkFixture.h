@@ -1,7 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -47,8 +49,11 @@ public:
     }
     // Requests whose first register is `reg` get this treatment (for `times` requests, -1 always).
     void Misbehave(int reg, Misbehaviour how, int times = -1) {
+        MisbehaveWhen([reg](const RtuRequest& r) { return r.first == reg; }, how, times);
+    }
+    void MisbehaveWhen(std::function<bool(const RtuRequest&)> matches, Misbehaviour how, int times = -1) {
         std::lock_guard lock(mutex_);
-        faults_[reg] = {how, times};
+        faults_.push_back({std::move(matches), how, times});
     }
 
     Responder AsResponder() {
@@ -59,9 +64,11 @@ private:
     PeerReply Answer(const Bytes& request) {
         std::lock_guard lock(mutex_);
         const RtuRequest r = tcp_ ? ParseTcp(request) : ParseRtu(request);
-        if (auto it = faults_.find(r.first); it != faults_.end() && it->second.second != 0) {
-            if (it->second.second > 0) --it->second.second;
-            switch (it->second.first) {
+        auto fault = std::find_if(faults_.begin(), faults_.end(),
+                                  [&](const Fault& f) { return f.times != 0 && f.matches(r); });
+        if (fault != faults_.end()) {
+            if (fault->times > 0) --fault->times;
+            switch (fault->how) {
                 case Misbehaviour::Silent: return PeerReply::None();
                 case Misbehaviour::Exception:
                     return PeerReply::Of(tcp_ ? TcpReply({r.unit, static_cast<std::uint8_t>(r.function | 0x80), 2})
@@ -93,7 +100,12 @@ private:
     bool tcp_;
     mutable std::mutex mutex_;
     std::map<int, std::uint16_t> registers_;
-    std::map<int, std::pair<Misbehaviour, int>> faults_;
+    struct Fault {
+        std::function<bool(const RtuRequest&)> matches;
+        Misbehaviour how;
+        int times;
+    };
+    std::vector<Fault> faults_;
 };
 
 // (function, first register, values) of each request, for comparing sequences.

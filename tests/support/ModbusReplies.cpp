@@ -1,6 +1,6 @@
 #include "ModbusReplies.h"
 
-#include "link/Frame.h"
+#include "link/TcpFrame.h"
 #include "link/SumCRC.h"
 
 namespace kalvio::test {

@@ -1,6 +1,7 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 namespace kalvio::test {
 
@@ -8,7 +9,11 @@ namespace kalvio::test {
 // byte dump of the row.
 struct NamedCase {
     const char* name;
-    friend void PrintTo(const NamedCase& c, std::ostream* os) { *os << c.name; }
+    template <typename Case>
+        requires std::is_base_of_v<NamedCase, Case>
+    friend void PrintTo(const Case& c, std::ostream* os) {
+        *os << c.name;
+    }
 };
 
 // For INSTANTIATE_TEST_SUITE_P: names each instance after its row.

@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "link/Frame.h"
+#include "link/TcpFrame.h"
 #include "link/SumCRC.h"
 
 namespace kalvio::test {
@@ -126,14 +126,22 @@ ScriptedTcpPeer::~ScriptedTcpPeer() {
 }
 
 void ScriptedTcpPeer::StopListening() {
-    if (listener_ >= 0) ::close(listener_);
-    listener_ = -1;
+    const int listener = listener_.exchange(-1);
+    if (listener < 0) return;
+    // shutdown, not just close: the serving thread may be polling it, which would keep
+    // the socket listening until the poll returns.
+    ::shutdown(listener, SHUT_RDWR);
+    ::close(listener);
 }
 
 void ScriptedTcpPeer::Serve() {
     while (!stop_) {
         const int listener = listener_;
-        if (listener < 0 || !WaitReadable(listener, 5)) continue;
+        if (listener < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        if (!WaitReadable(listener, 5)) continue;
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0) ServeConnection(fd);
     }

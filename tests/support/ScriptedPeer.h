@@ -74,7 +74,7 @@ public:
 private:
     void Serve();
     void ServeConnection(int fd);
-    int listener_ = -1;
+    std::atomic<int> listener_{-1};
     int port_ = 0;
     std::thread thread_;
 };

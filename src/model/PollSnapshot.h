@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+#include "link/Frame.h"
+
+namespace kalvio::model {
+
+// What one poll of a sensor unit (registers 0..31 in one read) yields.
+struct PollSnapshot {
+    int threshold1 = 0;
+    int threshold2 = 0;
+    std::uint16_t adcCode1 = 0;
+    std::uint16_t adcCode2 = 0;
+    std::uint16_t dacCode = 0;
+    float concentration = 0.0f;  // percent
+    std::uint16_t stateWord = 0;
+};
+
+// Decodes a reply to the poll read, whatever register base it was read at.
+PollSnapshot DecodePollSnapshot(const FrameBuffer& reply);
+
+}  // namespace kalvio::model
