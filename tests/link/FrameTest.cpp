@@ -142,3 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
     kCaseName);
 
 }  // namespace
+
+namespace {
+
+TEST(Crc, SharedTablesEqualTablesBuiltPerFrame) {
+    std::uint16_t table[256];
+    std::uint8_t high[256], low[256];
+    CSumCRC::BuildTable(table);
+    CSumCRC::SplitTable(table, high, low);
+    EXPECT_EQ(table[1], 0xC0C1);  // the standard reflected table
+    EXPECT_EQ(table[255], 0x4040);
+    std::uint8_t bytes[255];
+    for (int i = 0; i < 255; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    for (int length : {0, 1, 8, 254, 255})
+        EXPECT_EQ(CSumCRC::Of(bytes, static_cast<std::uint8_t>(length)),
+                  CSumCRC::Compute(bytes, static_cast<std::uint8_t>(length), high, low));
+}
+
+}  // namespace

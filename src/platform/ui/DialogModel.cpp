@@ -11,6 +11,15 @@ namespace {
 
 bool IsRadio(const ControlState& c) { return c.kind == ControlKind::Radio; }
 
+ScrollInfo Clamped(ControlKind kind, ScrollInfo info) {
+    info.max = std::max(info.min, info.max);
+    info.page = kind == ControlKind::ScrollBar ? std::clamp(info.page, 0, info.max - info.min + 1) : 0;
+    // The largest position of a scroll bar leaves a whole page in view, as on the platform.
+    const int last = std::max(info.min, info.max - std::max(info.page - 1, 0));
+    info.position = std::clamp(info.position, info.min, last);
+    return info;
+}
+
 void CollectCommands(const std::vector<MenuItem>& items, std::map<int, bool>& out) {
     for (const MenuItem& item : items) {
         if (item.command != 0) out[item.command] = true;
@@ -282,15 +291,17 @@ void DialogModel::SetRange(int id, int min, int max) {
     Change(id, [&](ControlState& c) {
         c.range.min = min;
         c.range.max = max;
-        c.range.position = std::clamp(c.range.position, min, std::max(min, max));
+        c.range = Clamped(c.kind, c.range);
         return true;
     });
 }
 
 void DialogModel::SetPosition(int id, int position) {
     Change(id, [&](ControlState& c) {
-        position = std::clamp(position, c.range.min, std::max(c.range.min, c.range.max));
-        return std::exchange(c.range.position, position) != position;
+        ScrollInfo info = c.range;
+        info.position = position;
+        info = Clamped(c.kind, info);
+        return std::exchange(c.range.position, info.position) != info.position;
     });
 }
 
@@ -310,11 +321,7 @@ void DialogModel::StepIt(int id) {
 
 void DialogModel::SetScrollInfo(int id, ScrollInfo info) {
     Change(id, [&](ControlState& c) {
-        info.max = std::max(info.min, info.max);
-        info.page = std::clamp(info.page, 0, info.max - info.min + 1);
-        // The largest position leaves a whole page in view, as the platform's scroll bars do.
-        const int last = std::max(info.min, info.max - std::max(info.page - 1, 0));
-        info.position = std::clamp(info.position, info.min, last);
+        info = Clamped(c.kind, info);
         return std::exchange(c.range, info) != info;
     });
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/ScriptedBackend.h"
 
 #include <future>
+#include <utility>
 
 #include "platform/ui/Resources.h"
 
@@ -74,6 +75,11 @@ std::vector<ClosedDialog> ScriptedBackend::Closed() const {
 std::vector<std::string> ScriptedBackend::Errors() const {
     std::lock_guard lock(mutex_);
     return errors_;
+}
+
+std::vector<std::string> ScriptedBackend::TakeErrors() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(errors_, {});
 }
 
 void ScriptedBackend::RecordError(std::string error) {

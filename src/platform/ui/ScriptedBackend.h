@@ -111,6 +111,8 @@ public:
     std::vector<int> Opened() const;
     std::vector<ClosedDialog> Closed() const;
     std::vector<std::string> Errors() const;
+    // The errors so far, which are then forgotten.
+    std::vector<std::string> TakeErrors();
     void RecordError(std::string error);
 
     // Backend
