@@ -10,14 +10,15 @@ namespace sensor = model::sensor;
 
 namespace {
 
-bool InWindow(int reg, int window) { return reg >= window && reg < window + kRouteWindowSize; }
-
-// The routing window a register lies in, or 0.
+// Everything from a window's start up to the next one goes to the routed unit, which
+// refuses what lies beyond its own registers.
 int WindowOf(int reg) {
-    if (InWindow(reg, kRouteWindowSerial)) return kRouteWindowSerial;
-    if (InWindow(reg, kRouteWindowTcp)) return kRouteWindowTcp;
+    if (reg >= kRouteWindowTcp) return kRouteWindowTcp;
+    if (reg >= kRouteWindowSerial) return kRouteWindowSerial;
     return 0;
 }
+
+int WindowEnd(int window) { return window == kRouteWindowSerial ? kRouteWindowTcp : kRegisterCount; }
 
 bool HostWritable(int reg) { return reg >= kCommand && reg < kWriteBuffer + kWriteBufferWords; }
 
@@ -165,7 +166,7 @@ Response IndicatorUnit::Read(const Request& request, double now) {
             continue;
         }
         // One request to the routed unit for the part that lies in its window.
-        const int last = std::min(end, window + kRouteWindowSize);
+        const int last = std::min(end, WindowEnd(window));
         Request part{request.unit, kReadHolding, static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(last - reg), {}};
         Response r = Forward(part, window, now);
         if (r.exception != kNoException) return r;
@@ -259,7 +260,7 @@ std::uint16_t IndicatorUnit::Register(int reg) {
     if (reg < 0 || reg >= kRegisterCount) return 0;
     if (const int window = WindowOf(reg)) {
         SensorUnit* unit = Routed();
-        return unit ? unit->Register(reg - window) : 0;
+        return unit && reg - window < sensor::kRegisterCount ? unit->Register(reg - window) : 0;
     }
     return registers_[reg];
 }
