@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "TcpFraming.h"
+#include "link/Frame.h"
+#include "link/SumCRC.h"
 #include "Words.h"
 
 namespace kalvio::sim {
@@ -151,11 +153,11 @@ Delivery Shape(std::vector<std::uint8_t> reply, const std::vector<Fault>& faults
     }
     if (!d.answer) return d;
     for (const auto& f : faults) {
-        if (f.kind == FaultKind::WrongAddress && !reply.empty()) {
-            reply[rtu ? 0 : kMbapSize - 1] = static_cast<std::uint8_t>(f.value);
-        }
+        if (f.kind != FaultKind::WrongAddress || reply.size() < (rtu ? 4 : kMbapSize)) continue;
+        reply[rtu ? 0 : kMbapSize - 1] = static_cast<std::uint8_t>(f.value);
+        // A well-formed reply, only from another unit.
+        if (rtu) PutWord(&reply[reply.size() - 2], CSumCRC::Of(reply.data(), static_cast<std::uint8_t>(reply.size() - 2)));
     }
-    // Damage the CRC after the address changed, so that only the CRC is wrong.
     for (const auto& f : faults) {
         if (f.kind == FaultKind::BadCrc && rtu && reply.size() >= 2) reply.back() ^= 0x5A;
         if (f.kind == FaultKind::Garbage) {
