@@ -124,20 +124,16 @@ void PtyServer::Run() {
 }
 
 void PtyServer::ServeFrames(std::vector<std::uint8_t>& pending, bool silence) {
-    while (!pending.empty()) {
-        const RtuFrameSize size = RtuRequestSize(pending.data(), pending.size());
-        std::size_t length = 0;
-        if (size.kind == RtuFrameSize::Complete && pending.size() >= size.length) length = size.length;
-        else if (silence || pending.size() > kMaxRtuFrame) length = pending.size();
-        else return;  // wait for the rest, or for the silence that ends it
-        std::vector<std::uint8_t> frame(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(length));
-        if (length > kMaxRtuFrame || !RtuCrcHolds(frame.data(), frame.size())) {
-            // No way to tell where the next frame starts: drop everything up to the silence.
+    for (;;) {
+        const RtuSplit split = SplitRtu(pending.data(), pending.size(), silence);
+        if (split.action == RtuSplit::Wait) return;
+        if (split.action == RtuSplit::Drop) {
             service_.Log().Add(kChannel, Direction::Received, pending, "no valid frame, dropped");
             pending.clear();
             return;
         }
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(length));
+        std::vector<std::uint8_t> frame(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(split.length));
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(split.length));
         Send(service_.ServeRtu(frame, kChannel), frame.size());
     }
 }

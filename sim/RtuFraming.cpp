@@ -20,6 +20,17 @@ RtuFrameSize RtuRequestSize(const std::uint8_t* bytes, std::size_t have) {
     }
 }
 
+RtuSplit SplitRtu(const std::uint8_t* bytes, std::size_t have, bool silence) {
+    if (have == 0) return {};
+    const RtuFrameSize size = RtuRequestSize(bytes, have);
+    std::size_t length = 0;
+    if (size.kind == RtuFrameSize::Complete && have >= size.length) length = size.length;
+    else if (silence || have > kMaxRtuFrame) length = have;
+    else return {};
+    if (length > kMaxRtuFrame || !RtuCrcHolds(bytes, length)) return {RtuSplit::Drop, have};
+    return {RtuSplit::Frame, length};
+}
+
 bool RtuCrcHolds(const std::uint8_t* bytes, std::size_t length) {
     if (length < 4 || length > kMaxRtuFrame) return false;
     const auto covered = static_cast<std::uint8_t>(length - 2);

@@ -21,6 +21,17 @@ struct RtuFrameSize {
 // length cannot be told end at line silence instead (Unknown).
 RtuFrameSize RtuRequestSize(const std::uint8_t* bytes, std::size_t have);
 
+// What to do with the bytes received so far on the line.
+struct RtuSplit {
+    enum Action { Wait, Frame, Drop } action = Wait;
+    std::size_t length = 0;  // Frame: the frame at the front; Drop: everything
+};
+
+// A frame is complete when its function code says so and its CRC holds; one whose
+// length cannot be told ends at line `silence`. Bytes that cannot start a sound frame
+// are dropped whole, since there is no telling where the next frame starts.
+RtuSplit SplitRtu(const std::uint8_t* bytes, std::size_t have, bool silence);
+
 // True when the last two of `length` bytes are the CRC of the bytes before them.
 bool RtuCrcHolds(const std::uint8_t* bytes, std::size_t length);
 
