@@ -39,11 +39,14 @@ bool CComPort::OpenPort(PendingMessages& messages) {
         messages.Add(link_text::kPortBusy);
         return false;
     }
+    // A line we could not set up is not used: its exchanges fail until Close.
     if (!port_.Configure(settings_.baudRate)) {
+        port_.Close();
         messages.Add(link_text::kPortSetup);
         return false;
     }
     if (!port_.SetTimeouts(kalvio::platform::SerialTimeouts{})) {
+        port_.Close();
         messages.Add(link_text::kPortTimeouts);
         return false;
     }

@@ -9,15 +9,14 @@ void PutWord(std::uint8_t* at, std::uint16_t value) {
 
 std::uint16_t GetWord(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] << 8 | at[1]); }
 
-namespace {
-
-// Address, function, first register and count: the six bytes every request starts with.
 void PutRequestHead(std::uint8_t* at, int unit, std::uint8_t function, int first, int count) {
     at[0] = static_cast<std::uint8_t>(unit & 0xFF);
     at[1] = function;
     PutWord(at + 2, static_cast<std::uint16_t>(first));
     PutWord(at + 4, static_cast<std::uint16_t>(count));
 }
+
+namespace {
 
 std::size_t CloseWithCrc(FrameBuffer& frame, std::uint8_t length) {
     frame[kFrameLengthByte] = length;
@@ -62,17 +61,4 @@ bool ValidateWriteReply(FrameBuffer& reply, std::size_t received) {
 std::uint16_t ReplyWord(const FrameBuffer& reply, int k) {
     if (k < 0 || 4 + 2 * static_cast<std::size_t>(k) >= kFrameLengthByte) return 0;
     return GetWord(&reply[3 + 2 * k]);
-}
-
-std::size_t BuildTcpRequest(FrameBuffer& frame, std::uint8_t function, int unit, int first, int count,
-                            const std::uint16_t* values) {
-    const bool write = function == kWriteMultipleRegisters;
-    if (count < 0 || count > (write ? kMaxWriteCount : kMaxReadCount)) return 0;
-    frame.fill(0);
-    frame[5] = static_cast<std::uint8_t>(write ? 7 + 2 * count : 6);
-    PutRequestHead(&frame[kTcpHeaderSize], unit, function, first, count);
-    if (!write) return 12;
-    frame[12] = static_cast<std::uint8_t>(2 * count);
-    for (int i = 0; i < count; ++i) PutWord(&frame[13 + 2 * i], values[i]);
-    return 13 + 2 * static_cast<std::size_t>(count);
 }

@@ -27,11 +27,8 @@ bool ValidateWriteReply(FrameBuffer& reply, std::size_t received);
 // The k-th requested register of a read reply (big-endian at 3 + 2k); 0 past the buffer.
 std::uint16_t ReplyWord(const FrameBuffer& reply, int k);
 
-// Modbus TCP: the same fields behind a 7-byte header (transaction 0, protocol 0,
-// length, unit). Returns the request length, or 0 when the count does not fit.
-constexpr std::size_t kTcpHeaderSize = 6;
-std::size_t BuildTcpRequest(FrameBuffer& frame, std::uint8_t function, int unit, int first, int count,
-                            const std::uint16_t* values);
-
+// Address (low 8 bits of the unit), function, first register and count: the six bytes
+// every request starts with, on either transport.
+void PutRequestHead(std::uint8_t* at, int unit, std::uint8_t function, int first, int count);
 void PutWord(std::uint8_t* at, std::uint16_t value);
 std::uint16_t GetWord(const std::uint8_t* at);

@@ -46,11 +46,23 @@ std::uint8_t* CSumCRC::Append(std::uint8_t* frame, std::uint8_t length, std::uin
     return frame;
 }
 
-std::uint16_t CSumCRC::Of(const std::uint8_t* frame, std::uint8_t length) {
-    std::uint16_t table[256];
+namespace {
+
+// Built once and shared: every CRC comes out as with tables built per frame, at a
+// fraction of the cost.
+struct Tables {
     std::uint8_t high[256];
     std::uint8_t low[256];
-    BuildTable(table);
-    SplitTable(table, high, low);
-    return Compute(frame, length, high, low);
+    Tables() {
+        std::uint16_t table[256];
+        CSumCRC::BuildTable(table);
+        CSumCRC::SplitTable(table, high, low);
+    }
+};
+
+}  // namespace
+
+std::uint16_t CSumCRC::Of(const std::uint8_t* frame, std::uint8_t length) {
+    static const Tables tables;
+    return Compute(frame, length, tables.high, tables.low);
 }

@@ -15,6 +15,6 @@ public:
     // Adds 2 to `length`, stores it in the frame's length byte and places the CRC bytes.
     static std::uint8_t* Append(std::uint8_t* frame, std::uint8_t length, std::uint16_t crc);
 
-    // The CRC of `length` bytes with freshly built tables.
+    // The CRC of `length` bytes.
     static std::uint16_t Of(const std::uint8_t* frame, std::uint8_t length);
 };

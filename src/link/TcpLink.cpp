@@ -4,6 +4,7 @@
 #include <array>
 
 #include "link/LinkMessages.h"
+#include "link/TcpFrame.h"
 #include "link/PendingMessages.h"
 #include "platform/Sleeper.h"
 #include "platform/Trace.h"
@@ -58,33 +59,28 @@ long CTcpLink::ReceiveReply(FrameBuffer& buffer) {
     const auto deadline = std::chrono::steady_clock::now() + kReceiveTimeout;
     // A reply may come in several segments: collect up to the length its header gives.
     for (;;) {
-        std::size_t wanted = received.size();
-        if (have >= kTcpHeaderSize) {
-            wanted = std::min(wanted, kTcpHeaderSize + GetWord(&received[4]));
-            if (have >= wanted) break;
-        }
+        const std::size_t announced = TcpReplyLength(received.data(), have);
+        const std::size_t wanted = announced ? std::min(announced, received.size()) : received.size();
+        if (announced && have >= wanted) break;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left <= 0ms) break;
-        const long n = socket_.Receive(received.data() + have, wanted - have, left);
-        if (n < 0) return have > kTcpHeaderSize ? static_cast<long>(have - kTcpHeaderSize) : -1;
-        if (n == 0) break;
+        const long n = left > 0ms ? socket_.Receive(received.data() + have, wanted - have, left) : -1;
+        if (n == 0 && have == 0) return 0;
+        if (n <= 0) break;
         have += static_cast<std::size_t>(n);
     }
-    buffer.fill(0);
-    if (have <= kTcpHeaderSize) return have == 0 ? 0 : -1;
-    std::copy(received.begin() + kTcpHeaderSize, received.begin() + have, buffer.begin());
-    return static_cast<long>(have - kTcpHeaderSize);
+    if (have <= kTcpHeaderSize) {
+        buffer.fill(0);
+        return -1;
+    }
+    return static_cast<long>(UnwrapTcpReply(received.data(), have, buffer));
 }
 
 bool CTcpLink::ReadUnderLock(int first, int count, FrameBuffer& reply, PendingMessages&) {
     SendRequest(kReadHoldingRegisters, first, count);
     kalvio::platform::SleepFor(ReadWait(count));
     const long got = ReceiveReply(reply);
-    // An exception reply, a short one or one that answers another request is no data.
-    const std::size_t needed = 3 + 2 * static_cast<std::size_t>(count);
-    return got > 0 && static_cast<std::size_t>(got) >= needed && reply[1] == kReadHoldingRegisters &&
-           reply[2] == static_cast<std::uint8_t>(2 * count);
+    return got > 0 && IsTcpReadReply(reply, static_cast<std::size_t>(got), count);
 }
 
 bool CTcpLink::WriteUnderLock(int first, int count, const std::uint16_t* values, PendingMessages& messages) {
@@ -97,7 +93,7 @@ bool CTcpLink::WriteUnderLock(int first, int count, const std::uint16_t* values,
         messages.Add(link_text::kNotConnected);
         return false;
     }
-    if (got < 6 || reply[1] != kWriteMultipleRegisters) {
+    if (!IsTcpWriteReply(reply, static_cast<std::size_t>(got))) {
         messages.Add(link_text::kNoLink);
         return false;
     }

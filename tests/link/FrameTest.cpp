@@ -5,8 +5,13 @@
 
 #include "link/Frame.h"
 #include "link/SumCRC.h"
+#include "link/TcpFrame.h"
+#include "NamedCase.h"
 
 namespace {
+
+using kalvio::test::NamedCase;
+using kalvio::test::kCaseName;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -18,8 +23,7 @@ FrameBuffer Frame(const Bytes& bytes) {
     return frame;
 }
 
-struct RequestCase {
-    const char* name;
+struct RequestCase : NamedCase {
     int unit, first, count;
     std::vector<std::uint16_t> values;  // empty: a read
     Bytes wire;
@@ -40,13 +44,13 @@ TEST_P(RequestFraming, BuildsTheExactBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Rtu, RequestFraming,
     ::testing::Values(
-        RequestCase{"ReadOneAtZero", 1, 0, 1, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}},
-        RequestCase{"ReadPollBlock", 1, 0, 32, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x20, 0x44, 0x12}},
-        RequestCase{"ReadRegister25", 1, 25, 1, {}, {0x01, 0x03, 0x00, 0x19, 0x00, 0x01, 0x55, 0xCD}},
-        RequestCase{"WriteRegister32", 1, 32, 1, {0x0A0B},
+        RequestCase{{"ReadOneAtZero"}, 1, 0, 1, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}},
+        RequestCase{{"ReadPollBlock"}, 1, 0, 32, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x20, 0x44, 0x12}},
+        RequestCase{{"ReadRegister25"}, 1, 25, 1, {}, {0x01, 0x03, 0x00, 0x19, 0x00, 0x01, 0x55, 0xCD}},
+        RequestCase{{"WriteRegister32"}, 1, 32, 1, {0x0A0B},
                     {0x01, 0x10, 0x00, 0x20, 0x00, 0x01, 0x02, 0x0A, 0x0B, 0xE6, 0x57}},
-        RequestCase{"UnitAbove255SendsLowByte", 257, 0, 1, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        RequestCase{{"UnitAbove255SendsLowByte"}, 257, 0, 1, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}}),
+    kCaseName);
 
 TEST(Crc, PublishedCheckValueLowByteFirst) {
     const std::string digits = "123456789";
@@ -60,8 +64,7 @@ TEST(Crc, ReflectDropsBitsAtAndAboveWidth) {
     EXPECT_EQ(CSumCRC::Reflect(0x1F0, 4), 0x0);
 }
 
-struct ReplyCase {
-    const char* name;
+struct ReplyCase : NamedCase {
     Bytes bytes;
     int count;  // registers requested; -1: a write reply
     bool valid;
@@ -80,16 +83,16 @@ TEST_P(ReplyValidation, AcceptsOnlyWhatTheRulesAccept) {
 INSTANTIATE_TEST_SUITE_P(
     Rtu, ReplyValidation,
     ::testing::Values(
-        ReplyCase{"ReadTwo", {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3E}, 2, true},
-        ReplyCase{"OtherUnitAddressStillValid", {0x07, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xBC, 0x3E}, 2, true},
-        ReplyCase{"ExtraBytesAfterCrc", {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3E, 0x55, 0x66}, 2, true},
-        ReplyCase{"BadCrc", {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3F}, 2, false},
-        ReplyCase{"ExceptionToRead", {0x01, 0x83, 0x02, 0xC0, 0xF1}, 2, false},
-        ReplyCase{"CutBeforeCrc", {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA}, 2, false},
-        ReplyCase{"CountBeyondAFrame", {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3E}, 126, false},
-        ReplyCase{"WriteEcho", {0x01, 0x10, 0x00, 0x20, 0x00, 0x01, 0x00, 0x03}, -1, true},
-        ReplyCase{"ExceptionToWrite", {0x01, 0x90, 0x02, 0xCD, 0xC1}, -1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ReplyCase{{"ReadTwo"}, {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3E}, 2, true},
+        ReplyCase{{"OtherUnitAddressStillValid"}, {0x07, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xBC, 0x3E}, 2, true},
+        ReplyCase{{"ExtraBytesAfterCrc"}, {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3E, 0x55, 0x66}, 2, true},
+        ReplyCase{{"BadCrc"}, {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3F}, 2, false},
+        ReplyCase{{"ExceptionToRead"}, {0x01, 0x83, 0x02, 0xC0, 0xF1}, 2, false},
+        ReplyCase{{"CutBeforeCrc"}, {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA}, 2, false},
+        ReplyCase{{"CountBeyondAFrame"}, {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3E}, 126, false},
+        ReplyCase{{"WriteEcho"}, {0x01, 0x10, 0x00, 0x20, 0x00, 0x01, 0x00, 0x03}, -1, true},
+        ReplyCase{{"ExceptionToWrite"}, {0x01, 0x90, 0x02, 0xCD, 0xC1}, -1, false}),
+    kCaseName);
 
 TEST(ReplyValidation, WritesComputedCrcAndLengthBack) {
     FrameBuffer reply = Frame({0x01, 0x03, 0x02, 0x12, 0x34, 0xB5, 0x33});
@@ -106,8 +109,7 @@ TEST(ReplyWord, OutsideTheBufferReadsZero) {
     EXPECT_EQ(ReplyWord(reply, -1), 0);
 }
 
-struct TcpCase {
-    const char* name;
+struct TcpCase : NamedCase {
     std::uint8_t function;
     int first;
     std::vector<std::uint16_t> values;
@@ -127,9 +129,9 @@ TEST_P(TcpFraming, BuildsTheExactBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Tcp, TcpFraming,
     ::testing::Values(
-        TcpCase{"ReadPollBlock", 3, 0, {}, 32, {0, 0, 0, 0, 0, 6, 1, 3, 0, 0, 0, 0x20}},
-        TcpCase{"WriteOne", 16, 32, {0x0A0B}, 1, {0, 0, 0, 0, 0, 9, 1, 0x10, 0, 0x20, 0, 1, 2, 0x0A, 0x0B}},
-        TcpCase{"WriteParameterBlock",
+        TcpCase{{"ReadPollBlock"}, 3, 0, {}, 32, {0, 0, 0, 0, 0, 6, 1, 3, 0, 0, 0, 0x20}},
+        TcpCase{{"WriteOne"}, 16, 32, {0x0A0B}, 1, {0, 0, 0, 0, 0, 9, 1, 0x10, 0, 0x20, 0, 1, 2, 0x0A, 0x0B}},
+        TcpCase{{"WriteParameterBlock"},
                 16,
                 22,
                 {1, 3, 3, 30, 21, 192, 168, 1, 100, 3456},
@@ -137,6 +139,24 @@ INSTANTIATE_TEST_SUITE_P(
                 {0x00, 0x00, 0x00, 0x00, 0x00, 0x1B, 0x01, 0x10, 0x00, 0x16, 0x00, 0x0A, 0x14, 0x00, 0x01,
                  0x00, 0x03, 0x00, 0x03, 0x00, 0x1E, 0x00, 0x15, 0x00, 0xC0, 0x00, 0xA8, 0x00, 0x01, 0x00,
                  0x64, 0x0D, 0x80}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kCaseName);
+
+}  // namespace
+
+namespace {
+
+TEST(Crc, SharedTablesEqualTablesBuiltPerFrame) {
+    std::uint16_t table[256];
+    std::uint8_t high[256], low[256];
+    CSumCRC::BuildTable(table);
+    CSumCRC::SplitTable(table, high, low);
+    EXPECT_EQ(table[1], 0xC0C1);  // the standard reflected table
+    EXPECT_EQ(table[255], 0x4040);
+    std::uint8_t bytes[255];
+    for (int i = 0; i < 255; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    for (int length : {0, 1, 8, 254, 255})
+        EXPECT_EQ(CSumCRC::Of(bytes, static_cast<std::uint8_t>(length)),
+                  CSumCRC::Compute(bytes, static_cast<std::uint8_t>(length), high, low));
+}
 
 }  // namespace

@@ -1,0 +1,285 @@
+#include "platform/qt/ControlWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "platform/qt/ImageArea.h"
+#include "platform/qt/ImageConvert.h"
+
+namespace kalvio::qt {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+Qt::Alignment TextAlignment(unsigned flags) {
+    if (flags & ui::kCenter) return Qt::AlignHCenter;
+    if (flags & ui::kRight) return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+Qt::Alignment ColumnAlignment(ui::Align align) {
+    switch (align) {
+    case ui::Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ui::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+// The platform's scroll bar stays where the handler puts it; map a user action to the
+// request the handler sees.
+std::optional<ui::ScrollRequest> ScrollRequestOf(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return ui::ScrollRequest::LineLeft;
+    case QAbstractSlider::SliderSingleStepAdd: return ui::ScrollRequest::LineRight;
+    case QAbstractSlider::SliderPageStepSub: return ui::ScrollRequest::PageLeft;
+    case QAbstractSlider::SliderPageStepAdd: return ui::ScrollRequest::PageRight;
+    case QAbstractSlider::SliderToMinimum: return ui::ScrollRequest::Left;
+    case QAbstractSlider::SliderToMaximum: return ui::ScrollRequest::Right;
+    case QAbstractSlider::SliderMove: return ui::ScrollRequest::ThumbTrack;
+    default: return std::nullopt;
+    }
+}
+
+QWidget* CreateScrollBar(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
+                         const std::function<void()>& afterInput) {
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    const int id = state.id;
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, &dialog, id, afterInput](int action) {
+        const auto request = ScrollRequestOf(action);
+        if (!request) return;
+        dialog.DeliverScroll(id, *request, bar->sliderPosition());
+        bar->setSliderPosition(dialog.Position(id));
+        afterInput();
+    });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar, &dialog, id, afterInput] {
+        dialog.DeliverScroll(id, ui::ScrollRequest::ThumbPosition, bar->sliderPosition());
+        dialog.DeliverScroll(id, ui::ScrollRequest::EndScroll, 0);
+        bar->setSliderPosition(dialog.Position(id));
+        afterInput();
+    });
+    return bar;
+}
+
+QWidget* CreateEdit(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
+                    const std::function<void()>& afterInput) {
+    const int id = state.id;
+    if (state.flags & ui::kMultiline) {
+        auto* edit = new QPlainTextEdit(parent);
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, &dialog, id] {
+            dialog.SetText(id, S(edit->toPlainText()));
+        });
+        return edit;
+    }
+    auto* edit = new QLineEdit(parent);
+    if (state.kind == ui::ControlKind::IpAddress) {
+        static const QRegularExpression ip(
+            QStringLiteral(R"(^((25[0-5]|2[0-4]\d|1?\d?\d)(\.(?!$)|$)){0,4}$)"));
+        edit->setValidator(new QRegularExpressionValidator(ip, edit));
+    } else if (state.flags & ui::kNumber) {
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+    }
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [&dialog, id, afterInput](const QString& text) {
+        dialog.SetText(id, S(text));
+        afterInput();
+    });
+    return edit;
+}
+
+QWidget* CreateCombo(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
+                     const std::function<void()>& afterInput) {
+    auto* combo = new QComboBox(parent);
+    const int id = state.id;
+    combo->setEditable(state.kind == ui::ControlKind::ComboEdit);
+    QObject::connect(combo, &QComboBox::activated, combo, [&dialog, id, afterInput](int index) {
+        dialog.SetSelection(id, index);
+        afterInput();
+    });
+    if (combo->isEditable())
+        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [&dialog, id, afterInput](const QString& t) {
+            dialog.SetText(id, S(t));
+            afterInput();
+        });
+    return combo;
+}
+
+QWidget* CreateListView(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
+                        const std::function<void()>& afterInput) {
+    auto* list = new QTreeWidget(parent);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setStretchLastSection(false);
+    const int id = state.id;
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [list, &dialog, id, afterInput] {
+        const auto selected = list->selectedItems();
+        dialog.SetSelection(id, selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front()));
+        afterInput();
+    });
+    return list;
+}
+
+QWidget* CreateButton(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
+                      const std::function<void()>& afterInput) {
+    QAbstractButton* button = nullptr;
+    switch (state.kind) {
+    case ui::ControlKind::Radio: {
+        auto* radio = new QRadioButton(parent);
+        // Groups follow the template, not the widget tree.
+        radio->setAutoExclusive(false);
+        button = radio;
+        break;
+    }
+    case ui::ControlKind::Check: button = new QCheckBox(parent); break;
+    default: {
+        auto* push = new QPushButton(parent);
+        // Enter is the dialog's to handle, as its Parts define it.
+        push->setAutoDefault(false);
+        push->setDefault(state.kind == ui::ControlKind::DefaultButton);
+        button = push;
+    }
+    }
+    const int id = state.id;
+    QObject::connect(button, &QAbstractButton::clicked, button, [&dialog, id, afterInput] {
+        dialog.DeliverClick(id);
+        afterInput();
+    });
+    return button;
+}
+
+void ApplyListView(QTreeWidget* list, const ui::ControlState& state) {
+    if (list->columnCount() != static_cast<int>(state.columns.size())) list->setColumnCount(static_cast<int>(state.columns.size()));
+    QStringList headings;
+    for (std::size_t c = 0; c < state.columns.size(); ++c) {
+        headings << Q(state.columns[c].heading);
+        list->setColumnWidth(static_cast<int>(c), state.columns[c].width);
+        list->headerItem()->setTextAlignment(static_cast<int>(c), ColumnAlignment(state.columns[c].align));
+    }
+    list->setHeaderLabels(headings);
+    while (list->topLevelItemCount() > static_cast<int>(state.rows.size())) delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
+    while (list->topLevelItemCount() < static_cast<int>(state.rows.size())) list->addTopLevelItem(new QTreeWidgetItem);
+    for (std::size_t r = 0; r < state.rows.size(); ++r) {
+        QTreeWidgetItem* item = list->topLevelItem(static_cast<int>(r));
+        for (std::size_t c = 0; c < state.columns.size(); ++c) {
+            const QString text = c < state.rows[r].size() ? Q(state.rows[r][c]) : QString();
+            if (item->text(static_cast<int>(c)) != text) item->setText(static_cast<int>(c), text);
+            item->setTextAlignment(static_cast<int>(c), ColumnAlignment(state.columns[c].align));
+        }
+        item->setSelected(static_cast<int>(r) == state.selection);
+    }
+}
+
+}  // namespace
+
+QWidget* CreateControlWidget(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
+                             std::function<void()> afterInput) {
+    QWidget* widget = nullptr;
+    switch (state.kind) {
+    case ui::ControlKind::Static: {
+        auto* label = new QLabel(parent);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        widget = label;
+        break;
+    }
+    case ui::ControlKind::BlackFrame: widget = new ImageArea(true, parent); break;
+    case ui::ControlKind::Picture: widget = new ImageArea(false, parent); break;
+    case ui::ControlKind::GroupBox: {
+        auto* box = new QGroupBox(parent);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        widget = box;
+        break;
+    }
+    case ui::ControlKind::Edit:
+    case ui::ControlKind::IpAddress: widget = CreateEdit(state, dialog, parent, afterInput); break;
+    case ui::ControlKind::Button:
+    case ui::ControlKind::DefaultButton:
+    case ui::ControlKind::Radio:
+    case ui::ControlKind::Check: widget = CreateButton(state, dialog, parent, afterInput); break;
+    case ui::ControlKind::ComboList:
+    case ui::ControlKind::ComboEdit: widget = CreateCombo(state, dialog, parent, afterInput); break;
+    case ui::ControlKind::ListView: widget = CreateListView(state, dialog, parent, afterInput); break;
+    case ui::ControlKind::Progress: {
+        auto* bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        widget = bar;
+        break;
+    }
+    case ui::ControlKind::ScrollBar: widget = CreateScrollBar(state, dialog, parent, afterInput); break;
+    }
+    // Tests and accessibility find a control by its id.
+    widget->setObjectName(QString::number(state.id));
+    ApplyControlState(widget, state);
+    return widget;
+}
+
+void ApplyControlState(QWidget* widget, const ui::ControlState& state) {
+    const QSignalBlocker blocker(widget);
+    QRect geometry(state.rect.left, state.rect.top, state.rect.Width(), state.rect.Height());
+    const QString text = Q(state.text);
+
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+        const bool multiLine = geometry.height() >= 2 * label->fontMetrics().height();
+        label->setWordWrap(multiLine);
+        label->setAlignment(TextAlignment(state.flags) | Qt::AlignTop);
+        label->setFrameStyle(state.flags & ui::kSunken ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+    } else if (auto* area = dynamic_cast<ImageArea*>(widget)) {
+        area->SetImage(ToQImage(state.image));
+        // A bitmap shows whole, as it does when drawn over its frame.
+        geometry.setWidth(std::max(geometry.width(), state.image.Width()));
+        geometry.setHeight(std::max(geometry.height(), state.image.Height()));
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        box->setTitle(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        if (line->text() != text) line->setText(text);
+        line->setReadOnly(state.flags & ui::kReadOnly);
+        line->setAlignment(TextAlignment(state.flags) | Qt::AlignVCenter);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        if (plain->toPlainText() != text) plain->setPlainText(text);
+        plain->setReadOnly(state.flags & ui::kReadOnly);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(text);
+        button->setCheckable(state.kind == ui::ControlKind::Radio || state.kind == ui::ControlKind::Check);
+        if (button->isCheckable()) button->setChecked(state.checked);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        QStringList items;
+        for (const auto& item : state.items) items << Q(item);
+        QStringList current;
+        for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
+        if (current != items) {
+            combo->clear();
+            combo->addItems(items);
+        }
+        combo->setCurrentIndex(state.selection);
+        if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
+    } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
+        ApplyListView(list, state);
+    } else if (auto* progress = qobject_cast<QProgressBar*>(widget)) {
+        progress->setRange(state.range.min, std::max(state.range.min, state.range.max));
+        progress->setValue(state.range.position);
+    } else if (auto* scroll = qobject_cast<QScrollBar*>(widget)) {
+        const int page = std::max(state.range.page, 0);
+        scroll->setRange(state.range.min, std::max(state.range.min, state.range.max - std::max(page - 1, 0)));
+        scroll->setPageStep(std::max(page, 1));
+        scroll->setSliderPosition(state.range.position);
+        scroll->setValue(state.range.position);
+    }
+    widget->setGeometry(geometry);
+    widget->setEnabled(state.enabled);
+    widget->setVisible(state.visible);
+}
+
+}  // namespace kalvio::qt

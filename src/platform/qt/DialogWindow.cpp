@@ -1,0 +1,235 @@
+#include "platform/qt/DialogWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+
+#include "platform/qt/ControlWidget.h"
+#include "platform/qt/DialogFont.h"
+#include "platform/qt/ImageConvert.h"
+
+namespace kalvio::qt {
+namespace {
+
+// The client area: reports double-clicks no control took, and repaints to the handler.
+class ClientWidget : public QWidget {
+public:
+    ClientWidget(ui::Dialog& dialog, std::function<void()> afterInput, QWidget* parent)
+        : QWidget(parent), dialog_(dialog), afterInput_(std::move(afterInput)) {}
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+        const QPoint at = event->position().toPoint();
+        dialog_.DeliverDoubleClick(at.x(), at.y());
+        afterInput_();
+    }
+    void paintEvent(QPaintEvent*) override {
+        // The handler may change controls; let it run after painting, once per burst.
+        if (paintQueued_) return;
+        paintQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            paintQueued_ = false;
+            if (!dialog_.Ended()) {
+                dialog_.DeliverPaint();
+                afterInput_();
+            }
+        });
+    }
+
+private:
+    ui::Dialog& dialog_;
+    std::function<void()> afterInput_;
+    bool paintQueued_ = false;
+};
+
+Qt::WindowFlags FlagsOf(const ui::DialogTemplate& t) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (t.flags & ui::kSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (t.flags & ui::kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+void AddItems(QMenu* menu, const std::vector<ui::MenuItem>& items, std::map<int, QAction*>& actions,
+              const std::function<void(int)>& chosen) {
+    for (const ui::MenuItem& item : items) {
+        if (item.text.empty() && item.items.empty()) {
+            menu->addSeparator();
+        } else if (!item.items.empty()) {
+            AddItems(menu->addMenu(QString::fromStdString(item.text)), item.items, actions, chosen);
+        } else {
+            QAction* action = menu->addAction(QString::fromStdString(item.text));
+            const int command = item.command;
+            QObject::connect(action, &QAction::triggered, menu, [chosen, command] { chosen(command); });
+            actions[command] = action;
+        }
+    }
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent)
+    : QDialog(parent, FlagsOf(dialog.Template())), dialog_(dialog) {
+    setFont(DialogFont(dialog.Template()));
+    setWindowTitle(QString::fromStdString(dialog.Caption()));
+    ApplyIcon();
+    BuildMenu();
+
+    const ui::Rect client = dialog.ClientRect();
+    client_ = new ClientWidget(dialog, [this] { AfterInput(); }, this);
+    const int top = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    client_->setGeometry(0, top, client.Width(), client.Height());
+    setFixedSize(client.Width(), top + client.Height());
+    if (menuBar_) menuBar_->setGeometry(0, 0, client.Width(), top);
+
+    widgets_.reserve(dialog.ControlCount());
+    for (std::size_t i = 0; i < dialog.ControlCount(); ++i)
+        widgets_.push_back(CreateControlWidget(dialog.ControlAt(i), dialog, client_, [this] { AfterInput(); }));
+    // The platform stacks controls in template order with the first on top, so group
+    // boxes listed after their contents never hide them.
+    for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) (*it)->raise();
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (std::size_t i = 0; i < widgets_.size(); ++i)
+            if (now && (widgets_[i] == now || widgets_[i]->isAncestorOf(now))) {
+                dialog_.SetFocus(dialog_.ControlAt(i).id);
+                return;
+            }
+    });
+    dialog.TakeChanges();
+    ApplyMenuState();
+    ApplyTimers();
+    ApplyFocus();
+    dialog.SetChangeListener([this] { ScheduleSync(); });
+}
+
+DialogWindow::~DialogWindow() { dialog_.SetChangeListener(nullptr); }
+
+QWidget* DialogWindow::ControlWidget(int id) const {
+    for (std::size_t i = 0; i < widgets_.size(); ++i)
+        if (dialog_.ControlAt(i).id == id) return widgets_[i];
+    return nullptr;
+}
+
+void DialogWindow::BuildMenu() {
+    const auto chosen = [this](int command) {
+        // A greyed item cannot be chosen, even if the view lags behind the model.
+        if (!dialog_.IsMenuItemEnabled(command)) return;
+        dialog_.DeliverCommand(command);
+        AfterInput();
+    };
+    if (!dialog_.Menu().popups.empty()) {
+        menuBar_ = new QMenuBar(this);
+        for (const ui::MenuItem& popup : dialog_.Menu().popups) {
+            if (popup.items.empty()) {
+                QAction* action = menuBar_->addAction(QString::fromStdString(popup.text));
+                const int command = popup.command;
+                connect(action, &QAction::triggered, this, [chosen, command] { chosen(command); });
+                actions_[command] = action;
+            } else {
+                AddItems(menuBar_->addMenu(QString::fromStdString(popup.text)), popup.items, actions_, chosen);
+            }
+        }
+    }
+}
+
+void DialogWindow::ApplyMenuState() {
+    for (auto& [command, action] : actions_) action->setEnabled(dialog_.IsMenuItemEnabled(command));
+    // The window's own menu is not ours to extend on every desktop: its extra commands
+    // are offered on the client area's context menu.
+    for (const ui::MenuItem& item : dialog_.SystemMenuItems()) {
+        if (actions_.count(item.command)) continue;
+        auto* action = new QAction(QString::fromStdString(item.text), client_ ? static_cast<QObject*>(client_) : this);
+        const int command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] {
+            dialog_.DeliverCommand(command);
+            AfterInput();
+        });
+        actions_[command] = action;
+        if (client_) {
+            client_->setContextMenuPolicy(Qt::ActionsContextMenu);
+            client_->addAction(action);
+        }
+    }
+}
+
+void DialogWindow::ApplyTimers() {
+    const std::map<int, int> wanted = dialog_.Timers();
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (!wanted.count(it->first)) {
+            delete it->second;
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [id, period] : wanted) {
+        QTimer*& timer = timers_[id];
+        if (!timer) {
+            timer = new QTimer(this);
+            const int timerId = id;
+            connect(timer, &QTimer::timeout, this, [this, timerId] {
+                dialog_.DeliverTimer(timerId);
+                AfterInput();
+            });
+        }
+        if (timer->interval() != period || !timer->isActive()) timer->start(period);
+    }
+}
+
+void DialogWindow::ApplyFocus() {
+    if (QWidget* widget = ControlWidget(dialog_.Focus()); widget && widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void DialogWindow::ApplyIcon() {
+    const ui::Image icon = dialog_.Icon();
+    if (!icon.Empty()) setWindowIcon(QPixmap::fromImage(ToQImage(icon)));
+}
+
+void DialogWindow::ScheduleSync() {
+    // Called on any thread; the sync itself runs on the window's thread.
+    QMetaObject::invokeMethod(this, [this] { Sync(); }, Qt::QueuedConnection);
+}
+
+void DialogWindow::Sync() {
+    const ui::DialogModel::Changes changes = dialog_.TakeChanges();
+    for (std::size_t index : changes.controls) ApplyControlState(widgets_[index], dialog_.ControlAt(index));
+    if (changes.caption) setWindowTitle(QString::fromStdString(dialog_.Caption()));
+    if (changes.icon) ApplyIcon();
+    if (changes.menu) ApplyMenuState();
+    if (changes.timers) ApplyTimers();
+    if (changes.focus) ApplyFocus();
+    if (dialog_.Ended() && isVisible()) done(dialog_.Result());
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        dialog_.DeliverEscape();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        dialog_.DeliverEnter();
+        break;
+    default:
+        return QDialog::keyPressEvent(event);
+    }
+    AfterInput();
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    // Only the dialog ends itself; the close box asks it to.
+    event->ignore();
+    if (dialog_.Ended()) return;
+    if (dialog_.Template().flags & ui::kSystemMenu) dialog_.DeliverClose();
+    AfterInput();
+}
+
+}  // namespace kalvio::qt

@@ -1,0 +1,54 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include <QDialog>
+
+#include "platform/ui/Dialog.h"
+
+class QAction;
+class QMenuBar;
+class QTimer;
+
+namespace kalvio::qt {
+
+// The Qt window of one dialog: widgets at the model's pixel rectangles under a menu bar,
+// kept in step with the model both ways. Changes made on other threads arrive through
+// a queued sync; input is handed to the dialog's handlers on this thread.
+class DialogWindow : public QDialog {
+public:
+    DialogWindow(ui::Dialog& dialog, QWidget* parent);
+    ~DialogWindow() override;
+
+    ui::Dialog& Model() { return dialog_; }
+    // The widget of a control, found by id (also its objectName).
+    QWidget* ControlWidget(int id) const;
+    // The area the controls sit in; double-clicks are reported in its coordinates.
+    QWidget* ClientArea() const { return client_; }
+    QMenuBar* MenuBar() const { return menuBar_; }
+    // Applies every pending model change now.
+    void Sync();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu();
+    void ApplyMenuState();
+    void ApplyTimers();
+    void ApplyFocus();
+    void ApplyIcon();
+    void ScheduleSync();
+    void AfterInput() { Sync(); }
+
+    ui::Dialog& dialog_;
+    QWidget* client_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    std::vector<QWidget*> widgets_;
+    std::map<int, QAction*> actions_;
+    std::map<int, QTimer*> timers_;
+    bool syncQueued_ = false;
+};
+
+}  // namespace kalvio::qt

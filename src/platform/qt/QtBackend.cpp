@@ -1,0 +1,82 @@
+#include "platform/qt/QtBackend.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <future>
+#include <thread>
+
+#include "platform/qt/DialogFont.h"
+#include "platform/qt/DialogWindow.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Resources.h"
+
+namespace kalvio::qt {
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+
+QtBackend::QtBackend()
+    : previousBackend_(ui::InstallBackend(this)), previousSink_(platform::InstallMessageSink(this)) {}
+
+QtBackend::~QtBackend() {
+    platform::InstallMessageSink(previousSink_);
+    ui::InstallBackend(previousBackend_);
+}
+
+ui::BaseUnits QtBackend::UnitsFor(const ui::DialogTemplate& dialogTemplate) { return MeasureBaseUnits(dialogTemplate); }
+
+DialogWindow* QtBackend::TopWindow() const { return windows_.empty() ? nullptr : windows_.back(); }
+
+int QtBackend::RunModal(ui::Dialog& dialog) {
+    dialog.BeginRun();
+    DialogWindow window(dialog, TopWindow() ? static_cast<QWidget*>(TopWindow()) : QApplication::activeModalWidget());
+    windows_.push_back(&window);
+    dialog.DeliverInit();
+    window.Sync();
+    if (!dialog.Ended()) {
+        // An end requested while the loop starts is seen as soon as it runs.
+        QTimer::singleShot(0, &window, [&window] { window.Sync(); });
+        window.exec();
+    }
+    windows_.pop_back();
+    dialog.FinishRun();
+    return dialog.Result();
+}
+
+bool QtBackend::WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // Hand-overs from workers (control updates, message boxes) are posted events;
+        // the user's own input waits until the worker is gone.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+MessageAnswer QtBackend::ShowHere(const std::string& text, MessageButtons buttons) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = TopWindow();
+    const bool okCancel = buttons == MessageButtons::OkCancel;
+    QMessageBox box(okCancel ? QMessageBox::Question : QMessageBox::Warning,
+                    QString::fromStdString(ui::ApplicationTitle()), QString::fromStdString(text),
+                    okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(okCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+MessageAnswer QtBackend::Show(const std::string& text, MessageButtons buttons) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) return ShowHere(text, buttons);
+    std::promise<MessageAnswer> answered;
+    std::future<MessageAnswer> answer = answered.get_future();
+    QMetaObject::invokeMethod(
+        app, [this, &answered, text, buttons] { answered.set_value(ShowHere(text, buttons)); }, Qt::QueuedConnection);
+    return answer.get();
+}
+
+}  // namespace kalvio::qt

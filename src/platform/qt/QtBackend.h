@@ -1,0 +1,40 @@
+#pragma once
+#include <vector>
+
+#include "platform/MessageSink.h"
+#include "platform/ui/Backend.h"
+
+class QWidget;
+
+namespace kalvio::qt {
+
+class DialogWindow;
+
+// Shows dialogs as Qt windows and message boxes as QMessageBox with the application
+// title. Needs a QApplication on the window thread; while it lives it is the installed
+// backend and message sink. A message asked on another thread is shown by the window
+// thread and blocks only the asking thread until the user answers.
+class QtBackend : public ui::Backend, private platform::MessageSink {
+public:
+    QtBackend();
+    ~QtBackend() override;
+    QtBackend(const QtBackend&) = delete;
+    QtBackend& operator=(const QtBackend&) = delete;
+
+    ui::BaseUnits UnitsFor(const ui::DialogTemplate& dialogTemplate) override;
+    int RunModal(ui::Dialog& dialog) override;
+    bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) override;
+
+    // The innermost running dialog's window, or none.
+    DialogWindow* TopWindow() const;
+
+private:
+    platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons) override;
+    platform::MessageAnswer ShowHere(const std::string& text, platform::MessageButtons buttons);
+
+    ui::Backend* previousBackend_;
+    platform::MessageSink* previousSink_;
+    std::vector<DialogWindow*> windows_;  // window thread only
+};
+
+}  // namespace kalvio::qt

@@ -1,0 +1,92 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+#include "platform/ui/DialogModel.h"
+
+namespace kalvio::ui {
+
+// Modal results and the button ids that give them.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+
+enum class ScrollRequest {
+    LineLeft,
+    LineRight,
+    PageLeft,
+    PageRight,
+    ThumbPosition,  // thumb released at a position
+    ThumbTrack,     // thumb being dragged
+    Left,           // Home
+    Right,          // End
+    EndScroll,
+};
+
+// A modal dialog built from a template. Consoles and dialogs subclass it and override the
+// handlers; the handlers run on the window thread. The control operations inherited from
+// DialogModel may be called from any thread.
+//
+//   class CStartDlg : public ui::Dialog {
+//   public:
+//       CStartDlg() : Dialog(resources::DialogTemplateById(129)) {}
+//   protected:
+//       void OnCommand(int id) override { if (id == 1000) EndDialog(3); }
+//   };
+//   int code = CStartDlg().RunModal();
+class Dialog : public DialogModel {
+public:
+    explicit Dialog(const DialogTemplate& dialogTemplate);
+    ~Dialog() override;
+
+    // Shows the dialog and returns once it has ended, with the result given to
+    // EndDialog. Runs on the window thread; runs nest.
+    int RunModal();
+    // Ends the running dialog with `result`; from any thread, never blocks.
+    void EndDialog(int result);
+    bool Ended() const { return ended_.load(); }
+    int Result() const { return result_.load(); }
+    bool Running() const { return running_.load(); }
+
+    // From the window thread: waits until `done` holds while still serving message boxes
+    // and control updates of other threads. False when `bound` ran out first.
+    bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound);
+
+    // ---- input, delivered by the backend on the window thread ----
+    void DeliverInit();
+    // A push button, radio button or check box clicked (radio and check boxes change
+    // state first), or a menu item chosen: ids 1 and 2 go to OnOK and OnCancel.
+    void DeliverClick(int id);
+    void DeliverCommand(int id);
+    // Enter: the focused push button, else the enabled default button, else OK.
+    void DeliverEnter();
+    void DeliverEscape();
+    void DeliverClose();  // the caption's close box
+    void DeliverTimer(int timerId);
+    void DeliverDoubleClick(int x, int y);
+    void DeliverScroll(int id, ScrollRequest request, int thumbPosition);
+    void DeliverPaint();
+    // The backend's modal run starts or ends.
+    void BeginRun();
+    void FinishRun();
+
+protected:
+    virtual void OnInitDialog() {}
+    virtual void OnCommand(int /*id*/) {}
+    virtual void OnOK() { EndDialog(kIdOk); }
+    virtual void OnCancel() { EndDialog(kIdCancel); }
+    virtual void OnClose() { OnCancel(); }
+    virtual void OnTimer(int /*timerId*/) {}
+    // A left double-click in the client area that no control took, client pixels.
+    virtual void OnDoubleClick(int /*x*/, int /*y*/) {}
+    virtual void OnScroll(int /*id*/, ScrollRequest /*request*/, int /*thumbPosition*/) {}
+    // The window repaints (after opening, and whenever the platform repaints it).
+    virtual void OnPaint() {}
+
+private:
+    std::atomic<bool> ended_{false};
+    std::atomic<int> result_{0};
+    std::atomic<bool> running_{false};
+};
+
+}  // namespace kalvio::ui

@@ -1,0 +1,156 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/ControlState.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/Template.h"
+
+namespace kalvio::ui {
+
+// What a dialog shows: its controls addressed by template id, caption, menu greying,
+// icon, focus and timers. Every operation may be called from any thread and never waits
+// for the window thread; a renderer learns of changes through the change listener and
+// picks them up with TakeChanges. Operations on an id the template lacks do nothing and
+// queries on it answer empty values, as the platform does for a missing control.
+class DialogModel {
+public:
+    DialogModel(const DialogTemplate& dialogTemplate, BaseUnits units);
+    DialogModel(const DialogModel&) = delete;
+    DialogModel& operator=(const DialogModel&) = delete;
+    virtual ~DialogModel() = default;
+
+    int TemplateId() const { return template_.id; }
+    const DialogTemplate& Template() const { return template_; }
+    BaseUnits Units() const { return units_; }
+    bool HasControl(int id) const;
+
+    void SetText(int id, std::string_view text);
+    std::string Text(int id) const;
+    // The field as read into a buffer of `maxChars` characters ("at most 19 characters").
+    std::string FieldText(int id, std::size_t maxChars) const;
+    // That text converted by the leading-integer rule.
+    int FieldInteger(int id, std::size_t maxChars) const;
+
+    void Enable(int id, bool enabled = true);
+    bool IsEnabled(int id) const;
+    void Show(int id, bool visible = true);
+    bool IsVisible(int id) const;
+
+    void SetCheck(int id, bool checked);
+    bool IsChecked(int id) const;
+    // Checks a radio button and clears the others of its group.
+    void CheckRadio(int id);
+
+    // Combo boxes.
+    void SetItems(int id, std::vector<std::string> items);
+    void AddItem(int id, std::string item);
+    std::vector<std::string> Items(int id) const;
+    // Combo entry or list-view row; -1 for none. A combo with an edit field also takes
+    // the entry's text.
+    void SetSelection(int id, int index);
+    int Selection(int id) const;
+
+    // List views in report mode.
+    void SetColumns(int id, std::vector<ListColumn> columns);
+    std::vector<ListColumn> Columns(int id) const;
+    void DeleteAllRows(int id);
+    // Inserts a row at `row` (clamped to the end) with its first cell; returns its index.
+    int InsertRow(int id, int row, std::string firstCell);
+    void SetCell(int id, int row, int column, std::string text);
+    std::string Cell(int id, int row, int column) const;
+    int RowCount(int id) const;
+
+    // Progress and scroll bars share range and position; scroll bars also have a page.
+    void SetRange(int id, int min, int max);
+    void SetPosition(int id, int position);
+    void SetStep(int id, int step);
+    void StepIt(int id);  // advances a progress bar by its step, at most to its maximum
+    void SetScrollInfo(int id, ScrollInfo info);
+    ScrollInfo GetScrollInfo(int id) const;
+    int Position(int id) const;
+
+    // A picture, a lamp frame or an owner-drawn area.
+    void SetImage(int id, Image image);
+    Image ImageOf(int id) const;
+
+    void SetFocus(int id);
+    int Focus() const;
+
+    // Pixel rectangle in client coordinates, from the template's dialog units unless moved.
+    Rect ControlRect(int id) const;
+    void MoveControl(int id, Rect pixels);
+    Rect ClientRect() const;
+
+    void SetCaption(std::string caption);
+    std::string Caption() const;
+    void SetIcon(Image icon);
+    Image Icon() const;
+
+    // The menu (empty when the template has none), with per-item greying.
+    const MenuTemplate& Menu() const { return menu_; }
+    bool HasMenuItem(int command) const;
+    void EnableMenuItem(int command, bool enabled);
+    bool IsMenuItemEnabled(int command) const;  // false for an item the menu lacks
+    // An extra command of the window's own menu (the system menu).
+    void AppendSystemMenuItem(int command, std::string text);
+    std::vector<MenuItem> SystemMenuItems() const;
+
+    // Window timers: a period in milliseconds per timer id; setting an id again restarts it.
+    void SetTimer(int timerId, int periodMs);
+    void KillTimer(int timerId);
+    bool TimerActive(int timerId) const;
+    std::map<int, int> Timers() const;
+
+    // ---- for renderers ----
+    struct Changes {
+        std::vector<std::size_t> controls;  // indexes into the template's control list
+        bool caption = false, menu = false, icon = false, focus = false, timers = false, ended = false;
+        bool Any() const { return !controls.empty() || caption || menu || icon || focus || timers || ended; }
+    };
+    std::size_t ControlCount() const { return controls_.size(); }
+    ControlState ControlAt(std::size_t index) const;
+    Changes TakeChanges();
+    // Called on the changing thread whenever changes become pending; must not block.
+    void SetChangeListener(std::function<void()> listener);
+
+protected:
+    // Marks the dialog ended for the renderer.
+    void NoteEnded();
+    int GroupStart(std::size_t index) const;
+
+private:
+    ControlState* Find(int id);
+    const ControlState* Find(int id) const;
+    template <class F> void Change(int id, F&& change);
+    void MarkLocked(std::size_t index);
+    void MarkFlag(bool Changes::*flag);
+    void Notify(bool wasIdle);
+
+    const DialogTemplate template_;
+    const BaseUnits units_;
+    MenuTemplate menu_;
+
+    mutable std::mutex mutex_;
+    std::vector<ControlState> controls_;
+    std::unordered_map<int, std::size_t> index_;
+    std::string caption_;
+    Image icon_;
+    std::map<int, bool> menuEnabled_;
+    std::vector<MenuItem> systemItems_;
+    int focus_ = kStaticId;
+    std::map<int, int> timers_;
+    Changes pending_;
+    std::vector<bool> dirty_;
+
+    std::mutex listenerMutex_;
+    std::function<void()> listener_;
+};
+
+}  // namespace kalvio::ui

@@ -1,0 +1,148 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/MessageSink.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Dialog.h"
+
+namespace kalvio::ui {
+
+class ScriptedBackend;
+
+// One dialog's scripted run, handed to every step on the window thread. Each input acts
+// as a user would; input a user could not give (a disabled or hidden control, a greyed
+// menu item, a timer that is not running) is refused and recorded as an error.
+class ScriptRun {
+public:
+    ScriptRun(Dialog& dialog, ScriptedBackend& backend) : dialog_(dialog), backend_(backend) {}
+    Dialog& Window() { return dialog_; }
+    ScriptedBackend& Backend() { return backend_; }
+
+    void Type(int id, std::string_view text);   // replaces the field's text
+    void Click(int id);                         // push button, radio button or check box
+    void Select(int id, int index);             // combo entry or list-view row
+    void Menu(int command);
+    void Enter();
+    void Escape();
+    void CloseBox();
+    void FireTimer(int timerId);
+    void DoubleClick(int x, int y);             // client pixels
+    void DoubleClickControl(int id);            // at the control's centre
+    void Scroll(int id, ScrollRequest request, int thumbPosition = 0);
+    // Serves other threads until `done` holds; records an error when `bound` runs out.
+    bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(5));
+
+private:
+    bool Usable(int id, std::string_view what);
+
+    Dialog& dialog_;
+    ScriptedBackend& backend_;
+};
+
+using Step = std::function<void(ScriptRun&)>;
+
+// Steps for ScriptedBackend::OnOpen.
+namespace script {
+Step Type(int id, std::string text);
+Step Click(int id);
+Step Select(int id, int index);
+Step Menu(int command);
+Step Enter();
+Step Escape();
+Step CloseBox();
+Step FireTimer(int timerId);
+Step DoubleClick(int x, int y);
+Step DoubleClickControl(int id);
+Step Scroll(int id, ScrollRequest request, int thumbPosition = 0);
+Step WaitUntil(std::function<bool(Dialog&)> done, std::chrono::milliseconds bound = std::chrono::seconds(5));
+Step End(int result);
+// Anything else: read controls, check state, start something.
+Step Do(std::function<void(Dialog&)> action);
+}  // namespace script
+
+struct ShownMessage {
+    std::string caption;
+    std::string text;
+    platform::MessageButtons buttons = platform::MessageButtons::Ok;
+    platform::MessageAnswer answer = platform::MessageAnswer::Ok;
+    std::thread::id thread;
+    int dialogId = 0;  // template of the innermost open dialog, 0 for none
+};
+
+struct ClosedDialog {
+    int templateId = 0;
+    int result = 0;
+};
+
+// Runs dialogs without a screen. While it lives it is the installed backend and message
+// sink. Each opening of a template runs the next script registered for it, then waits
+// (serving other threads) until something ends the dialog. A dialog still open after its
+// script and the idle bound is ended with kForcedEnd and recorded as an error, so a test
+// never hangs. A message box asked on a worker thread while a dialog runs is answered by
+// the window thread, so a window thread that blocks without serving shows up as an error
+// after the message bound instead of passing unnoticed.
+class ScriptedBackend : public Backend, private platform::MessageSink {
+public:
+    static constexpr int kForcedEnd = -1;
+
+    explicit ScriptedBackend(bool install = true);
+    ~ScriptedBackend() override;
+    ScriptedBackend(const ScriptedBackend&) = delete;
+    ScriptedBackend& operator=(const ScriptedBackend&) = delete;
+
+    void OnOpen(int templateId, std::vector<Step> steps);
+    // Answers for the next message boxes, in order; OK when none is left.
+    void AnswerNext(platform::MessageAnswer answer);
+    void SetUnits(BaseUnits units);
+    void SetIdleBound(std::chrono::milliseconds bound);
+    void SetMessageBound(std::chrono::milliseconds bound);
+
+    std::vector<ShownMessage> Messages() const;
+    std::vector<std::string> MessageTexts() const;
+    std::vector<int> Opened() const;
+    std::vector<ClosedDialog> Closed() const;
+    std::vector<std::string> Errors() const;
+    // The errors so far, which are then forgotten.
+    std::vector<std::string> TakeErrors();
+    void RecordError(std::string error);
+
+    // Backend
+    BaseUnits UnitsFor(const DialogTemplate& dialogTemplate) override;
+    int RunModal(Dialog& dialog) override;
+    bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) override;
+
+private:
+    platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons) override;
+    platform::MessageAnswer Answer(const std::string& text, platform::MessageButtons buttons, std::thread::id asker);
+    bool ServeOnce(std::chrono::milliseconds wait);
+
+    const bool installed_;
+    Backend* previousBackend_ = nullptr;
+    platform::MessageSink* previousSink_ = nullptr;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> tasks_;
+    std::map<int, std::deque<std::vector<Step>>> scripts_;
+    std::deque<platform::MessageAnswer> answers_;
+    std::vector<ShownMessage> messages_;
+    std::vector<int> opened_;
+    std::vector<ClosedDialog> closed_;
+    std::vector<std::string> errors_;
+    std::vector<Dialog*> open_;
+    std::thread::id windowThread_;
+    BaseUnits units_;
+    std::chrono::milliseconds idleBound_{std::chrono::seconds(5)};
+    std::chrono::milliseconds messageBound_{std::chrono::seconds(10)};
+};
+
+}  // namespace kalvio::ui

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "LinkFixture.h"
+#include "NamedCase.h"
+#include "link/LinkMessages.h"
+#include "link/TcpLink.h"
+#include "platform/TcpClient.h"
+
+namespace kalvio::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::vector<std::uint16_t> kNone;
+
+// A TCP link to a scripted indicator unit (unit 1) on a loopback port.
+class TcpLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override { Configure("127.0.0.1", peer.Port()); }
+    void Configure(const std::string& address, int port) {
+        WriteSettings({{"AddressIP", address}, {"PortEthernet", std::to_string(port)}, {"NumberDevice", "1"},
+                       {"TypeConnect", "2"}});
+    }
+    std::vector<std::string> Messages() const { return messages.TextsOfThisThread(); }
+
+    RegisterBank bank{true};
+    ScriptedTcpPeer peer{bank.AsResponder()};
+    RecordingSleeper sleeper;
+    RecordingMessageSink messages;
+    CTcpLink link;
+};
+
+TEST_F(TcpLinkTest, SendsTheExactRequestAndDecodesTheReply) {
+    bank.Set(0, 10);
+    bank.Set(1, 20);
+    ASSERT_EQ(link.Open(), 1);
+    FrameBuffer reply{};
+    ASSERT_EQ(link.ReadRegisters(0, 32, reply), 1);
+    ASSERT_EQ(peer.Requests().size(), 1u);
+    EXPECT_EQ(peer.Requests()[0], (Bytes{0, 0, 0, 0, 0, 6, 1, 3, 0, 0, 0, 0x20}));
+    EXPECT_EQ(reply[0], 1);
+    EXPECT_EQ(reply[1], 3);
+    EXPECT_EQ(ReplyWord(reply, 0), 10);
+    EXPECT_EQ(ReplyWord(reply, 1), 20);
+    EXPECT_EQ(reply[kFrameLengthByte], 0);
+}
+
+struct TcpReplyCase : NamedCase {
+    std::vector<Bytes> segments;
+    int result;
+};
+
+class TcpReplies : public TcpLinkTest, public ::testing::WithParamInterface<TcpReplyCase> {};
+
+TEST_P(TcpReplies, OnlyAWholeMatchingReplyCountsAsData) {
+    const auto& c = GetParam();
+    peer.SetResponder([&](const Bytes&) { return PeerReply{c.segments, false}; });
+    FrameBuffer reply{};
+    EXPECT_EQ(link.ReadRegisters(0, 2, reply), c.result);
+    if (c.result) {
+        EXPECT_EQ(ReplyWord(reply, 0), 10);
+        EXPECT_EQ(ReplyWord(reply, 1), 20);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tcp, TcpReplies,
+    ::testing::Values(
+        TcpReplyCase{{"OneSegment"}, {{0, 0, 0, 0, 0, 7, 1, 3, 4, 0, 10, 0, 20}}, 1},
+        TcpReplyCase{{"ThreeSegments"}, {{0, 0, 0}, {0, 0, 7, 1, 3}, {4, 0, 10, 0, 20}}, 1},
+        TcpReplyCase{{"Exception"}, {{0, 0, 0, 0, 0, 3, 1, 0x83, 2}}, 0},
+        TcpReplyCase{{"ReplyToAnotherRead"}, {{0, 0, 0, 0, 0, 5, 1, 3, 2, 0, 10}}, 0},
+        TcpReplyCase{{"ReplyToAWrite"}, {{0, 0, 0, 0, 0, 6, 1, 16, 0, 0, 0, 2}}, 0},
+        TcpReplyCase{{"CutShort"}, {{0, 0, 0, 0, 0, 7, 1, 3, 4, 0, 10}}, 0},
+        TcpReplyCase{{"HeaderOnly"}, {{0, 0, 0, 0, 0, 7}}, 0},
+        TcpReplyCase{{"HostileLength"}, {Bytes(1400, 0xFF)}, 0}),
+    kCaseName);
+
+struct TcpWaitCase : NamedCase {
+    bool write;
+    int count;
+    long waitMs;
+};
+
+class TcpWaits : public TcpLinkTest, public ::testing::WithParamInterface<TcpWaitCase> {};
+
+TEST_P(TcpWaits, WaitsByCount) {
+    const auto& c = GetParam();
+    std::vector<std::uint16_t> values(static_cast<std::size_t>(c.count), 1);
+    FrameBuffer reply{};
+    EXPECT_EQ(c.write ? link.WriteRegisters(22, c.count, values.data()) : link.ReadRegisters(500, c.count, reply), 1);
+    EXPECT_EQ(sleeper.WaitsOfThisThread(), std::vector<long>{c.waitMs});
+}
+
+INSTANTIATE_TEST_SUITE_P(Tcp, TcpWaits,
+                         ::testing::Values(TcpWaitCase{{"Read60"}, false, 60, 100},
+                                           TcpWaitCase{{"Read61"}, false, 61, 200},
+                                           TcpWaitCase{{"Write5"}, true, 5, 200},
+                                           TcpWaitCase{{"Write6"}, true, 6, 300}),
+                         kCaseName);
+
+TEST_F(TcpLinkTest, WriteOfTheParameterBlockGoesOutAsOneRequest) {
+    const std::uint16_t values[] = {1, 3, 3, 30, 21, 192, 168, 1, 100, 3456};
+    ASSERT_EQ(link.WriteRegisters(22, 10, values), 1);
+    EXPECT_EQ(Traffic(peer, true), (std::vector<Seen>{{16, 22, 10, {1, 3, 3, 30, 21, 192, 168, 1, 100, 3456}}}));
+    EXPECT_EQ(bank.Get(31), 3456);
+}
+
+TEST_F(TcpLinkTest, WriteAnsweredWithAnExceptionIsAFailure) {
+    bank.Misbehave(21, Misbehaviour::Exception);
+    const std::uint16_t value = 7;
+    EXPECT_EQ(link.WriteRegister21(value), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{link_text::kNoLink});
+}
+
+TEST_F(TcpLinkTest, PeerClosingMidReplyFailsTheWriteWithItsMessage) {
+    peer.SetResponder([](const Bytes&) { return PeerReply{{{0, 0, 0, 0}}, true}; });
+    const std::uint16_t value = 7;
+    EXPECT_EQ(link.WriteRegisters(22, 1, &value), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{link_text::kNotConnected});
+}
+
+TEST_F(TcpLinkTest, SilentPeerHoldsTheLinkOnlyForTheReceiveTimeout) {
+    bank.Misbehave(0, Misbehaviour::Silent);
+    bank.Misbehave(22, Misbehaviour::Silent);
+    FrameBuffer reply{};
+    auto read = std::async(std::launch::async, [&] { return link.ReadRegisters(0, 1, reply); });
+    ASSERT_EQ(read.wait_for(CTcpLink::kReceiveTimeout + 3s), std::future_status::ready);
+    EXPECT_EQ(read.get(), 0);
+    const std::uint16_t value = 1;
+    EXPECT_EQ(link.WriteRegisters(22, 1, &value), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{link_text::kNotConnected});
+}
+
+TEST_F(TcpLinkTest, RefusedConnectionKeepsTheSocketUntilClose) {
+    peer.StopListening();
+    EXPECT_EQ(link.Open(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{link_text::kNoConnection});
+    EXPECT_EQ(link.IsOpen(), 1);
+    FrameBuffer reply{};
+    EXPECT_EQ(link.ReadRegisters(0, 1, reply), 0);
+    EXPECT_EQ(Messages().size(), 1u);  // a read fails without a message
+    const std::uint16_t value = 1;
+    EXPECT_EQ(link.WriteRegisters(22, 1, &value), 0);
+    EXPECT_EQ(Messages().back(), link_text::kNotConnected);
+    EXPECT_EQ(link.Close(), 1);
+    EXPECT_EQ(link.Close(), 0);
+    EXPECT_EQ(link.IsOpen(), 0);
+}
+
+TEST_F(TcpLinkTest, UnderTestNoAddressOutsideLoopbackIsEverContacted) {
+    ASSERT_TRUE(platform::LoopbackOnly());
+    for (const char* address : {"192.168.1.100", "10.0.0.7", "8.8.8.8"}) {
+        Configure(address, 3456);
+        CTcpLink other;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(other.Open(), 0) << address;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "a connect was attempted to " << address;
+    }
+}
+
+TEST_F(TcpLinkTest, TwoThreadsNeverInterleaveExchanges) {
+    ASSERT_EQ(link.Open(), 1);
+    std::atomic<int> failures{0};
+    auto hammer = [&](bool writer) {
+        for (int i = 0; i < 100; ++i) {
+            FrameBuffer reply{};
+            const std::uint16_t values[] = {static_cast<std::uint16_t>(i), 2, 3};
+            if (!(writer ? link.WriteRegisters(22, 3, values) : link.ReadRegisters(500, 21, reply))) ++failures;
+        }
+    };
+    std::thread a(hammer, true), b(hammer, false);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(peer.Requests().size(), 200u);
+}
+
+}  // namespace
+}  // namespace kalvio::test
