@@ -33,7 +33,7 @@ DialogModel::DialogModel(const DialogTemplate& dialogTemplate, BaseUnits units)
     : template_(dialogTemplate), units_(units), caption_(dialogTemplate.caption) {
     if (const MenuTemplate* menu = FindMenu(template_.menuId)) menu_ = *menu;
     CollectCommands(menu_.popups, menuEnabled_);
-    icon_ = FindBitmap(template_.iconId);
+    icon_ = FindIcon(template_.iconId);
     controls_.reserve(template_.controls.size());
     for (const ControlTemplate& t : template_.controls) {
         ControlState c;
