@@ -89,18 +89,18 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent)
     if (menuBar_) menuBar_->setGeometry(0, 0, client.Width(), top);
 
     widgets_.reserve(dialog.ControlCount());
-    for (std::size_t i = 0; i < dialog.ControlCount(); ++i)
-        widgets_.push_back(CreateControlWidget(dialog.ControlAt(i), dialog, client_, [this] { AfterInput(); }));
+    for (std::size_t i = 0; i < dialog.ControlCount(); ++i) {
+        const ui::ControlState state = dialog.ControlAt(i);
+        widgets_.push_back(CreateControlWidget(state, dialog, client_, [this] { AfterInput(); }));
+        if (state.id != ui::kStaticId) widgetsById_.emplace(state.id, widgets_.back());
+    }
     // The platform stacks controls in template order with the first on top, so group
     // boxes listed after their contents never hide them.
     for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) (*it)->raise();
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (std::size_t i = 0; i < widgets_.size(); ++i)
-            if (now && (widgets_[i] == now || widgets_[i]->isAncestorOf(now))) {
-                dialog_.SetFocus(dialog_.ControlAt(i).id);
-                return;
-            }
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (const auto& [id, widget] : widgetsById_)
+            if (now && (widget == now || widget->isAncestorOf(now))) return dialog_.SetFocus(id);
     });
     dialog.TakeChanges();
     ApplyMenuState();
@@ -109,12 +109,15 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent)
     dialog.SetChangeListener([this] { ScheduleSync(); });
 }
 
-DialogWindow::~DialogWindow() { dialog_.SetChangeListener(nullptr); }
+DialogWindow::~DialogWindow() {
+    dialog_.SetChangeListener(nullptr);
+    // The widgets go after this object's members; their focus changes must not reach us.
+    disconnect(focusWatch_);
+}
 
 QWidget* DialogWindow::ControlWidget(int id) const {
-    for (std::size_t i = 0; i < widgets_.size(); ++i)
-        if (dialog_.ControlAt(i).id == id) return widgets_[i];
-    return nullptr;
+    auto it = widgetsById_.find(id);
+    return it == widgetsById_.end() ? nullptr : it->second;
 }
 
 void DialogWindow::BuildMenu() {

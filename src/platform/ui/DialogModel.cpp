@@ -64,6 +64,17 @@ const ControlState* DialogModel::Find(int id) const {
 
 bool DialogModel::HasControl(int id) const { return index_.count(id) != 0; }
 
+ControlKind DialogModel::KindOf(int id) const {
+    const ControlState* c = Find(id);  // kinds never change: no lock needed
+    return c ? c->kind : ControlKind::Static;
+}
+
+int DialogModel::DefaultButton() const {
+    for (const ControlTemplate& t : template_.controls)
+        if (t.kind == ControlKind::DefaultButton) return t.id;
+    return 0;
+}
+
 void DialogModel::MarkLocked(std::size_t index) {
     if (!dirty_[index]) {
         dirty_[index] = true;
