@@ -228,6 +228,28 @@ TEST_F(QtRendererTest, AnEndFromAWorkerClosesTheWindow) {
     EXPECT_EQ(panel.RunModal(), 1);
 }
 
+// A dialog that puts the keyboard focus into a field whenever it repaints.
+TEST_F(QtRendererTest, RepaintsReachTheHandler) {
+    class Focusing : public ui::Dialog {
+    public:
+        Focusing() : Dialog(PanelTemplate()) {}
+
+    protected:
+        void OnPaint() override { SetFocus(kName); }
+    } dialog;
+    bool focused = false;
+    WhenOpen(backend, [&](qt::DialogWindow& window) {
+        window.activateWindow();
+        window.ControlWidget(kCount)->setFocus();
+        window.ClientArea()->update();
+        focused = QTest::qWaitFor([&] { return window.ControlWidget(kName)->hasFocus(); }, 5000);
+        dialog.EndDialog(0);
+    });
+    dialog.RunModal();
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(dialog.Focus(), kName);
+}
+
 TEST_F(QtRendererTest, ModalRunsNest) {
     std::vector<int> order;
     std::function<void(int)> openNext = [&](int depth) {

@@ -34,13 +34,16 @@ protected:
         // The handler may change controls; let it run after painting, once per burst.
         if (paintQueued_) return;
         paintQueued_ = true;
-        QTimer::singleShot(0, this, [this] {
-            paintQueued_ = false;
-            if (!dialog_.Ended()) {
-                dialog_.DeliverPaint();
-                afterInput_();
-            }
-        });
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                paintQueued_ = false;
+                if (!dialog_.Ended()) {
+                    dialog_.DeliverPaint();
+                    afterInput_();
+                }
+            },
+            Qt::QueuedConnection);
     }
 
 private:
@@ -129,6 +132,8 @@ void DialogWindow::BuildMenu() {
     };
     if (!dialog_.Menu().popups.empty()) {
         menuBar_ = new QMenuBar(this);
+        // Kept in the window on every desktop: the client area is placed under it.
+        menuBar_->setNativeMenuBar(false);
         for (const ui::MenuItem& popup : dialog_.Menu().popups) {
             if (popup.items.empty()) {
                 QAction* action = menuBar_->addAction(QString::fromStdString(popup.text));
