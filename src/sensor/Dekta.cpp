@@ -83,12 +83,15 @@ void CDektaDlg::SetUpGraph() {
 }
 
 void CDektaDlg::ShowGraphLocked() {
+    shownOffset_ = graph_.ViewOffset();
     SetImage(dekta::kGraphPlaceholder, FramedGraph(graph_.Paint(), graph_.WindowRect()));
 }
 
 void CDektaDlg::OnPaint() {
+    // The control already holds the last picture; only a scrolled view needs a new one.
+    // Setting it unconditionally would repaint again, and again.
     std::lock_guard lock(displayMutex_);
-    ShowGraphLocked();
+    if (shownOffset_ != graph_.ViewOffset()) ShowGraphLocked();
 }
 
 int CDektaDlg::GraphViewOffset() {

@@ -68,6 +68,7 @@ private:
     // painting; this lock keeps them apart. It is never held while waiting.
     std::mutex displayMutex_;
     CGraphic graph_;
+    int shownOffset_ = -1;  // view offset of the picture in the graph control
     // Last: destroyed first, so its worker never outlives what it draws into.
     SensorPolling polling_;
 };
