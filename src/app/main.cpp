@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Kalvio.h"
+#include "app/Consoles.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/ui/Resources.h"
 #include "resources/Resources.h"
@@ -27,8 +27,6 @@ int main(int argc, char** argv) {
     kalvio::resources::InstallResources();
     kalvio::ui::SetApplicationTitle("Kalvio");
     return kalvio::qt::RunQtApplication(argc, argv, kalvio::resources::IconById(128), [] {
-        // The consoles join here as they are built; until then the shell says which is missing.
-        kalvio::app::CKalvioApp::Consoles consoles;
-        return kalvio::app::CKalvioApp(consoles).InitInstance();
+        return kalvio::app::CKalvioApp(kalvio::app::AvailableConsoles()).InitInstance();
     });
 }

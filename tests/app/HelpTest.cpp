@@ -12,6 +12,7 @@
 #include "app/DocumentOpener.h"
 #include "app/Help.h"
 #include "platform/ui/ScriptedBackend.h"
+#include "RecordingOpener.h"
 
 namespace kalvio::app {
 namespace {
@@ -41,21 +42,6 @@ protected:
     }
 
     fs::path dir_, previous_;
-};
-
-class RecordingOpener : public DocumentOpener {
-public:
-    explicit RecordingOpener(bool succeed) : succeed_(succeed) { previous_ = InstallDocumentOpener(this); }
-    ~RecordingOpener() override { InstallDocumentOpener(previous_); }
-    bool Open(const fs::path& document) override {
-        opened.push_back(document);
-        return succeed_;
-    }
-    std::vector<fs::path> opened;
-
-private:
-    bool succeed_;
-    DocumentOpener* previous_ = nullptr;
 };
 
 using HelpDocument = InScratchDirectory;
