@@ -74,12 +74,12 @@ std::vector<int> AllDialogTemplateIds() {
 }
 
 void InstallResources() {
-    // Bitmap and icon numbers do not clash, so the layer's one image look-up serves both.
     ui::ResourceProvider provider;
     provider.dialogTemplate = DialogTemplateById;
     provider.menu = MenuById;
     provider.string = StringById;
-    provider.bitmap = [](int id) { return id == 128 ? IconById(id) : BitmapById(id); };
+    provider.bitmap = BitmapById;
+    provider.icon = IconById;
     provider.dialogIds = AllDialogTemplateIds;
     ui::InstallResources(provider);
 }

@@ -107,7 +107,7 @@ TEST(WindowLayer, FindsMenusPicturesAndTheIconOnceInstalled) {
     InstallResources();
     ASSERT_NE(ui::FindMenu(146), nullptr);
     EXPECT_EQ(ui::FindMenu(146)->id, 146);
-    EXPECT_EQ(ui::FindBitmap(128).Width(), IconById(128).Width());
+    EXPECT_EQ(ui::FindIcon(128).Pixels(), IconById(128).Pixels());
     EXPECT_EQ(ui::FindBitmap(165).Pixels(), BitmapById(165).Pixels());
     EXPECT_EQ(ui::Resources().string(101), "&About Kalvio...");
     ui::InstallResources({});
