@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/ui/Backend.h"
+
 extern char** environ;
 
 namespace kalvio::app {
@@ -31,14 +33,16 @@ bool DesktopOpener::Open(const std::filesystem::path& document) {
     pid_t pid = 0;
     if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
 
-    const auto deadline = std::chrono::steady_clock::now() + kHandOverBound;
+    // The window keeps serving its workers' updates and messages meanwhile.
     int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    pid_t reaped = 0;
+    const bool ended = ui::CurrentBackend().WaitServing(
+        [&] {
+            if (reaped == 0) reaped = ::waitpid(pid, &status, WNOHANG);
+            return reaped != 0;
+        },
+        kHandOverBound);
+    if (ended) return reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     // Reap it whenever it ends, so it leaves no zombie behind.
     std::thread([pid] {
         int ignored = 0;

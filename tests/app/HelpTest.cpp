@@ -106,10 +106,10 @@ protected:
         ::setenv("PATH", savedPath_.c_str(), 1);
         InScratchDirectory::TearDown();
     }
-    void InstallViewer(int exitStatus) {
+    void InstallViewer(int exitStatus, int seconds = 0) {
         const fs::path viewer = dir_ / "bin" / "xdg-open";
         Touch(viewer, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + (dir_ / "args").string() +
-                          "\"\nexit " + std::to_string(exitStatus) + "\n");
+                          "\"\n/bin/sleep " + std::to_string(seconds) + "\nexit " + std::to_string(exitStatus) + "\n");
         fs::permissions(viewer, fs::perms::owner_all);
     }
 
@@ -131,6 +131,12 @@ TEST_F(DesktopOpenerTest, ReportsAViewerThatFails) {
     InstallViewer(3);
     Touch("guide.html");
     EXPECT_FALSE(DesktopOpener().Open("guide.html"));
+}
+
+TEST_F(DesktopOpenerTest, AnOpenerStillShowingTheDocumentCountsAsOpened) {
+    InstallViewer(3, 3);
+    Touch("guide.html");
+    EXPECT_TRUE(DesktopOpener().Open("guide.html"));
 }
 
 TEST_F(DesktopOpenerTest, ReportsAMissingOpener) {
