@@ -166,10 +166,10 @@ std::string Simulator::StatusOfUnits() {
     std::string out;
     if (sensor_) {
         sensor_->Update(now);
-        out = sensor_->Status() + ", faults: " + sensor_->faults.Describe();
+        out = sensor_->Status();
     } else {
         indicator_->Scan(now);
-        out = indicator_->Status() + ", faults: " + indicator_->faults.Describe();
+        out = indicator_->Status();
         for (auto& s : indicator_->Sensors()) {
             s->Update(now);
             out += "\n  " + s->Status();
