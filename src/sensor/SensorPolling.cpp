@@ -10,7 +10,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kPause = 500ms;
-constexpr auto kWizardSettle = 400ms;
 
 }  // namespace
 
@@ -55,11 +54,6 @@ void SensorPolling::StartWorker() {
     running_ = 1;
     workerEnded_ = false;
     worker_ = std::thread([this, link = link_] { Loop(link); });
-}
-
-void SensorPolling::RestartAfterWizard() {
-    kalvio::platform::SleepFor(kWizardSettle);
-    if (!running_) StartWorker();
 }
 
 void SensorPolling::Stop() {

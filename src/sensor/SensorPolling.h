@@ -42,9 +42,6 @@ public:
     void StartPolling();
     // Starts a worker on the current link, after the previous one has ended.
     void StartWorker();
-    // After the ADC calibration wizard gave the line back: 400 ms, then a worker if
-    // the wizard cleared the run flag.
-    void RestartAfterWizard();
     void ClearRunFlag() { running_ = 0; }
     int RunFlag() const { return running_; }
     // Clears the run flag and waits until the worker has left its loop.

@@ -296,32 +296,6 @@ TEST(PollingClosedPort, LinkThatReadsWithoutAPortReportsTheClosedPortAndPauses) 
     for (const auto& e : events) EXPECT_EQ(e.kind, PollEvent::Kind::PortClosed);
 }
 
-TEST_F(PollingTest, RestartAfterTheWizardWaitsAndStartsOnlyWhenTheFlagWasCleared) {
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
-    polling.StartPolling();
-    ASSERT_TRUE(gate.WaitUntilPaused(1));
-
-    // The wizard left the flag set: no second worker.
-    polling.RestartAfterWizard();
-    EXPECT_EQ(gate.Waits().back(), 400);
-
-    // The wizard took the line: the old worker sits in its last pause; the restart
-    // waits for it to end before the new one reads.
-    polling.ClearRunFlag();
-    std::thread release([&] {
-        std::this_thread::sleep_for(50ms);
-        gate.Open();
-    });
-    polling.RestartAfterWizard();
-    release.join();
-    window.WaitFor(2);
-    polling.Stop();
-    EXPECT_EQ(peer.Garbled(), 0);
-    const auto traffic = Traffic(peer);
-    ASSERT_GE(traffic.size(), 2u);
-    for (const auto& s : traffic) EXPECT_EQ(s, kPoll);
-}
-
 TEST_F(PollingTest, StartingAgainWaitsForTheEndingWorker) {
     SensorPolling polling(dekta::kDirectMode, window.Handover());
     polling.StartPolling();
