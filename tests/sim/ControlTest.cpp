@@ -25,7 +25,7 @@ TEST(ControlLanguage, SensorUnit) {
     auto sim = Simulator::Sensor(1);
     Expect(*sim, {{"", "ok"},
                   {"# a comment", "ok"},
-                  {"set 0 15", "ok"},
+                  {"set 0 015", "ok"},
                   {"get 0 2", "ok 15 40"},
                   {"get 38 3", "error"},
                   {"set 40 1", "error"},
@@ -34,7 +34,7 @@ TEST(ControlLanguage, SensorUnit) {
                   {"concentration 19.51", "ok"},
                   {"get 30", "ok 1951"},
                   {"concentration -1", "error"},
-                  {"state 64", "ok"},
+                  {"state 0x40", "ok"},
                   {"get 31", "ok 64"},
                   {"state auto", "ok"},
                   {"get 31", "ok 0"},
