@@ -16,16 +16,16 @@ TEST(Consoles, SensorChoiceRunsTheDirectSensorConsoleWithHelpAndAbout) {
     resources::InstallResources();
     ui::ScriptedBackend backend;
     RecordingOpener opener(true);
-    int consoleMode = 0;
+    bool startEnabled = false;
     backend.OnOpen(129, {script::Click(1002), script::Click(1000)});
-    backend.OnOpen(130, {script::Do([&](ui::Dialog& d) { consoleMode = d.IsMenuItemEnabled(32796) ? 5 : -1; }),
+    backend.OnOpen(130, {script::Do([&](ui::Dialog& d) { startEnabled = d.IsMenuItemEnabled(32796); }),
                          script::Menu(32807), script::Menu(32806), script::Menu(32803)});
     backend.OnOpen(100, {script::Click(1)});
 
     EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
 
     EXPECT_EQ(backend.Opened(), (std::vector<int>{129, 130, 100}));
-    EXPECT_EQ(consoleMode, 5) << "a direct console opens stopped, ready to start";
+    EXPECT_TRUE(startEnabled) << "a direct console opens stopped, ready to start";
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0].filename(), kHelpGuide);
     EXPECT_TRUE(backend.MessageTexts().empty());
