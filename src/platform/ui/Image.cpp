@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace kalvio::ui {
 
@@ -58,26 +59,32 @@ void Image::Line(int x0, int y0, int x1, int y1, Rgb color) {
 }
 
 void Image::CopyWithin(Rect source, int x, int y) {
-    Image block = CopyOut(source);
-    Rect target = Clip({x, y, x + block.Width(), y + block.Height()});
-    Rect from = Clip(source);
-    // Only pixels that came from inside the image are moved.
-    for (int ty = target.top; ty < target.bottom; ++ty) {
-        for (int tx = target.left; tx < target.right; ++tx) {
-            const int srcX = source.left + (tx - x), srcY = source.top + (ty - y);
-            if (srcX >= from.left && srcX < from.right && srcY >= from.top && srcY < from.bottom)
-                SetPixel(tx, ty, block.Pixel(tx - x, ty - y));
-        }
-    }
+    // Only pixels that come from inside the image move; whole rows at a time, in the
+    // order that never reads a row already overwritten.
+    const int dx = source.left - x, dy = source.top - y;
+    const Rect from = Clip(source);
+    const Rect to = Clip({from.left - dx, from.top - dy, from.right - dx, from.bottom - dy});
+    if (to.Width() <= 0 || to.Height() <= 0) return;
+    const auto row = [&](int ty) {
+        Rgb* target = pixels_.data() + static_cast<std::size_t>(ty) * width_ + to.left;
+        const Rgb* origin = pixels_.data() + static_cast<std::size_t>(ty + dy) * width_ + to.left + dx;
+        std::memmove(target, origin, static_cast<std::size_t>(to.Width()) * sizeof(Rgb));
+    };
+    if (dy < 0)
+        for (int ty = to.bottom - 1; ty >= to.top; --ty) row(ty);
+    else
+        for (int ty = to.top; ty < to.bottom; ++ty) row(ty);
 }
 
 Image Image::CopyOut(Rect source) const {
     Image out(std::max(source.Width(), 0), std::max(source.Height(), 0));
-    for (int y = 0; y < out.height_; ++y)
-        for (int x = 0; x < out.width_; ++x) {
-            const int sx = source.left + x, sy = source.top + y;
-            if (sx >= 0 && sy >= 0 && sx < width_ && sy < height_) out.SetPixel(x, y, Pixel(sx, sy));
-        }
+    const Rect inside = Clip(source);
+    if (inside.Width() <= 0) return out;
+    for (int sy = inside.top; sy < inside.bottom; ++sy) {
+        const auto first = pixels_.begin() + static_cast<long>(sy) * width_;
+        std::copy(first + inside.left, first + inside.right,
+                  out.pixels_.begin() + static_cast<long>(sy - source.top) * out.width_ + (inside.left - source.left));
+    }
     return out;
 }
 

@@ -36,6 +36,7 @@ enum ControlFlag : unsigned {
     kRight = 1u << 6,
     kGroupStart = 1u << 7,   // first radio button of a group
     kSunken = 1u << 8,
+    kPassword = 1u << 9,     // edit that masks what is typed
 };
 
 struct ControlTemplate {

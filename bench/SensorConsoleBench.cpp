@@ -1,0 +1,143 @@
+// The sensor console polling a unit in a real (offscreen) Qt window with real time:
+// the window thread's longest stall, CPU time per minute of polling, resident memory,
+// and the time from "Запустить" to the first values shown. The unit runs in a child
+// process, so the CPU and memory figures are the console's alone.
+//   KALVIO_BENCH_SECONDS  how long to poll (default 30)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ModbusReplies.h"
+#include "ScriptedPeer.h"
+#include "link/ConnectionSettings.h"
+#include "platform/RegistryKey.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
+#include "sensor/Dekta.h"
+
+using namespace kalvio;
+
+namespace {
+
+// A unit whose concentration drifts, in a child process; returns its pid and device path.
+pid_t StartUnit(std::string& path) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        ::close(pipeFds[1]);
+        char buffer[256] = {};
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer - 1);
+        ::close(pipeFds[0]);
+        path.assign(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+        return pid;
+    }
+    ::close(pipeFds[0]);
+    int reads = 0;
+    test::ScriptedRtuPeer unit([&reads](const test::Bytes& request) {
+        const auto r = test::ParseRtu(request);
+        std::vector<std::uint16_t> values(static_cast<std::size_t>(r.count), 0);
+        if (r.count == 32) {
+            values[0] = 20;
+            values[1] = 40;
+            values[26] = 0x1234;
+            values[30] = static_cast<std::uint16_t>(500 + 400 * (++reads % 20));
+        }
+        return test::PeerReply::Of(test::RtuReadReply(r.unit, values));
+    });
+    const std::string& slave = unit.Path();
+    if (::write(pipeFds[1], slave.data(), slave.size()) < 0) std::_Exit(1);
+    ::close(pipeFds[1]);
+    for (;;) ::pause();
+}
+
+long ResidentKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
+    return -1;
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char pattern[] = "/tmp/kalvio-bench-XXXXXX";
+    const std::filesystem::path dir = ::mkdtemp(pattern);
+    ::setenv("KALVIO_CONFIG_HOME", dir.c_str(), 1);
+    const char* secondsText = std::getenv("KALVIO_BENCH_SECONDS");
+    const int seconds = secondsText && std::atoi(secondsText) > 0 ? std::atoi(secondsText) : 30;
+
+    std::string path;
+    const pid_t unitPid = StartUnit(path);
+    if (unitPid <= 0 || path.empty()) return 1;
+    platform::RegistryKey key(kSettingsKeyName);
+    key.CreateParent();
+    key.Write({{"PortName", path}, {"BaudRate", "9600"}, {"NumberDevice", "1"}, {"TypeConnect", "1"}});
+
+    QApplication app(argc, argv);
+    ui::ResourceProvider provider;
+    provider.dialogTemplate = &resources::DialogTemplateById;
+    provider.menu = &resources::MenuById;
+    provider.bitmap = &resources::BitmapById;
+    ui::InstallResources(provider);
+    qt::QtBackend backend;
+    CDektaDlg console;
+
+    QElapsedTimer clock;
+    qint64 startedAt = -1, firstValuesAt = -1, lastTick = -1, longestGap = 0;
+    double cpuAtStart = 0;
+    constexpr int kTickMs = 5;
+    // A heartbeat on the window thread: any gap beyond its period is time the thread
+    // could not serve the user.
+    QTimer heartbeat;
+    heartbeat.setInterval(kTickMs);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (lastTick >= 0) longestGap = std::max(longestGap, now - lastTick - kTickMs);
+        lastTick = now;
+        if (firstValuesAt < 0 && startedAt >= 0 && console.Text(dekta::kConcentrationField) != "0")
+            firstValuesAt = now;
+    });
+    QTimer::singleShot(0, [&] {
+        clock.start();
+        heartbeat.start();
+        cpuAtStart = CpuSeconds();
+        startedAt = clock.elapsed();
+        console.DeliverCommand(dekta::kStart);
+    });
+    QTimer::singleShot(seconds * 1000, [&] { console.DeliverCommand(dekta::kExit); });
+    console.RunModal();
+    const double cpu = CpuSeconds() - cpuAtStart;
+    const double polled = clock.elapsed() / 1000.0;
+
+    ::kill(unitPid, SIGTERM);
+    ::waitpid(unitPid, nullptr, 0);
+    std::filesystem::remove_all(dir);
+
+    std::printf("sensor console polling a unit for %.1f s (offscreen Qt window, real time):\n", polled);
+    std::printf("  longest window-thread stall     %lld ms   (target < 20 ms)\n", static_cast<long long>(longestGap));
+    std::printf("  CPU per minute of polling       %.2f s = %.2f %% of one core, 5 ms heartbeat included   (target < 2 %%)\n",
+                cpu * 60.0 / polled, 100.0 * cpu / polled);
+    std::printf("  resident memory                 %ld kB now, %ld kB peak   (target < 60 MB)\n", ResidentKb("VmRSS:"),
+                ResidentKb("VmHWM:"));
+    std::printf("  start to first values shown     %lld ms\n", static_cast<long long>(firstValuesAt - startedAt));
+    return firstValuesAt >= 0 ? 0 : 1;
+}

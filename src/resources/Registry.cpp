@@ -1,0 +1,87 @@
+// Looks numbered resources up; each is built once, on first use, from its builder.
+#include <map>
+
+#include "platform/ui/Resources.h"
+#include "resources/Catalog.h"
+#include "resources/Resources.h"
+
+namespace kalvio::resources {
+
+namespace {
+
+const std::map<int, ui::DialogTemplate>& Templates() {
+    static const std::map<int, ui::DialogTemplate> templates = [] {
+        std::map<int, ui::DialogTemplate> all;
+        for (ui::DialogTemplate (*build)() :
+             {AboutTemplate, IndicatorConsoleTemplate, StartTemplate, SensorConsoleTemplate, ProgressTemplate,
+              UnitStateTemplate, ConnectionTemplate, UnitCountTemplate, UnitIdsTemplate, SerialOptionsTemplate,
+              EthernetOptionsTemplate, PasswordTemplate, AdcWizardTemplate, AdcCodesTemplate,
+              DacCalibrationTemplate, ThresholdsTemplate, DiscreteOutputTestTemplate, DacPercentTestTemplate,
+              RegisterReaderTemplate, RegisterWriterTemplate, DacCurrentTestTemplate, DefaultSettingsTemplate,
+              NewUnitAddressTemplate}) {
+            ui::DialogTemplate t = build();
+            all.emplace(t.id, std::move(t));
+        }
+        return all;
+    }();
+    return templates;
+}
+
+const std::map<int, ui::MenuTemplate>& Menus() {
+    static const std::map<int, ui::MenuTemplate> menus = {{139, IndicatorConsoleMenu()},
+                                                          {146, SensorConsoleMenu()}};
+    return menus;
+}
+
+const std::map<int, ui::Image>& Bitmaps() {
+    static const std::map<int, ui::Image> bitmaps = {
+        {133, LampBitmap({150, 150, 150})},
+        {134, LampBitmap({0, 190, 0})},
+        {135, LampBitmap({230, 0, 0})},
+        {136, EmptyBoxBitmap()},
+        {137, TickBitmap()},
+        {138, CrossBitmap()},
+        {159, ProgramPicture()},
+        {165, LegendBitmap({0, 0, 0})},
+        {166, LegendBitmap({255, 0, 0})},
+        {167, LegendBitmap({255, 130, 6})},
+    };
+    return bitmaps;
+}
+
+template <typename Map>
+const typename Map::mapped_type& Find(const Map& map, int id) {
+    static const typename Map::mapped_type empty{};
+    const auto it = map.find(id);
+    return it == map.end() ? empty : it->second;
+}
+
+}  // namespace
+
+const ui::DialogTemplate& DialogTemplateById(int id) { return Find(Templates(), id); }
+const ui::MenuTemplate& MenuById(int id) { return Find(Menus(), id); }
+ui::Image BitmapById(int id) { return Find(Bitmaps(), id); }
+
+ui::Image IconById(int id) {
+    static const ui::Image icon = ApplicationIcon(32);
+    return id == 128 ? icon : ui::Image{};
+}
+
+std::vector<int> AllDialogTemplateIds() {
+    std::vector<int> ids;
+    for (const auto& entry : Templates()) ids.push_back(entry.first);
+    return ids;
+}
+
+void InstallResources() {
+    // Bitmap and icon numbers do not clash, so the layer's one image look-up serves both.
+    ui::ResourceProvider provider;
+    provider.dialogTemplate = DialogTemplateById;
+    provider.menu = MenuById;
+    provider.string = StringById;
+    provider.bitmap = [](int id) { return id == 128 ? IconById(id) : BitmapById(id); };
+    provider.dialogIds = AllDialogTemplateIds;
+    ui::InstallResources(provider);
+}
+
+}  // namespace kalvio::resources

@@ -1,0 +1,242 @@
+#include "sensor/Dekta.h"
+
+#include <string>
+
+#include "link/Connect1.h"
+#include "options/ConnectDlg.h"
+#include "platform/Trace.h"
+#include "resources/Resources.h"
+#include "sensor/DektaDisplay.h"
+#include "sensor/GraphLayout.h"
+#include "sensor/ServiceDialogs.h"
+#include "sensor/ZeroCorrection.h"
+#include "service/WritePassword.h"
+
+using namespace std::chrono_literals;
+using kalvio::ui::Image;
+using kalvio::ui::Rect;
+using kalvio::ui::Rgb;
+
+namespace {
+
+// A stop waits for at most one exchange with its retries and one pause; past this the
+// worker is reported as late, and the window keeps serving while it waits on.
+constexpr auto kStopReportAfter = 30s;
+constexpr int kOptionsSensorMode = 3;
+
+// The graph window as the platform shows it: a static edge and a sunken client edge
+// around the client block.
+Image FramedGraph(const Image& client, Rect window) {
+    Image framed(window.Width(), window.Height(), {255, 255, 255});
+    const Rgb shades[CGraphic::kEdge][2] = {
+        {{160, 160, 160}, {255, 255, 255}},  // static edge: dark top-left, light bottom-right
+        {{160, 160, 160}, {255, 255, 255}},  // sunken client edge, outer
+        {{105, 105, 105}, {227, 227, 227}},  // sunken client edge, inner
+    };
+    for (int i = 0; i < CGraphic::kEdge; ++i) {
+        const int right = window.Width() - 1 - i, bottom = window.Height() - 1 - i;
+        framed.Fill({i, i, right + 1, i + 1}, shades[i][0]);
+        framed.Fill({i, i, i + 1, bottom + 1}, shades[i][0]);
+        framed.Fill({i, bottom, right + 1, bottom + 1}, shades[i][1]);
+        framed.Fill({right, i, right + 1, bottom + 1}, shades[i][1]);
+    }
+    framed.Draw(client, CGraphic::kEdge, CGraphic::kEdge);
+    return framed;
+}
+
+}  // namespace
+
+CDektaDlg::CDektaDlg(int consoleMode)
+    : Dialog(kalvio::resources::DialogTemplateById(kTemplate)),
+      polling_(
+          consoleMode, [this](const PollEvent& event) { Apply(event); },
+          [this](const std::function<bool()>& ended) { AwaitServing(ended); }) {}
+
+CDektaDlg::~CDektaDlg() { polling_.Stop(); }
+
+void CDektaDlg::OnInitDialog() {
+    SetUpGraph();
+    if (Mode() == dekta::kIndicatorMode) {
+        SetCaption("Настройка БС №" + std::to_string(unitNumber_));
+        StartPolling();
+        SetMenuState(MenuState::IndicatorLinked);
+    } else {
+        SetMenuState(MenuState::Stopped);
+        RegisterBase = 0;
+    }
+    SetIcon(kalvio::resources::IconById(128));
+}
+
+void CDektaDlg::SetUpGraph() {
+    std::lock_guard lock(displayMutex_);
+    const Rect area = ControlRect(dekta::kGraphPlaceholder);
+    graph_.Create(area, dekta::kGraphWindow);
+    graph_.SetRange(0, 100);
+    graph_.SetInvalidateHandler([this] { ShowGraphLocked(); });
+    Show(dekta::kGraphScrollBar, false);
+    SetScrollInfo(dekta::kGraphScrollBar, graph_layout::ScrollSetup(area.Width()));
+    for (const auto& label : graph_layout::AxisLabels(area, ControlRect(graph_layout::kTimeLabelModel),
+                                                      ControlRect(graph_layout::kValueLabelModel))) {
+        MoveControl(label.id, label.rect);
+        if (!label.text.empty()) SetText(label.id, label.text);
+    }
+}
+
+void CDektaDlg::ShowGraphLocked() {
+    shownOffset_ = graph_.ViewOffset();
+    SetImage(dekta::kGraphPlaceholder, FramedGraph(graph_.Paint(), graph_.WindowRect()));
+}
+
+void CDektaDlg::OnPaint() {
+    // The control already holds the last picture; only a scrolled view needs a new one.
+    // Setting it unconditionally would repaint again, and again.
+    std::lock_guard lock(displayMutex_);
+    if (shownOffset_ != graph_.ViewOffset()) ShowGraphLocked();
+}
+
+int CDektaDlg::GraphViewOffset() {
+    std::lock_guard lock(displayMutex_);
+    return graph_.ViewOffset();
+}
+
+int CDektaDlg::GraphFull() {
+    std::lock_guard lock(displayMutex_);
+    return graph_.IsFull();
+}
+
+void CDektaDlg::Apply(const PollEvent& event) {
+    std::lock_guard lock(displayMutex_);
+    switch (event.kind) {
+        case PollEvent::Kind::Snapshot: {
+            const auto& s = event.snapshot;
+            for (const auto& field : dekta_display::SnapshotFields(s)) SetText(field.id, field.text);
+            graph_.AddValue(dekta_display::GraphSample(s.concentration), kGraphStep, 2 * s.threshold1,
+                            2 * s.threshold2);
+            if (graph_.IsFull()) Show(dekta::kGraphScrollBar, true);
+            break;
+        }
+        case PollEvent::Kind::PortClosed: ShowPortClosedLocked(); break;
+        case PollEvent::Kind::CloseConsole: EndDialog(event.result); break;
+    }
+}
+
+void CDektaDlg::ShowPortClosed() {
+    std::lock_guard lock(displayMutex_);
+    ShowPortClosedLocked();
+}
+
+void CDektaDlg::ShowPortClosedLocked() {
+    for (const auto& field : dekta_display::PortClosedFields()) SetText(field.id, field.text);
+    graph_.Clear();
+}
+
+void CDektaDlg::SetMenuState(MenuState state) {
+    state_ = state;
+    const MenuPattern pattern = MenuPatternFor(state, Mode());
+    for (const auto& [command, enabled] : pattern.items) EnableMenuItem(command, enabled);
+    Enable(dekta::kZeroButton, pattern.zeroButton);
+}
+
+void CDektaDlg::OnScroll(int id, kalvio::ui::ScrollRequest request, int thumbPosition) {
+    if (id != dekta::kGraphScrollBar) return;
+    std::lock_guard lock(displayMutex_);
+    const int offset = graph_layout::ViewOffsetAfter(request, thumbPosition, graph_.ViewOffset(),
+                                                     GetScrollInfo(dekta::kGraphScrollBar));
+    graph_.SetViewOffset(offset);
+    SetPosition(dekta::kGraphScrollBar, offset);
+    // The new view shows at the next repaint, which the next poll brings.
+    graph_.SuppressNextErase();
+}
+
+void CDektaDlg::AwaitServing(const std::function<bool()>& ended) {
+    if (WaitServing(ended, kStopReportAfter)) return;
+    kalvio::platform::Trace("sensor console: the polling worker is late to stop; still waiting");
+    while (!WaitServing(ended, kStopReportAfter)) {
+    }
+}
+
+void CDektaDlg::StopPolling() { polling_.Stop(); }
+
+void CDektaDlg::Close(int result) {
+    StopPolling();
+    EndDialog(result);
+}
+
+void CDektaDlg::OnOK() { Close(kalvio::ui::kIdOk); }
+void CDektaDlg::OnCancel() { Close(kalvio::ui::kIdCancel); }
+
+void CDektaDlg::OnStop() {
+    StopPolling();
+    // A borrowed link goes back to the indicator console open.
+    if (Link() && Mode() != dekta::kIndicatorMode) Link()->Close();
+    SetMenuState(MenuState::Stopped);
+    ShowPortClosed();
+}
+
+void CDektaDlg::OnConnect() {
+    CConnectDlg dialog;
+    dialog.callerMode = Mode();
+    if (dialog.RunModal() != kalvio::ui::kIdOk) return;
+    StartPolling();
+    SetMenuState(MenuState::Running);
+}
+
+void CDektaDlg::OnPassword() {
+    CWritePassword dialog;
+    dialog.mode = 1;
+    if (dialog.RunModal() == kalvio::ui::kIdOk) SetMenuState(MenuState::Adjustment);
+}
+
+void CDektaDlg::OnAdcCalibration() {
+    const auto& wizard = ServiceDialogs().adcCalibration;
+    if (!wizard) return;
+    wizard(Link(), polling_);
+    // The unit settles before polling takes the line again; a timer keeps the window live.
+    SetTimer(kWizardRestartTimer, kWizardRestartMs);
+}
+
+void CDektaDlg::OnTimer(int timerId) {
+    if (timerId != kWizardRestartTimer) return;
+    KillTimer(kWizardRestartTimer);
+    if (!polling_.RunFlag()) polling_.StartWorker();
+}
+
+void CDektaDlg::OnDacTest() {
+    const auto& test = Mode() == dekta::kDirectMode ? ServiceDialogs().dacCurrentTest : ServiceDialogs().dacPercentTest;
+    if (test) test(Link());
+}
+
+void CDektaDlg::OnCommand(int id) {
+    const SensorServiceDialogs& dialogs = ServiceDialogs();
+    const auto withLink = [this](const std::function<void(CConnect*)>& run) {
+        if (run) run(Link());
+    };
+    const auto withLinkAndMode = [this](const std::function<void(CConnect*, int)>& run, int mode) {
+        if (run) run(Link(), mode);
+    };
+    switch (id) {
+        case dekta::kStart:
+            StartPolling();
+            SetMenuState(MenuState::Running);
+            break;
+        case dekta::kStop: OnStop(); break;
+        case dekta::kConnect: OnConnect(); break;
+        case dekta::kReadRegisters: withLinkAndMode(dialogs.registerReader, Mode()); break;
+        case dekta::kExit: Close(kalvio::ui::kIdCancel); break;
+        case dekta::kThresholds: withLink(dialogs.thresholds); break;
+        case dekta::kAdcCalibration: OnAdcCalibration(); break;
+        case dekta::kDacCalibration: withLink(dialogs.dacCalibration); break;
+        case dekta::kDacTest: OnDacTest(); break;
+        case dekta::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
+        case dekta::kPassword: OnPassword(); break;
+        case dekta::kWriteOptions: withLinkAndMode(dialogs.serialOptions, kOptionsSensorMode); break;
+        case dekta::kHelp:
+            if (dialogs.help) dialogs.help();
+            break;
+        case dekta::kAbout:
+            if (dialogs.about) dialogs.about();
+            break;
+        case dekta::kZeroButton: zero_correction::Run(Link(), polling_.Concentration()); break;
+        default: break;
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <mutex>
+
+#include "platform/ui/Dialog.h"
+#include "sensor/DektaCommands.h"
+#include "sensor/Graphic.h"
+#include "sensor/MenuState.h"
+#include "sensor/SensorPolling.h"
+
+class CConnect;
+
+// The sensor console: live thresholds, codes, concentration, state line and graph of
+// one sensor unit, its polling, and the service commands of its menu. The opener sets
+// the mode (and in indicator mode the link and the unit number), then runs it modally.
+class CDektaDlg : public kalvio::ui::Dialog {
+public:
+    static constexpr int kTemplate = 130;
+    static constexpr int kGraphStep = 5;  // pixels per sample
+    static constexpr int kWizardRestartTimer = 1;
+    static constexpr int kWizardRestartMs = 400;
+
+    explicit CDektaDlg(int consoleMode = dekta::kDirectMode);
+    ~CDektaDlg() override;
+
+    // Indicator mode: the indicator console's link, lent for the console's lifetime.
+    void SetLink(CConnect* link) { polling_.SetLink(link); }
+    void SetUnitNumber(int number) { unitNumber_ = number; }
+
+    int Mode() const { return polling_.Mode(); }
+    CConnect* Link() const { return polling_.Link(); }
+    MenuState State() const { return state_; }
+    SensorPolling& Polling() { return polling_; }
+    // A copy, taken under the display lock.
+    int GraphViewOffset();
+    int GraphFull();
+
+    void StartPolling() { polling_.StartPolling(); }
+    void SetMenuState(MenuState state);
+    void ShowPortClosed();
+
+protected:
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnTimer(int timerId) override;
+    void OnScroll(int id, kalvio::ui::ScrollRequest request, int thumbPosition) override;
+    void OnPaint() override;
+
+private:
+    void SetUpGraph();
+    // Runs on the polling worker; takes only the display lock, never waits for the window.
+    void Apply(const PollEvent& event);
+    void ShowPortClosedLocked();
+    void ShowGraphLocked();
+    void AwaitServing(const std::function<bool()>& ended);
+    void StopPolling();
+    void OnStop();
+    void OnConnect();
+    void OnPassword();
+    void OnAdcCalibration();
+    void OnDacTest();
+    void Close(int result);
+
+    int unitNumber_ = 0;
+    MenuState state_ = MenuState::Stopped;
+    // The graph is drawn by the worker's snapshots and by the window's scrolling and
+    // painting; this lock keeps them apart. It is never held while waiting.
+    std::mutex displayMutex_;
+    CGraphic graph_;
+    int shownOffset_ = -1;  // view offset of the picture in the graph control
+    // Last: destroyed first, so its worker never outlives what it draws into.
+    SensorPolling polling_;
+};

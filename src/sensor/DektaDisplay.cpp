@@ -1,0 +1,80 @@
+#include "sensor/DektaDisplay.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "model/ConcentrationText.h"
+#include "model/Decode.h"
+#include "sensor/DektaCommands.h"
+
+namespace dekta_display {
+namespace {
+
+namespace reg = kalvio::model::sensor;
+
+// Each state bit's text, in the order they are listed; blanks are part of the texts.
+constexpr std::array<const char*, reg::kStateBitCount> kBitTexts = {
+    " Режим наладки",
+    "Не заданы пороги срабатывания сигнализации",
+    "АЦП не калиброван",
+    "ЦАП не калиброван  ",
+    "Чувствительный элемент неисправен  ",
+    "Концентрация превышает 50% НКПР  ",
+};
+
+}  // namespace
+
+std::string HexCode(std::uint16_t code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(code));
+    return text;
+}
+
+std::string StateLine(float concentration, int threshold1, int threshold2, std::uint16_t stateWord) {
+    std::string line;
+    int items = 0;
+    const auto add = [&](const char* text) {
+        if (items++ > 0) line += kSeparator;
+        line += text;
+    };
+    if (concentration != 0.0f) {
+        if (kalvio::model::ThresholdExceeded(concentration, threshold1)) add(kAboveThreshold1);
+        if (kalvio::model::ThresholdExceeded(concentration, threshold2)) add(kAboveThreshold2);
+    }
+    for (int bit = 0; bit < reg::kStateBitCount; ++bit)
+        if (kalvio::model::StateFlag(stateWord, static_cast<reg::StateBit>(bit))) add(kBitTexts[bit]);
+    if (stateWord == 0 && static_cast<float>(threshold1) > concentration) line = kNormal;
+    return line;
+}
+
+std::vector<FieldText> SnapshotFields(const kalvio::model::PollSnapshot& s) {
+    return {
+        {dekta::kThreshold1Field, std::to_string(s.threshold1)},
+        {dekta::kThreshold2Field, std::to_string(s.threshold2)},
+        {dekta::kConcentrationField, kalvio::model::ConcentrationText(s.concentration)},
+        {dekta::kAdc1HexField, HexCode(s.adcCode1)},
+        {dekta::kAdc2HexField, HexCode(s.adcCode2)},
+        {dekta::kDacHexField, HexCode(s.dacCode)},
+        {dekta::kAdc1DecField, std::to_string(s.adcCode1)},
+        {dekta::kAdc2DecField, std::to_string(s.adcCode2)},
+        {dekta::kDacDecField, std::to_string(s.dacCode)},
+        {dekta::kStateLine, StateLine(s.concentration, s.threshold1, s.threshold2, s.stateWord)},
+    };
+}
+
+std::vector<FieldText> PortClosedFields() {
+    std::vector<FieldText> fields;
+    for (int id : {dekta::kThreshold1Field, dekta::kThreshold2Field, dekta::kConcentrationField, dekta::kAdc1HexField,
+                   dekta::kAdc1DecField, dekta::kAdc2HexField, dekta::kAdc2DecField, dekta::kDacHexField,
+                   dekta::kDacDecField})
+        fields.push_back({id, "0"});
+    fields.push_back({dekta::kStateLine, kPortClosed});
+    return fields;
+}
+
+unsigned GraphSample(float concentration) {
+    return concentration > 0.0f ? static_cast<unsigned>(std::floor(2.0f * concentration + 0.5f)) : 0u;
+}
+
+}  // namespace dekta_display

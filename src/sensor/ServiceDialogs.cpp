@@ -1,0 +1,6 @@
+#include "sensor/ServiceDialogs.h"
+
+SensorServiceDialogs& ServiceDialogs() {
+    static SensorServiceDialogs dialogs;
+    return dialogs;
+}

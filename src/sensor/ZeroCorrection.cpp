@@ -1,0 +1,62 @@
+#include "sensor/ZeroCorrection.h"
+
+#include <algorithm>
+
+#include "link/Connect1.h"
+#include "model/SensorMap.h"
+#include "platform/MessageSink.h"
+
+namespace zero_correction {
+namespace {
+
+namespace reg = kalvio::model::sensor;
+using kalvio::platform::MessageAnswer;
+using kalvio::platform::MessageButtons;
+using kalvio::platform::ShowMessage;
+
+bool ReadPair(CConnect& link, int first, std::uint16_t out[2]) {
+    FrameBuffer reply{};
+    if (!link.ReadRegisters(RegisterBase + first, 2, reply)) return false;
+    out[0] = ReplyWord(reply, 0);
+    out[1] = ReplyWord(reply, 1);
+    return true;
+}
+
+bool WritePair(CConnect& link, int first, const std::uint16_t values[2]) {
+    return link.WriteRegisters(RegisterBase + first, 2, values) != 0;
+}
+
+}  // namespace
+
+bool Allowed(float concentration) { return concentration < 6.0f; }
+
+std::uint16_t Shifted(std::uint16_t code, int delta) { return static_cast<std::uint16_t>((code + delta) & 0xFFFF); }
+
+bool Apply(CConnect& link) {
+    std::uint16_t now[2], zero[2], count[2];
+    if (!ReadPair(link, reg::kAdcCode1, now) || !ReadPair(link, reg::CalibrationCode1(1), zero)) return false;
+    const int delta1 = now[0] - zero[0], delta2 = now[1] - zero[1];
+    if (!WritePair(link, reg::CalibrationCode1(1), now)) return false;
+    if (!ReadPair(link, reg::kCalibrationPoints, count)) return false;
+    // The record has four points; a larger count from a confused unit must not let the
+    // shift run on into the calibration date and the DAC settings behind them.
+    const int points = std::min<int>(count[0], reg::kMaxCalibrationPoints);
+    for (int k = 2; k <= points; ++k) {
+        std::uint16_t codes[2];
+        if (!ReadPair(link, reg::CalibrationCode1(k), codes)) return false;
+        const std::uint16_t moved[2] = {Shifted(codes[0], delta1), Shifted(codes[1], delta2)};
+        if (!WritePair(link, reg::CalibrationCode1(k), moved)) return false;
+    }
+    return true;
+}
+
+void Run(CConnect* link, float concentration) {
+    if (!Allowed(concentration)) {
+        ShowMessage(kRefused, MessageButtons::Ok);
+        return;
+    }
+    if (ShowMessage(kQuestion, MessageButtons::OkCancel) != MessageAnswer::Ok) return;
+    if (link) Apply(*link);
+}
+
+}  // namespace zero_correction

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+class CConnect;
+
+// Moves a sensor unit's calibration so that the present ADC codes become its zero:
+// point 1 takes the present codes and the higher points move by the same amount.
+namespace zero_correction {
+
+inline constexpr const char* kRefused = "Корректировка не допустима, необходима перекалибровка";
+inline constexpr const char* kQuestion = "Для изменения настройки нуля нажмите 'ОК', для выходы 'Отмена'";
+
+// Above this a shift of the zero would hide real gas: the unit needs a calibration.
+bool Allowed(float concentration);
+// A stored code moved by `delta`, modulo 65536.
+std::uint16_t Shifted(std::uint16_t code, int delta);
+
+// The register traffic alone. Stops at the first failed exchange (the link has said
+// why); what was written before stays. True when every step succeeded.
+bool Apply(CConnect& link);
+
+// The whole command: the guard, the question, then the traffic when there is a link.
+void Run(CConnect* link, float concentration);
+
+}  // namespace zero_correction

@@ -1,0 +1,30 @@
+// kalvio-passwd: sets the adjustment-mode password. The new password, a whole number,
+// is read from the first line of standard input, so it never shows in a process list.
+#include <iostream>
+#include <string>
+
+#include "service/AdjustmentPassword.h"
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        std::cerr << "usage: " << argv[0] << " < file-with-new-password\n"
+                  << "Reads the new adjustment-mode password (a whole number) from standard input.\n";
+        return 2;
+    }
+    std::string line;
+    if (!std::getline(std::cin, line)) {
+        std::cerr << "kalvio-passwd: no password given\n";
+        return 2;
+    }
+    const auto password = kalvio::service::ParseNewPassword(line);
+    if (!password) {
+        std::cerr << "kalvio-passwd: the password must be a whole number\n";
+        return 2;
+    }
+    if (!kalvio::service::StoreAdjustmentPassword(*password)) {
+        std::cerr << "kalvio-passwd: could not write the settings file\n";
+        return 1;
+    }
+    std::cout << "kalvio-passwd: adjustment-mode password changed\n";
+    return 0;
+}

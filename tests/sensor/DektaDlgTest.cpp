@@ -1,0 +1,497 @@
+#include "ConsoleFixture.h"
+#include "NamedCase.h"
+#include "link/ComPort.h"
+#include "link/LinkMessages.h"
+#include "link/PendingMessages.h"
+#include "link/TcpLink.h"
+#include "options/ConnectDlg.h"
+#include "sensor/Dekta.h"
+#include "service/WritePassword.h"
+#include "sensor/DektaDisplay.h"
+#include "sensor/GraphLayout.h"
+#include "sensor/ServiceDialogs.h"
+#include "sensor/ZeroCorrection.h"
+
+namespace kalvio::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::Contains;
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ui::ScrollRequest;
+namespace script = ui::script;
+
+const std::vector<std::uint16_t> kRead;
+const Seen kPoll{3, 0, 32, kRead};
+
+// A sensor unit at address 1 on a pseudo-terminal, and the settings that point at it.
+class DektaTest : public ConsoleTest {
+protected:
+    DektaTest() {
+        WriteSettings({{"PortName", peer.Path()}, {"BaudRate", "9600"}, {"NumberDevice", "1"},
+                       {"ScanRate", "1000"}, {"TypeConnect", "1"}, {"AddressIP", "127.0.0.1"},
+                       {"PortEthernet", "3456"}});
+        Unit(0);
+    }
+    // Thresholds 20 and 40, codes, 12.56 % and the adjustment-mode bit, at `base`.
+    void Unit(int base) {
+        for (auto [r, v] : {std::pair{0, 20}, {1, 40}, {26, 0x1234}, {27, 77}, {28, 4000}, {30, 1256}, {31, 1}})
+            bank.Set(base + r, static_cast<std::uint16_t>(v));
+    }
+    static ui::Step WaitForValues() {
+        return script::WaitUntil([](ui::Dialog& d) { return d.Text(dekta::kConcentrationField) == "12.56"; });
+    }
+    static ui::Step WaitForPolls(const ScriptedPeer& peer, std::size_t n) {
+        return script::WaitUntil([&peer, n](ui::Dialog&) { return peer.Requests().size() >= n; });
+    }
+    // Records what one dialog looked like at a step of its script.
+    template <class T>
+    static ui::Step Keep(T& into, std::function<T(CDektaDlg&)> read) {
+        return script::Do([&into, read](ui::Dialog& d) { into = read(static_cast<CDektaDlg&>(d)); });
+    }
+    static std::map<int, bool> MenuOf(CDektaDlg& d) {
+        std::map<int, bool> enabled;
+        for (int id : {dekta::kStart, dekta::kStop, dekta::kConnect, dekta::kPassword, dekta::kReadRegisters,
+                       dekta::kThresholds, dekta::kAdcCalibration, dekta::kDacCalibration, dekta::kDacTest,
+                       dekta::kOutputTest, dekta::kWriteOptions, dekta::kExit, dekta::kHelp, dekta::kAbout})
+            enabled[id] = d.IsMenuItemEnabled(id);
+        enabled[dekta::kZeroButton] = d.IsEnabled(dekta::kZeroButton);
+        return enabled;
+    }
+    static std::map<int, bool> Expected(MenuState state, int mode) {
+        const MenuPattern pattern = MenuPatternFor(state, mode);
+        std::map<int, bool> enabled = {{dekta::kExit, true}, {dekta::kHelp, true}, {dekta::kAbout, true},
+                                       {dekta::kWriteOptions, false}};
+        for (const auto& [id, on] : pattern.items) enabled[id] = on;
+        enabled[dekta::kZeroButton] = pattern.zeroButton;
+        return enabled;
+    }
+
+    RegisterBank bank;
+    ScriptedRtuPeer peer{bank.AsResponder()};
+};
+
+TEST_F(DektaTest, StartShowsTheUnitAndStopShowsTheClosedPort) {
+    std::map<int, std::string> shown;
+    std::map<int, bool> stoppedMenu, runningMenu, afterStopMenu;
+    backend.OnOpen(CDektaDlg::kTemplate,
+                   {Keep<std::map<int, bool>>(stoppedMenu, MenuOf), script::Menu(dekta::kStart), WaitForValues(),
+                    Keep<std::map<int, bool>>(runningMenu, MenuOf),
+                    Keep<std::map<int, std::string>>(shown,
+                                                     [](CDektaDlg& d) {
+                                                         std::map<int, std::string> texts;
+                                                         for (int id = 1078; id <= 1088; ++id) texts[id] = d.Text(id);
+                                                         return texts;
+                                                     }),
+                    script::Menu(dekta::kStop), Keep<std::map<int, bool>>(afterStopMenu, MenuOf),
+                    script::Do([](ui::Dialog& d) {
+                        for (int id : {1078, 1080, 1081, 1082, 1083, 1084, 1085, 1086, 1087}) EXPECT_EQ(d.Text(id), "0");
+                        EXPECT_EQ(d.Text(dekta::kStateLine), " Порт закрыт ");
+                    }),
+                    script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    EXPECT_EQ(console.RunModal(), ui::kIdCancel);
+
+    EXPECT_EQ(stoppedMenu, Expected(MenuState::Stopped, dekta::kDirectMode));
+    EXPECT_EQ(runningMenu, Expected(MenuState::Running, dekta::kDirectMode));
+    EXPECT_EQ(afterStopMenu, Expected(MenuState::Stopped, dekta::kDirectMode));
+    EXPECT_EQ(shown[1078], "20");
+    EXPECT_EQ(shown[1080], "40");
+    EXPECT_EQ(shown[1081], "12.56");
+    EXPECT_EQ(shown[1082], "1234");
+    EXPECT_EQ(shown[1085], "4660");
+    EXPECT_EQ(shown[1083], "4d");
+    EXPECT_EQ(shown[1086], "77");
+    EXPECT_EQ(shown[1084], "fa0");
+    EXPECT_EQ(shown[1087], "4000");
+    EXPECT_EQ(shown[1088], dekta_display::StateLine(12.56f, 20, 40, 1));
+    EXPECT_THAT(Traffic(peer), Each(kPoll));
+    EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+}
+
+TEST_F(DektaTest, NothingIsSentAfterStopOrOnClosing) {
+    std::size_t atStop = 0;
+    backend.OnOpen(CDektaDlg::kTemplate,
+                   {script::Menu(dekta::kStart), WaitForPolls(peer, 2), script::Menu(dekta::kStop),
+                    script::Do([&](ui::Dialog&) { atStop = peer.Requests().size(); }), script::Escape()});
+    {
+        CDektaDlg console;
+        EXPECT_EQ(console.RunModal(), ui::kIdCancel);
+    }
+    EXPECT_EQ(peer.Requests().size(), atStop);
+
+    // Closing while polling: the worker stops, and closing itself sends nothing.
+    std::size_t atClose = 0;
+    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kStart), WaitForPolls(peer, atStop + 2),
+                                          script::CloseBox()});
+    {
+        CDektaDlg console;
+        EXPECT_EQ(console.RunModal(), ui::kIdCancel);
+        atClose = peer.Requests().size();
+    }
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(peer.Requests().size(), atClose);
+    EXPECT_THAT(Traffic(peer), Each(kPoll));
+}
+
+TEST_F(DektaTest, EnterClosesWithTheOkResult) {
+    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kStart), WaitForValues(), script::Enter()});
+    CDektaDlg console;
+    EXPECT_EQ(console.RunModal(), ui::kIdOk);
+    EXPECT_FALSE(console.Polling().WorkerActive());
+}
+
+struct PasswordCase : NamedCase {
+    std::vector<std::string> tries;  // typed and confirmed in turn, then "Выход" unless accepted
+    bool unlocks;
+    std::size_t wrongMessages;
+};
+
+class DektaPassword : public DektaTest, public ::testing::WithParamInterface<PasswordCase> {};
+
+TEST_P(DektaPassword, UnlocksTheServiceCommandsOnlyWithTheRightPassword) {
+    const auto c = GetParam();
+    std::vector<ui::Step> tries;
+    for (const auto& text : c.tries) {
+        tries.push_back(script::Type(CWritePassword::kPasswordField, text));
+        tries.push_back(script::Click(CWritePassword::kOkButton));
+    }
+    if (!c.unlocks) tries.push_back(script::Click(ui::kIdCancel));
+    backend.OnOpen(CWritePassword::kTemplate, tries);
+    std::map<int, bool> menu;
+    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kStart), WaitForValues(), script::Menu(dekta::kPassword),
+                                          Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(menu, Expected(c.unlocks ? MenuState::Adjustment : MenuState::Running, dekta::kDirectMode));
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>(c.wrongMessages, CWritePassword::kWrongPassword));
+    EXPECT_THAT(Traffic(peer), Each(kPoll));  // the password never goes to the unit
+}
+
+INSTANTIATE_TEST_SUITE_P(Tries, DektaPassword,
+                         ::testing::Values(PasswordCase{{"Right"}, {"572"}, true, 0},
+                                           PasswordCase{{"LeadingZerosAndText"}, {"00572abc"}, true, 0},
+                                           PasswordCase{{"WrongThenRight"}, {"573", "", "572"}, true, 2},
+                                           PasswordCase{{"WrongThenExit"}, {"abc"}, false, 1},
+                                           PasswordCase{{"ExitAtOnce"}, {}, false, 0}),
+                         kCaseName);
+
+TEST_F(DektaTest, ConnectStoresTheSettingsAndStartsPolling) {
+    backend.OnOpen(CConnectDlg::kTemplate,
+                   {script::Type(CConnectDlg::kUnitField, "1"), script::Type(CConnectDlg::kScanField, "500"),
+                    script::Click(CConnectDlg::kApply)});
+    std::map<int, bool> menu;
+    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kConnect), WaitForValues(),
+                                          Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(menu, Expected(MenuState::Running, dekta::kDirectMode));
+    EXPECT_EQ(platform::RegistryKey(kSettingsKeyName).Read("ScanRate", 20), "500");
+}
+
+TEST_F(DektaTest, ConnectCancelledChangesNothing) {
+    backend.OnOpen(CConnectDlg::kTemplate, {script::Click(ui::kIdCancel)});
+    std::map<int, bool> menu;
+    backend.OnOpen(CDektaDlg::kTemplate,
+                   {script::Menu(dekta::kConnect), Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(menu, Expected(MenuState::Stopped, dekta::kDirectMode));
+    EXPECT_THAT(peer.Requests(), IsEmpty());
+}
+
+TEST_F(DektaTest, StartWithAPortThatCannotBeOpenedRunsWithoutAWorker) {
+    WriteSettings({{"PortName", "/dev/kalvio-missing"}});
+    std::map<int, bool> menu, stopped;
+    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kStart), Keep<std::map<int, bool>>(menu, MenuOf),
+                                          script::Menu(dekta::kStop), Keep<std::map<int, bool>>(stopped, MenuOf),
+                                          script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(menu, Expected(MenuState::Running, dekta::kDirectMode));
+    EXPECT_EQ(stopped, Expected(MenuState::Stopped, dekta::kDirectMode));
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kPortBusy});
+    EXPECT_EQ(console.Link(), nullptr);
+}
+
+TEST_F(DektaTest, UnitThatStopsAnsweringLeavesTheLastValuesAndTheMenu) {
+    std::map<int, bool> menu;
+    std::string concentration;
+    backend.OnOpen(CDektaDlg::kTemplate,
+                   {script::Menu(dekta::kStart), WaitForValues(),
+                    script::Do([&](ui::Dialog&) { bank.Misbehave(0, Misbehaviour::Silent); }),
+                    script::WaitUntil([](ui::Dialog& d) { return !static_cast<CDektaDlg&>(d).Polling().RunFlag(); }),
+                    Keep<std::map<int, bool>>(menu, MenuOf),
+                    Keep<std::string>(concentration, [](CDektaDlg& d) { return d.Text(dekta::kConcentrationField); }),
+                    script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNotConnected});
+    EXPECT_EQ(menu, Expected(MenuState::Running, dekta::kDirectMode));
+    EXPECT_EQ(concentration, "12.56");
+}
+
+struct ZeroCase : NamedCase {
+    std::uint16_t concentration;
+    platform::MessageAnswer answer;
+    std::vector<std::string> messages;
+    bool corrects;
+};
+
+class DektaZero : public DektaTest, public ::testing::WithParamInterface<ZeroCase> {};
+
+TEST_P(DektaZero, CorrectsTheZeroBelowSixPercentAfterAsking) {
+    const auto c = GetParam();
+    bank.Set(30, c.concentration);
+    bank.Set(6, 2);
+    bank.Set(8, 1200);
+    bank.Set(11, 100);
+    bank.Set(26, 1000);
+    backend.AnswerNext(c.answer);
+    backend.OnOpen(CDektaDlg::kTemplate,
+                   {script::Menu(dekta::kStart),
+                    script::WaitUntil([&](ui::Dialog& d) {
+                        return static_cast<CDektaDlg&>(d).Polling().Concentration() == c.concentration / 100.0f;
+                    }),
+                    script::Click(dekta::kZeroButton), script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(backend.MessageTexts(), c.messages);
+    EXPECT_EQ(bank.Get(8), c.corrects ? 1000 : 1200);
+    EXPECT_EQ(bank.Get(11), c.corrects ? 65436 : 100);
+    // On a direct line every write is preceded by copying register 25 into 32.
+    std::vector<Seen> writes;
+    for (const auto& s : Traffic(peer))
+        if (s.function == 16) writes.push_back(s);
+    if (c.corrects)
+        EXPECT_THAT(writes, ElementsAre(Seen{16, 32, 1, {0}}, Seen{16, 8, 2, {1000, 77}}, Seen{16, 32, 1, {0}},
+                                        Seen{16, 11, 2, {65436, 77}}));
+    else
+        EXPECT_THAT(writes, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guard, DektaZero,
+    ::testing::Values(ZeroCase{{"At599"}, 599, platform::MessageAnswer::Ok, {zero_correction::kQuestion}, true},
+                      ZeroCase{{"Cancelled"}, 100, platform::MessageAnswer::Cancel, {zero_correction::kQuestion}, false},
+                      ZeroCase{{"At600"}, 600, platform::MessageAnswer::Ok, {zero_correction::kRefused}, false}),
+    kCaseName);
+
+// A unit that answers at once from memory, so a graph fills in moments.
+class InstantUnit : public CConnect {
+public:
+    int IsOpen() override { return 1; }
+
+protected:
+    bool ReadUnderLock(int, int count, FrameBuffer& reply, PendingMessages&) override {
+        reply.fill(0);
+        reply[2] = static_cast<std::uint8_t>(2 * count);
+        PutWord(&reply[3 + 2 * 30], static_cast<std::uint16_t>(100 * (reads++ % 40)));
+        return true;
+    }
+
+private:
+    int reads = 0;
+};
+
+TEST_F(DektaTest, GraphScrollBarAppearsWhenFullAndMovesTheView) {
+    bool hiddenAtFirst = false, shownWhenFull = false;
+    int graphWidth = 0;
+    std::vector<int> offsets;
+    const auto offset = [&offsets](ui::Dialog& d) {
+        offsets.push_back(static_cast<CDektaDlg&>(d).GraphViewOffset());
+        EXPECT_EQ(d.Position(dekta::kGraphScrollBar), offsets.back());
+    };
+    backend.OnOpen(
+        CDektaDlg::kTemplate,
+        {script::Do([&](ui::Dialog& d) {
+             hiddenAtFirst = !d.IsVisible(dekta::kGraphScrollBar);
+             graphWidth = d.ControlRect(dekta::kGraphPlaceholder).Width();
+         }),
+         script::WaitUntil([](ui::Dialog& d) { return static_cast<CDektaDlg&>(d).GraphFull() != 0; }),
+         script::Do([&](ui::Dialog& d) { shownWhenFull = d.IsVisible(dekta::kGraphScrollBar); }),
+         script::Scroll(dekta::kGraphScrollBar, ScrollRequest::ThumbTrack, 37), script::Do(offset),
+         script::Scroll(dekta::kGraphScrollBar, ScrollRequest::LineRight), script::Do(offset),
+         script::Scroll(dekta::kGraphScrollBar, ScrollRequest::Right), script::Do(offset),
+         script::Scroll(dekta::kGraphScrollBar, ScrollRequest::ThumbPosition, 5), script::Do(offset),
+         script::Scroll(dekta::kGraphScrollBar, ScrollRequest::Left), script::Do(offset), script::Escape()});
+    InstantUnit unit;
+    CDektaDlg console(dekta::kIndicatorMode);
+    console.SetLink(&unit);
+    console.RunModal();
+    EXPECT_TRUE(hiddenAtFirst);
+    EXPECT_TRUE(shownWhenFull);
+    const int largest = graphWidth - (graphWidth / 2 - 1);
+    EXPECT_EQ(offsets, (std::vector<int>{37, 37, largest, largest, 0}));
+}
+
+TEST_F(DektaTest, AxisLabelsAreLaidOutFromTheGraphRectangle) {
+    backend.OnOpen(CDektaDlg::kTemplate, {script::Escape()});
+    CDektaDlg console;
+    console.RunModal();
+    const ui::Rect graph = console.ControlRect(dekta::kGraphPlaceholder);
+    const int column = graph.Width() / 24, row = graph.Height() / 5;
+    EXPECT_EQ(console.Text(1049), "5");
+    EXPECT_EQ(console.Text(1079), "120");
+    EXPECT_EQ(console.ControlRect(1049).left, graph.left + column - 1);
+    EXPECT_EQ(console.ControlRect(1079).left, graph.left + 24 * column - 1);
+    EXPECT_EQ(console.ControlRect(1049).top, graph.bottom + 4);
+    const ui::Rect fifty = console.ControlRect(1059);
+    EXPECT_EQ(console.Text(1059), "50");
+    EXPECT_EQ(fifty.right, graph.left - 4);
+    EXPECT_EQ(fifty.top, graph.bottom - row * 4 - fifty.Height() / 2 - row);
+}
+
+// Watches which service dialog each menu command would open, and with what.
+class DektaServices : public DektaTest {
+protected:
+    DektaServices() : saved(ServiceDialogs()) {
+        auto& d = ServiceDialogs();
+        d.thresholds = [this](CConnect* l) { Note("thresholds", l, 0); };
+        d.dacCalibration = [this](CConnect* l) { Note("dacCalibration", l, 0); };
+        d.dacPercentTest = [this](CConnect* l) { Note("dacPercentTest", l, 0); };
+        d.dacCurrentTest = [this](CConnect* l) { Note("dacCurrentTest", l, 0); };
+        d.outputTest = [this](CConnect* l, int mode) { Note("outputTest", l, mode); };
+        d.serialOptions = [this](CConnect* l, int mode) { Note("serialOptions", l, mode); };
+        d.registerReader = [this](CConnect* l, int mode) { Note("registerReader", l, mode); };
+        d.adcCalibration = [this](CConnect* l, SensorPolling& polling) {
+            Note("adcCalibration", l, 0);
+            polling.ClearRunFlag();  // the wizard takes the line
+        };
+    }
+    ~DektaServices() override { ServiceDialogs() = saved; }
+    void Note(const char* what, CConnect* link, int mode) {
+        opened.push_back(std::string(what) + (link ? " link " : " none ") + std::to_string(mode));
+    }
+    SensorServiceDialogs saved;
+    std::vector<std::string> opened;
+};
+
+TEST_F(DektaServices, EachCommandOpensItsDialogWithTheLinkAndMode) {
+    backend.OnOpen(CWritePassword::kTemplate, {script::Type(CWritePassword::kPasswordField, "572"),
+                                               script::Click(CWritePassword::kOkButton)});
+    backend.OnOpen(CDektaDlg::kTemplate,
+                   {script::Menu(dekta::kStart), WaitForValues(), script::Menu(dekta::kPassword),
+                    script::Menu(dekta::kThresholds), script::Menu(dekta::kDacCalibration),
+                    script::Menu(dekta::kDacTest), script::Menu(dekta::kOutputTest), script::Menu(dekta::kWriteOptions),
+                    script::Menu(dekta::kReadRegisters), script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(opened, (std::vector<std::string>{"thresholds link 0", "dacCalibration link 0", "dacCurrentTest link 0",
+                                                "outputTest link 5", "serialOptions link 3", "registerReader link 5"}));
+}
+
+TEST_F(DektaServices, DacTestOfANewUnitIsThePercentTest) {
+    WriteSettings({{"NumberDevice", "25"}});
+    backend.OnOpen(CWritePassword::kTemplate, {script::Type(CWritePassword::kPasswordField, "572"),
+                                               script::Click(CWritePassword::kOkButton)});
+    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kStart), WaitForValues(), script::Menu(dekta::kPassword),
+                                          script::Menu(dekta::kDacTest), script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(console.Mode(), dekta::kNewUnitMode);
+    EXPECT_EQ(opened, std::vector<std::string>{"dacPercentTest link 0"});
+    EXPECT_EQ(ParseRtu(peer.Requests().at(0)).unit, 25);
+}
+
+TEST_F(DektaServices, PollingRestartsAfterTheAdcWizardWhenItsTimerFires) {
+    std::size_t beforeRestart = 0;
+    backend.OnOpen(CWritePassword::kTemplate, {script::Type(CWritePassword::kPasswordField, "572"),
+                                               script::Click(CWritePassword::kOkButton)});
+    backend.OnOpen(
+        CDektaDlg::kTemplate,
+        {script::Menu(dekta::kStart), WaitForValues(), script::Menu(dekta::kPassword),
+         script::Menu(dekta::kAdcCalibration),
+         script::Do([&](ui::Dialog& d) {
+             auto& console = static_cast<CDektaDlg&>(d);
+             EXPECT_EQ(d.Timers(), (std::map<int, int>{{CDektaDlg::kWizardRestartTimer, 400}}));
+             d.WaitServing([&] { return !console.Polling().WorkerActive(); }, 5s);
+             beforeRestart = peer.Requests().size();
+         }),
+         script::FireTimer(CDektaDlg::kWizardRestartTimer), WaitForPolls(peer, 0),
+         script::WaitUntil([&](ui::Dialog&) { return peer.Requests().size() > beforeRestart; }),
+         script::Do([](ui::Dialog& d) {
+             EXPECT_FALSE(d.TimerActive(CDektaDlg::kWizardRestartTimer));
+             EXPECT_TRUE(static_cast<CDektaDlg&>(d).Polling().WorkerActive());
+         }),
+         script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(opened, std::vector<std::string>{"adcCalibration link 0"});
+    EXPECT_EQ(peer.Garbled(), 0);
+}
+
+// A sensor unit reached through an indicator unit's routing window.
+struct RoutedCase : NamedCase {
+    bool tcp;
+    int base;
+};
+
+class DektaRouted : public ConsoleTest, public ::testing::WithParamInterface<RoutedCase> {};
+
+TEST_P(DektaRouted, PollsTheRoutingWindowAndClosesItselfWhenTheUnitIsLost) {
+    const auto c = GetParam();
+    RegisterBank bank(c.tcp);
+    for (auto [r, v] : {std::pair{0, 20}, {1, 40}, {26, 0x1234}, {27, 77}, {28, 4000}, {30, 1256}, {31, 0}})
+        bank.Set(c.base + r, static_cast<std::uint16_t>(v));
+    std::unique_ptr<ScriptedPeer> peer;
+    std::unique_ptr<CConnect> link;
+    if (c.tcp) {
+        auto tcp = std::make_unique<ScriptedTcpPeer>(bank.AsResponder());
+        WriteSettings({{"AddressIP", "127.0.0.1"}, {"PortEthernet", std::to_string(tcp->Port())},
+                       {"NumberDevice", "1"}, {"TypeConnect", "2"}});
+        auto tcpLink = std::make_unique<CTcpLink>();
+        ASSERT_EQ(tcpLink->Open(), 1);
+        link = std::move(tcpLink);
+        peer = std::move(tcp);
+    } else {
+        auto rtu = std::make_unique<ScriptedRtuPeer>(bank.AsResponder());
+        WriteSettings({{"PortName", rtu->Path()}, {"BaudRate", "9600"}, {"NumberDevice", "1"}, {"TypeConnect", "1"}});
+        auto serial = std::make_unique<CComPort>();
+        ASSERT_EQ(serial->Open(), 1);
+        link = std::move(serial);
+        peer = std::move(rtu);
+    }
+    RegisterBase = c.base;
+
+    backend.OnOpen(CWritePassword::kTemplate, {script::Type(CWritePassword::kPasswordField, "572"),
+                                               script::Click(CWritePassword::kOkButton)});
+    std::string caption;
+    bool startGreyed = false, stopGreyed = false, connectGreyed = false, optionsGreyed = false;
+    backend.OnOpen(CDektaDlg::kTemplate,
+                   {script::WaitUntil([](ui::Dialog& d) { return d.Text(dekta::kConcentrationField) == "12.56"; }),
+                    script::Do([&](ui::Dialog& d) {
+                        caption = d.Caption();
+                        startGreyed = !d.IsMenuItemEnabled(dekta::kStart);
+                        stopGreyed = !d.IsMenuItemEnabled(dekta::kStop);
+                        connectGreyed = !d.IsMenuItemEnabled(dekta::kConnect);
+                    }),
+                    script::Menu(dekta::kPassword),
+                    script::Do([&](ui::Dialog& d) {
+                        optionsGreyed = !d.IsMenuItemEnabled(dekta::kWriteOptions);
+                        stopGreyed = stopGreyed && !d.IsMenuItemEnabled(dekta::kStop);
+                        bank.MisbehaveWhen([](const RtuRequest&) { return true; }, Misbehaviour::Silent);
+                    })});
+    CDektaDlg console(dekta::kIndicatorMode);
+    console.SetLink(link.get());
+    console.SetUnitNumber(7);
+    EXPECT_EQ(console.RunModal(), 1);
+
+    EXPECT_EQ(caption, "Настройка БС №7");
+    EXPECT_TRUE(startGreyed && stopGreyed && connectGreyed && optionsGreyed);
+    EXPECT_EQ(RegisterBase, c.base);
+    EXPECT_EQ(link->IsOpen(), 1);  // the indicator console's link stays open
+    const auto traffic = Traffic(*peer, c.tcp);
+    ASSERT_FALSE(traffic.empty());
+    EXPECT_THAT(traffic, Each(Seen{3, c.base, 32, kRead}));
+    link->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DektaRouted,
+                         ::testing::Values(RoutedCase{{"Serial800"}, false, 800}, RoutedCase{{"Tcp1200"}, true, 1200}),
+                         kCaseName);
+
+}  // namespace
+}  // namespace kalvio::test

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "NamedCase.h"
+#include "sensor/DektaCommands.h"
+#include "sensor/MenuState.h"
+
+namespace {
+
+using kalvio::test::NamedCase;
+
+// One row of the state table; -1 marks an item the state leaves as it is.
+struct MenuCase : NamedCase {
+    MenuState state;
+    int mode;
+    int start, connect, stop, password, service, readRegisters, writeOptions;
+    bool zeroButton;
+};
+
+class MenuStates : public ::testing::TestWithParam<MenuCase> {};
+
+int Shown(const MenuPattern& pattern, int command) {
+    const auto enabled = pattern.Enabled(command);
+    return enabled ? *enabled : -1;
+}
+
+TEST_P(MenuStates, EnableWhatTheStateAllows) {
+    const MenuCase c = GetParam();
+    const MenuPattern p = MenuPatternFor(c.state, c.mode);
+    EXPECT_EQ(Shown(p, dekta::kStart), c.start);
+    EXPECT_EQ(Shown(p, dekta::kConnect), c.connect);
+    EXPECT_EQ(Shown(p, dekta::kStop), c.stop);
+    EXPECT_EQ(Shown(p, dekta::kPassword), c.password);
+    for (int item : {dekta::kThresholds, dekta::kAdcCalibration, dekta::kDacCalibration, dekta::kDacTest,
+                     dekta::kOutputTest})
+        EXPECT_EQ(Shown(p, item), c.service) << item;
+    EXPECT_EQ(Shown(p, dekta::kReadRegisters), c.readRegisters);
+    EXPECT_EQ(Shown(p, dekta::kWriteOptions), c.writeOptions);
+    EXPECT_EQ(p.zeroButton, c.zeroButton);
+    // Exit and help are never greyed, so the state leaves them alone.
+    for (int item : {dekta::kExit, dekta::kHelp, dekta::kAbout}) EXPECT_EQ(Shown(p, item), -1) << item;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, MenuStates, ::testing::Values(
+    //                                                     start conn stop pass serv read opts zero
+    MenuCase{{"Stopped"}, MenuState::Stopped, 5,              1,   1,   0,   0,   0,   0,   0,   false},
+    MenuCase{{"Running"}, MenuState::Running, 5,              0,   0,   1,   1,   0,   1,   0,   true},
+    MenuCase{{"RunningNewUnit"}, MenuState::Running, 25,      0,   0,   1,   1,   0,   1,   0,   true},
+    MenuCase{{"IndicatorLinked"}, MenuState::IndicatorLinked, 3, 0, 0,  0,   1,   0,   1,   0,   false},
+    MenuCase{{"AdjustmentDirect"}, MenuState::Adjustment, 5,  0,   0,   1,   0,   1,   1,   1,   true},
+    MenuCase{{"AdjustmentNewUnit"}, MenuState::Adjustment, 25, 0,  0,   1,   0,   1,   1,   1,   true},
+    MenuCase{{"AdjustmentIndicator"}, MenuState::Adjustment, 3, 0, 0,   0,   0,   1,   1,  -1,   true}),
+    kalvio::test::kCaseName);
+// clang-format on
+
+}  // namespace

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "LinkFixture.h"
+#include "NamedCase.h"
+#include "link/ComPort.h"
+#include "link/LinkMessages.h"
+#include "link/TcpLink.h"
+#include "sensor/DektaCommands.h"
+#include "sensor/SensorPolling.h"
+
+namespace kalvio::test {
+namespace {
+
+using namespace std::chrono_literals;
+const std::vector<std::uint16_t> kRead;
+const Seen kPoll{3, 0, 32, kRead};
+
+// Collects what the worker hands over, as the window's queue would.
+class Window {
+public:
+    SensorPolling::Handover Handover() {
+        return [this](const PollEvent& e) {
+            std::lock_guard lock(mutex_);
+            events_.push_back(e);
+            changed_.notify_all();
+        };
+    }
+    // Waits (bounded, so a fault fails instead of hanging) for at least n events.
+    std::vector<PollEvent> WaitFor(std::size_t n) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, 10s, [&] { return events_.size() >= n; });
+        return events_;
+    }
+    // Waits (bounded) for an event that satisfies `match`.
+    template <class Match>
+    void WaitUntil(Match match) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, 10s, [&] { return std::any_of(events_.begin(), events_.end(), match); });
+    }
+    std::vector<PollEvent> Events() {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<PollEvent> events_;
+};
+
+// Spends no time, except that the worker's 500 ms pause holds until the test lets go:
+// the test can act while the worker sits in its pause.
+class PauseGate : public platform::Sleeper {
+public:
+    PauseGate() : previous_(platform::InstallSleeper(this)) {}
+    ~PauseGate() override {
+        Open();
+        platform::InstallSleeper(previous_);
+    }
+    void Sleep(std::chrono::milliseconds d) override {
+        std::unique_lock lock(mutex_);
+        waits_.push_back(d.count());
+        if (d != 500ms) return;
+        ++paused_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_ || released_ > 0; });
+        if (!open_) --released_;
+    }
+    bool WaitUntilPaused(int times) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [&] { return paused_ >= times; });
+    }
+    void ReleaseOne() {
+        std::lock_guard lock(mutex_);
+        ++released_;
+        changed_.notify_all();
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    std::vector<long> Waits() {
+        std::lock_guard lock(mutex_);
+        return waits_;
+    }
+
+private:
+    platform::Sleeper* previous_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int paused_ = 0, released_ = 0;
+    bool open_ = false;
+    std::vector<long> waits_;
+};
+
+class PollingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterBase = 0;
+        Configure("1");
+        bank.Set(0, 20);
+        bank.Set(1, 40);
+        bank.Set(26, 0x1234);
+        bank.Set(27, 77);
+        bank.Set(28, 4000);
+        bank.Set(30, 1256);
+        bank.Set(31, 1);
+    }
+    void TearDown() override { RegisterBase = 0; }
+    void Configure(const std::string& unit, const std::string& port = "") {
+        WriteSettings({{"PortName", port.empty() ? peer.Path() : port}, {"BaudRate", "9600"},
+                       {"NumberDevice", unit}, {"TypeConnect", "1"}});
+    }
+    static void ExpectDecoded(const PollEvent& e) {
+        ASSERT_EQ(e.kind, PollEvent::Kind::Snapshot);
+        EXPECT_EQ(e.snapshot.threshold1, 20);
+        EXPECT_EQ(e.snapshot.threshold2, 40);
+        EXPECT_EQ(e.snapshot.adcCode1, 0x1234);
+        EXPECT_EQ(e.snapshot.adcCode2, 77);
+        EXPECT_EQ(e.snapshot.dacCode, 4000);
+        EXPECT_FLOAT_EQ(e.snapshot.concentration, 12.56f);
+        EXPECT_EQ(e.snapshot.stateWord, 1);
+    }
+
+    RegisterBank bank;
+    ScriptedRtuPeer peer{bank.AsResponder()};
+    PauseGate gate;
+    RecordingMessageSink messages;
+    Window window;
+};
+
+TEST_F(PollingTest, FirstSnapshotAfterOneExchangeThenAPause) {
+    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    polling.StartPolling();
+    ASSERT_TRUE(gate.WaitUntilPaused(1));
+    const auto events = window.Events();
+    ASSERT_EQ(events.size(), 1u);
+    ExpectDecoded(events[0]);
+    EXPECT_EQ(Traffic(peer), std::vector<Seen>{kPoll});
+    EXPECT_EQ(gate.Waits(), (std::vector<long>{100, 500}));
+    EXPECT_EQ(polling.Threshold1(), 20);
+    EXPECT_EQ(polling.Threshold2(), 40);
+    EXPECT_FLOAT_EQ(polling.Concentration(), 12.56f);
+
+    gate.ReleaseOne();
+    ASSERT_TRUE(gate.WaitUntilPaused(2));
+    EXPECT_EQ(Traffic(peer), (std::vector<Seen>{kPoll, kPoll}));
+    polling.ClearRunFlag();
+    gate.ReleaseOne();
+    polling.Stop();
+}
+
+TEST_F(PollingTest, StopDuringThePauseEndsWithoutAnotherReadOrMessage) {
+    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    polling.StartPolling();
+    ASSERT_TRUE(gate.WaitUntilPaused(1));
+    polling.ClearRunFlag();
+    gate.ReleaseOne();
+    polling.Stop();
+    EXPECT_FALSE(polling.WorkerActive());
+    EXPECT_EQ(Traffic(peer), std::vector<Seen>{kPoll});
+    EXPECT_EQ(window.Events().size(), 1u);
+    EXPECT_TRUE(messages.All().empty());
+}
+
+struct FailureCase : NamedCase {
+    Misbehaviour how;
+    int times;  // bad replies that make one poll fail
+    const char* message;
+};
+
+class PollingFailures : public PollingTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PollingFailures, UnitThatStopsAnsweringGivesOneMessageAndFreezesTheValues) {
+    gate.Open();
+    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    polling.StartPolling();
+    window.WaitFor(2);
+    bank.Misbehave(0, GetParam().how, GetParam().times);
+    for (int i = 0; i < 1000 && polling.RunFlag(); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(polling.RunFlag(), 0);  // the worker ended by itself
+    const auto events = window.Events();
+    polling.Stop();
+    ASSERT_EQ(messages.All().size(), 1u);
+    EXPECT_EQ(messages.All()[0].text, GetParam().message);
+    // Nothing follows the last snapshot: the window keeps showing it.
+    EXPECT_EQ(window.Events().size(), events.size());
+    for (const auto& e : events) EXPECT_EQ(e.kind, PollEvent::Kind::Snapshot);
+
+    // "Start" again: the unit answers again.
+    polling.StartWorker();
+    window.WaitFor(events.size() + 1);
+    polling.Stop();
+    ASSERT_GT(window.Events().size(), events.size());
+    ExpectDecoded(window.Events().back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, PollingFailures,
+                         ::testing::Values(FailureCase{{"Silent"}, Misbehaviour::Silent, 1, link_text::kNotConnected},
+                                           FailureCase{{"Exception"}, Misbehaviour::Exception, 4, link_text::kNoLink},
+                                           FailureCase{{"BadCrc"}, Misbehaviour::BadCrc, 4, link_text::kNoLink}),
+                         kCaseName);
+
+TEST_F(PollingTest, PortThatCannotBeOpenedStartsNoWorker) {
+    Configure("1", "/dev/kalvio-no-such-port");
+    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    polling.StartPolling();
+    EXPECT_EQ(polling.Link(), nullptr);
+    EXPECT_FALSE(polling.WorkerActive());
+    EXPECT_EQ(messages.TextsOfThisThread(), std::vector<std::string>{link_text::kPortBusy});
+}
+
+TEST_F(PollingTest, NewUnitAddressSwitchesToNewUnitMode) {
+    Configure("25");
+    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    polling.StartPolling();
+    ASSERT_TRUE(gate.WaitUntilPaused(1));
+    EXPECT_EQ(polling.Mode(), dekta::kNewUnitMode);
+    EXPECT_EQ(ParseRtu(peer.Requests().at(0)).unit, 25);
+    polling.ClearRunFlag();
+    gate.ReleaseOne();
+    polling.Stop();
+
+    // Later starts keep the link and the mode.
+    CConnect* link = polling.Link();
+    gate.Open();
+    polling.StartPolling();
+    EXPECT_EQ(polling.Link(), link);
+    EXPECT_EQ(polling.Mode(), dekta::kNewUnitMode);
+    polling.Stop();
+}
+
+TEST_F(PollingTest, IndicatorModeReadsAtTheRoutingWindowAndClosesOnFailure) {
+    gate.Open();
+    RegisterBase = 800;
+    for (int r : {0, 1, 26, 27, 28, 30, 31}) bank.Set(800 + r, bank.Get(r));
+    CComPort indicatorLink;
+    SensorPolling polling(dekta::kIndicatorMode, window.Handover());
+    polling.SetLink(&indicatorLink);
+    polling.StartPolling();
+    ExpectDecoded(window.WaitFor(1).at(0));
+    EXPECT_EQ(Traffic(peer).at(0), (Seen{3, 800, 32, kRead}));
+
+    bank.Misbehave(800, Misbehaviour::Silent);
+    window.WaitUntil([](const PollEvent& e) { return e.kind == PollEvent::Kind::CloseConsole; });
+    polling.Stop();
+    ASSERT_FALSE(window.Events().empty());
+    const PollEvent last = window.Events().back();
+    EXPECT_EQ(last.kind, PollEvent::Kind::CloseConsole);
+    EXPECT_EQ(last.result, 1);
+    EXPECT_EQ(polling.Link(), &indicatorLink);
+    EXPECT_EQ(indicatorLink.IsOpen(), 1);  // the borrowed link is not closed
+}
+
+TEST(PollingOverTcp, RoutingWindowAt1200DecodesLikeADirectUnit) {
+    RecordingSleeper sleeper;
+    RegisterBank bank(true);
+    for (auto [r, v] : {std::pair{0, 20}, {1, 40}, {26, 0x1234}, {27, 77}, {28, 4000}, {30, 1256}, {31, 1}})
+        bank.Set(1200 + r, static_cast<std::uint16_t>(v));
+    ScriptedTcpPeer peer(bank.AsResponder());
+    WriteSettings({{"AddressIP", "127.0.0.1"}, {"PortEthernet", std::to_string(peer.Port())},
+                   {"NumberDevice", "1"}, {"TypeConnect", "2"}});
+    RegisterBase = 1200;
+    CTcpLink link;
+    ASSERT_EQ(link.Open(), 1);
+    Window window;
+    SensorPolling polling(dekta::kIndicatorMode, window.Handover());
+    polling.SetLink(&link);
+    polling.StartPolling();
+    const auto events = window.WaitFor(1);
+    polling.Stop();
+    RegisterBase = 0;
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].snapshot.threshold1, 20);
+    EXPECT_EQ(events[0].snapshot.adcCode1, 0x1234);
+    EXPECT_FLOAT_EQ(events[0].snapshot.concentration, 12.56f);
+    EXPECT_EQ(Traffic(peer, true).at(0), (Seen{3, 1200, 32, kRead}));
+    link.Close();
+}
+
+TEST(PollingClosedPort, LinkThatReadsWithoutAPortReportsTheClosedPortAndPauses) {
+    RecordingSleeper sleeper;
+    CConnect portless;  // reads succeed, but it never reports open
+    Window window;
+    SensorPolling polling(dekta::kIndicatorMode, window.Handover());
+    polling.SetLink(&portless);
+    polling.StartPolling();
+    const auto events = window.WaitFor(3);
+    polling.Stop();
+    for (const auto& e : events) EXPECT_EQ(e.kind, PollEvent::Kind::PortClosed);
+}
+
+TEST_F(PollingTest, StartingAgainWaitsForTheEndingWorker) {
+    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    polling.StartPolling();
+    ASSERT_TRUE(gate.WaitUntilPaused(1));
+    polling.ClearRunFlag();
+    std::thread release([&] {
+        std::this_thread::sleep_for(50ms);
+        gate.Open();
+    });
+    polling.StartPolling();  // a new link replaces the old one only after the worker left
+    release.join();
+    window.WaitFor(2);
+    polling.Stop();
+    EXPECT_EQ(peer.Garbled(), 0);
+    EXPECT_TRUE(messages.All().empty());
+}
+
+}  // namespace
+}  // namespace kalvio::test

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "link/ConnectionSettings.h"
+#include "platform/RegistryKey.h"
+#include "service/AdjustmentPassword.h"
+
+namespace {
+
+using namespace kalvio::service;
+
+// Every case starts from a settings key that holds no password.
+struct PasswordFixture : ::testing::Test {
+    void SetUp() override { std::filesystem::remove(key.File()); }
+    void TearDown() override { std::filesystem::remove(key.File()); }
+    std::string FileText() const {
+        std::ifstream in(key.File());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    kalvio::platform::RegistryKey key{kSettingsKeyName};
+};
+
+struct TypedCase {
+    const char* typed;
+    bool opens;
+};
+
+TEST_F(PasswordFixture, DefaultPasswordFollowsTheLeadingIntegerRule) {
+    for (const TypedCase c : {TypedCase{"572", true}, {"0572", true}, {"572abc", true}, {"+572", true},
+                              {"00000572 ", true}, {"571", false}, {"5720", false}, {"-572", false}, {"", false},
+                              {"abc", false}, {" 572", false}, {"99999999999999", false}})
+        EXPECT_EQ(AdjustmentPasswordMatches(c.typed), c.opens) << '"' << c.typed << '"';
+}
+
+TEST_F(PasswordFixture, StoredPasswordReplacesTheDefaultAndIsNotKeptInTheClear) {
+    ASSERT_TRUE(StoreAdjustmentPassword(90417));
+    EXPECT_TRUE(AdjustmentPasswordMatches("90417"));
+    EXPECT_TRUE(AdjustmentPasswordMatches("090417xyz"));
+    EXPECT_FALSE(AdjustmentPasswordMatches("572"));
+    EXPECT_FALSE(AdjustmentPasswordMatches("90418"));
+
+    const std::string text = FileText();
+    EXPECT_NE(text.find(std::string(kAdjustmentPasswordValue) + "=pbkdf2-sha256$"), std::string::npos) << text;
+    EXPECT_EQ(text.find("=90417"), std::string::npos) << text;
+}
+
+TEST_F(PasswordFixture, StoringKeepsTheConnectionSettings) {
+    ASSERT_TRUE(key.CreateParent());
+    ASSERT_TRUE(key.Write("PortName", "COM3"));
+    ASSERT_TRUE(StoreAdjustmentPassword(11));
+    EXPECT_EQ(key.Read("PortName", 20), "COM3");
+}
+
+TEST(PasswordHash, IsSaltedSoEqualPasswordsGiveDifferentRecords) {
+    const auto a = HashAdjustmentPassword(572), b = HashAdjustmentPassword(572);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+    EXPECT_TRUE(StoredPasswordMatches(*a, 572));
+    EXPECT_TRUE(StoredPasswordMatches(*b, 572));
+    EXPECT_FALSE(StoredPasswordMatches(*a, 573));
+}
+
+TEST_F(PasswordFixture, DamagedRecordOpensNothingNotEvenTheDefault) {
+    const std::string good = *HashAdjustmentPassword(572);
+    for (const std::string& damaged : std::vector<std::string>{"572", "", good.substr(0, good.size() - 1) + "g",
+                                       "pbkdf2-sha256$0$00$00", "md5$1$00$00", good + "$00"}) {
+        ASSERT_TRUE(key.CreateParent() && key.Write(kAdjustmentPasswordValue, damaged));
+        EXPECT_FALSE(AdjustmentPasswordMatches("572")) << damaged;
+        EXPECT_FALSE(AdjustmentPasswordMatches("")) << damaged;
+    }
+}
+
+TEST(NewPassword, MustBeAWholeNumber) {
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
+    for (const Case c : {Case{"572", 572}, {" 1234\n", 1234}, {"+7", 7}, {"-15", -15}, {"0", 0},
+                         {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"", std::nullopt},
+                         {"12a", std::nullopt}, {"a12", std::nullopt}, {"+-3", std::nullopt}, {"1 2", std::nullopt}})
+        EXPECT_EQ(ParseNewPassword(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST_F(PasswordFixture, CommandLineToolSetsThePasswordFromStandardInput) {
+    const std::string tool = KALVIO_PASSWD_TOOL;
+    ASSERT_EQ(std::system(("echo 4321 | " + tool + " >/dev/null").c_str()), 0);
+    EXPECT_TRUE(AdjustmentPasswordMatches("4321"));
+    EXPECT_FALSE(AdjustmentPasswordMatches("572"));
+
+    EXPECT_NE(std::system(("echo 43x1 | " + tool + " 2>/dev/null").c_str()), 0);
+    EXPECT_TRUE(AdjustmentPasswordMatches("4321"));
+}
+
+}  // namespace
