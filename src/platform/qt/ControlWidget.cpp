@@ -251,6 +251,7 @@ void ApplyControlState(QWidget* widget, const ui::ControlState& state) {
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         if (line->text() != text) line->setText(text);
         line->setReadOnly(state.flags & ui::kReadOnly);
+        line->setEchoMode(state.flags & ui::kPassword ? QLineEdit::Password : QLineEdit::Normal);
         line->setAlignment(TextAlignment(state.flags) | Qt::AlignVCenter);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
         if (plain->toPlainText() != text) plain->setPlainText(text);
