@@ -202,7 +202,14 @@ TEST_F(QtRendererTest, AWorkerUpdatesControlsAndAsksWhileTheWindowWaits) {
         finished = worker.WaitServing(5s);
         QApplication::processEvents();
         label = WidgetOf<QLabel>(window, kState)->text();
-        cell = WidgetOf<QTreeWidget>(window, kList)->topLevelItem(0)->text(2);
+        auto* list = WidgetOf<QTreeWidget>(window, kList);
+        cell = list->topLevelItem(0)->text(2);
+        // a user's column width survives the next refresh of the values
+        list->setColumnWidth(1, 300);
+        panel.SetCell(kList, 0, 2, "514");
+        window.Sync();
+        EXPECT_EQ(list->columnWidth(1), 300);
+        EXPECT_EQ(list->topLevelItem(0)->text(2), "514");
         const QImage lamp = window.ControlWidget(kLampA)->grab().toImage();
         EXPECT_EQ(QColor(lamp.pixel(12, 12)), QColor(0, 160, 0));
         panel.EndDialog(0);
