@@ -257,6 +257,18 @@ TEST_F(QtRendererTest, RepaintsReachTheHandler) {
     EXPECT_EQ(dialog.Focus(), kName);
 }
 
+TEST_F(QtRendererTest, ADialogEndedWhileOpeningReturnsAtOnce) {
+    class Refusing : public ui::Dialog {
+    public:
+        Refusing() : Dialog(ChoiceTemplate()) {}
+
+    protected:
+        void OnInitDialog() override { EndDialog(4); }
+    } dialog;
+    EXPECT_EQ(dialog.RunModal(), 4);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(QtRendererTest, ModalRunsNest) {
     std::vector<int> order;
     std::function<void(int)> openNext = [&](int depth) {

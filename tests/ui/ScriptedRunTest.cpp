@@ -250,6 +250,21 @@ TEST_F(ScriptedRunTest, DigitsOnlyFieldsDropOtherKeys) {
     EXPECT_EQ(console.Text(kName), "1a2-3");
 }
 
+TEST_F(ScriptedRunTest, SystemMenuCommandsReachTheHandler) {
+    class WithAbout : public ui::Dialog {
+    public:
+        WithAbout() : Dialog(ChoiceTemplate()) {}
+
+    protected:
+        void OnInitDialog() override { AppendSystemMenuItem(16, "&About Kalvio..."); }
+        void OnCommand(int id) override {
+            if (id == 16) EndDialog(16);
+        }
+    } dialog;
+    backend.OnOpen(kChoiceDialog, {Menu(16)});
+    EXPECT_EQ(dialog.RunModal(), 16);
+}
+
 TEST_F(ScriptedRunTest, ADialogLeftOpenIsEndedAndReported) {
     backend.SetIdleBound(std::chrono::milliseconds(20));
     backend.OnOpen(kChoiceDialog, {Click(kFirstRadio)});
