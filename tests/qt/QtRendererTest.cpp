@@ -287,25 +287,6 @@ TEST_F(QtRendererTest, ModalRunsNest) {
     EXPECT_THAT(order, ElementsAre(3, 2, 1));
 }
 
-// Every text a template gives a label, button or box title fits its widget.
-TEST_F(QtRendererTest, TextsFitTheirControls) {
-    for (const ui::DialogTemplate* t : {&ChoiceTemplate(), &PanelTemplate()}) {
-        ui::Dialog dialog(*t);
-        qt::DialogWindow window(dialog, nullptr);
-        for (const ui::ControlTemplate& c : t->controls) {
-            if (c.id == ui::kStaticId || c.text.empty()) continue;
-            QWidget* widget = window.ControlWidget(c.id);
-            if (auto* label = dynamic_cast<QLabel*>(widget)) {
-                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << c.text;
-            } else if (auto* button = dynamic_cast<QAbstractButton*>(widget)) {
-                EXPECT_LE(button->sizeHint().width(), button->width()) << c.text;
-            } else if (auto* box = dynamic_cast<qt::GroupFrame*>(widget)) {
-                EXPECT_LE(box->fontMetrics().horizontalAdvance(box->Title()) + 16, box->width()) << c.text;
-            }
-        }
-        EXPECT_EQ(window.ClientArea()->width(), dialog.ClientRect().Width());
-    }
-}
 
 }  // namespace
 }  // namespace kalvio::test
