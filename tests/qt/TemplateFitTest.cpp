@@ -42,6 +42,8 @@ QString Describe(const ui::DialogTemplate& t, const ui::ControlTemplate& c) {
 
 class TemplateFitTest : public ::testing::TestWithParam<const ui::DialogTemplate*> {
 protected:
+    // Menus and pictures as the application has them.
+    TemplateFitTest() { resources::InstallResources(); }
     qt::QtBackend backend;
 };
 
