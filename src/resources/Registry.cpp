@@ -1,6 +1,7 @@
 // Looks numbered resources up; each is built once, on first use, from its builder.
 #include <map>
 
+#include "platform/ui/Resources.h"
 #include "resources/Catalog.h"
 #include "resources/Resources.h"
 
@@ -70,6 +71,17 @@ std::vector<int> AllDialogTemplateIds() {
     std::vector<int> ids;
     for (const auto& entry : Templates()) ids.push_back(entry.first);
     return ids;
+}
+
+void InstallResources() {
+    // Bitmap and icon numbers do not clash, so the layer's one image look-up serves both.
+    ui::ResourceProvider provider;
+    provider.dialogTemplate = DialogTemplateById;
+    provider.menu = MenuById;
+    provider.string = StringById;
+    provider.bitmap = [](int id) { return id == 128 ? IconById(id) : BitmapById(id); };
+    provider.dialogIds = AllDialogTemplateIds;
+    ui::InstallResources(provider);
 }
 
 }  // namespace kalvio::resources

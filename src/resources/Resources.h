@@ -16,6 +16,9 @@ ui::Image BitmapById(int id);
 ui::Image IconById(int id);
 std::vector<int> AllDialogTemplateIds();
 
+// Makes these resources the ones the window layer loads menus, pictures and icons from.
+void InstallResources();
+
 // The colour of a dialog's face, which the legend strokes and lamps are drawn on.
 inline constexpr ui::Rgb kDialogFace{240, 240, 240};
 

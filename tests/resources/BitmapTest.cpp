@@ -30,9 +30,13 @@ TEST(LampBitmaps, ShowTheirColourInsideTheCopiedCorner) {
         EXPECT_EQ(image.Pixel(12, 12), lamp.color) << lamp.id;
         EXPECT_EQ(image.Pixel(0, 0), kDialogFace) << lamp.id;
         // Only the top-left 20 x 20 pixels reach the screen, so the lamp lies there whole.
-        for (int y = 0; y < 25; ++y)
-            for (int x = 0; x < 25; ++x)
-                if (x >= 20 || y >= 20) ASSERT_EQ(image.Pixel(x, y), kDialogFace) << lamp.id << " at " << x << "," << y;
+        for (int y = 0; y < 25; ++y) {
+            for (int x = 0; x < 25; ++x) {
+                if (x >= 20 || y >= 20) {
+                    ASSERT_EQ(image.Pixel(x, y), kDialogFace) << lamp.id << " at " << x << "," << y;
+                }
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Resources.h"
 #include "resources/Resources.h"
 
 namespace kalvio::resources {
@@ -100,6 +101,16 @@ TEST(StringTable, HoldsTheNumberedStrings) {
     EXPECT_EQ(StringById(101), "&About Kalvio...");
     EXPECT_EQ(StringById(103), "Windows sockets initialization failed.");
     EXPECT_EQ(StringById(102), "");
+}
+
+TEST(WindowLayer, FindsMenusPicturesAndTheIconOnceInstalled) {
+    InstallResources();
+    ASSERT_NE(ui::FindMenu(146), nullptr);
+    EXPECT_EQ(ui::FindMenu(146)->id, 146);
+    EXPECT_EQ(ui::FindBitmap(128).Width(), IconById(128).Width());
+    EXPECT_EQ(ui::FindBitmap(165).Pixels(), BitmapById(165).Pixels());
+    EXPECT_EQ(ui::Resources().string(101), "&About Kalvio...");
+    ui::InstallResources({});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // else, texts that fit their controls, and resources that resolve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -123,10 +124,17 @@ TEST_P(EveryTemplate, TemplateTextsFitTheirControls) {
 
 TEST_P(EveryTemplate, ReferencedMenuIconAndBitmapsExist) {
     const DialogTemplate& d = Template();
-    if (d.menuId != 0) EXPECT_EQ(MenuById(d.menuId).id, d.menuId);
-    if (d.iconId != 0) EXPECT_FALSE(IconById(d.iconId).Empty());
-    for (const ControlTemplate& c : d.controls)
-        if (c.kind == ControlKind::Picture) EXPECT_FALSE(BitmapById(c.imageId).Empty()) << Describe(c);
+    if (d.menuId != 0) {
+        EXPECT_EQ(MenuById(d.menuId).id, d.menuId);
+    }
+    if (d.iconId != 0) {
+        EXPECT_FALSE(IconById(d.iconId).Empty());
+    }
+    for (const ControlTemplate& c : d.controls) {
+        if (c.kind == ControlKind::Picture) {
+            EXPECT_FALSE(BitmapById(c.imageId).Empty()) << Describe(c);
+        }
+    }
 }
 
 TEST_P(EveryTemplate, RadioGroupsStartWithAGroupMark) {
@@ -140,6 +148,45 @@ TEST_P(EveryTemplate, RadioGroupsStartWithAGroupMark) {
 
 INSTANTIATE_TEST_SUITE_P(Resources, EveryTemplate, ::testing::ValuesIn(AllDialogTemplateIds()),
                          [](const auto& info) { return "Template" + std::to_string(info.param); });
+
+struct RuntimeText {
+    int templateId;
+    int id;
+    const char* text;
+};
+
+// Texts the dialogs put into controls later must fit the places the templates give them.
+TEST(RuntimeTexts, FitTheControlsTheyGoInto) {
+    const RuntimeText table[] = {
+        {130, 1079, "120"},
+        {130, 1088, "Концентрация превышает первый порог,     Концентрация превышает второй порог,      Режим наладки,     "
+                    "Не заданы пороги срабатывания сигнализации,     АЦП не калиброван,     ЦАП не калиброван  "},
+        {130, 1081, "5.e-002"},
+        {130, 1082, "ffff"},
+        {130, 1085, "65535"},
+        {102, 1316, "( 26 )"},
+        {102, 1013, "655.3"},
+        {132, 1037, " Подождите, идет конфигурация устройства "},
+        {144, 1047, "Номер  блока БИ"},
+        {144, 1047, "Скорость опроса БС"},
+        {144, 1048, "Скорость обмена с COM портом"},
+        {144, 1048, "Скорость обмена БИ с БС"},
+        {148, 1119, "Задайте концентрацию для четвертой точки в процентах НКПР (от 0 до 50)"},
+        {148, 1119, "Введите номер клейма (любое целое число)"},
+        {149, 1122, "ffff"},
+        {149, 1123, "65535"},
+        {150, 1129, "20 мА"},
+        {153, 1145, "100"},
+        {171, 1163, "247"},
+    };
+    for (const RuntimeText& row : table) {
+        const auto& controls = DialogTemplateById(row.templateId).controls;
+        const auto it = std::find_if(controls.begin(), controls.end(), [&](auto& c) { return c.id == row.id; });
+        ASSERT_NE(it, controls.end()) << row.templateId << "/" << row.id;
+        const int lines = (it->flags & ui::kMultiline) ? std::max(1, it->height / 8) : 1;
+        EXPECT_LE(TextWidth(row.text), TextRoom(*it) * lines) << row.templateId << "/" << row.id << " \"" << row.text << '"';
+    }
+}
 
 TEST(TemplateRegistry, HoldsEveryNumberedTemplate) {
     const std::vector<int> expected = {100, 102, 129, 130, 132, 140, 141, 142, 143, 144, 145, 147,

@@ -13,7 +13,7 @@ namespace {
 using namespace samples;
 using ::testing::ElementsAre;
 
-class DialogModelTest : public ScriptedTest {};
+class DialogModelTest : public SampleScriptedTest {};
 
 TEST_F(DialogModelTest, StartsFromTheTemplate) {
     ui::Dialog panel(PanelTemplate());

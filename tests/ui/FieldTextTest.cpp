@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/FieldText.h"
 
@@ -12,6 +14,8 @@ struct BoundedCase {
     const char* read;
     int value;
 };
+
+void PrintTo(const BoundedCase& c, std::ostream* os) { *os << '"' << c.text << "\" at most " << c.maxChars; }
 
 class BoundedReadTest : public ::testing::TestWithParam<BoundedCase> {};
 

@@ -1,20 +1,13 @@
 #pragma once
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
+#include "../support/ScriptedFixture.h"
 #include "SampleDialogs.h"
-#include "platform/ui/ScriptedBackend.h"
 
 namespace kalvio::test {
 
-// Every test runs under a fresh scripted backend; a script that tried input a user could
-// not give, or left a dialog hanging, fails the test.
-class ScriptedTest : public ::testing::Test {
+// The scripted fixture with the sample templates' menu and picture registered.
+class SampleScriptedTest : public ScriptedTest {
 protected:
-    ScriptedTest() { samples::InstallSampleResources(); }
-    void TearDown() override { EXPECT_THAT(backend.Errors(), ::testing::IsEmpty()); }
-
-    ui::ScriptedBackend backend;
+    SampleScriptedTest() { samples::InstallSampleResources(); }
 };
 
 }  // namespace kalvio::test

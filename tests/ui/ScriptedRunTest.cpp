@@ -34,7 +34,7 @@ protected:
     }
 };
 
-class ScriptedRunTest : public ScriptedTest {};
+class ScriptedRunTest : public SampleScriptedTest {};
 
 struct KeyCase {
     const char* name;

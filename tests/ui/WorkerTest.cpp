@@ -20,7 +20,7 @@ using platform::MessageButtons;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 
-class WorkerTest : public ScriptedTest {};
+class WorkerTest : public SampleScriptedTest {};
 
 // A console whose poller writes to the window and reports a lost line in a message box;
 // "Остановить" clears the flag and waits for it.

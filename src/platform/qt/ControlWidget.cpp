@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +52,17 @@ std::optional<ui::ScrollRequest> ScrollRequestOf(int action) {
     default: return std::nullopt;
     }
 }
+
+// The platform's radio buttons and check boxes answer to a click anywhere in their
+// rectangle, not only on the mark and the text.
+template <class Base>
+class WholeAreaButton : public Base {
+public:
+    using Base::Base;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
 
 QWidget* CreateScrollBar(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
                          const std::function<void()>& afterInput) {
@@ -137,13 +147,13 @@ QWidget* CreateButton(const ui::ControlState& state, ui::Dialog& dialog, QWidget
     QAbstractButton* button = nullptr;
     switch (state.kind) {
     case ui::ControlKind::Radio: {
-        auto* radio = new QRadioButton(parent);
+        auto* radio = new WholeAreaButton<QRadioButton>(parent);
         // Groups follow the template, not the widget tree.
         radio->setAutoExclusive(false);
         button = radio;
         break;
     }
-    case ui::ControlKind::Check: button = new QCheckBox(parent); break;
+    case ui::ControlKind::Check: button = new WholeAreaButton<QCheckBox>(parent); break;
     default: {
         auto* push = new QPushButton(parent);
         // Enter is the dialog's to handle, as its Parts define it.
@@ -196,12 +206,7 @@ QWidget* CreateControlWidget(const ui::ControlState& state, ui::Dialog& dialog, 
     }
     case ui::ControlKind::BlackFrame: widget = new ImageArea(true, parent); break;
     case ui::ControlKind::Picture: widget = new ImageArea(false, parent); break;
-    case ui::ControlKind::GroupBox: {
-        auto* box = new QGroupBox(parent);
-        box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        widget = box;
-        break;
-    }
+    case ui::ControlKind::GroupBox: widget = new GroupFrame(parent); break;
     case ui::ControlKind::Edit:
     case ui::ControlKind::IpAddress: widget = CreateEdit(state, dialog, parent, afterInput); break;
     case ui::ControlKind::Button:
@@ -241,8 +246,8 @@ void ApplyControlState(QWidget* widget, const ui::ControlState& state) {
         // A bitmap shows whole, as it does when drawn over its frame.
         geometry.setWidth(std::max(geometry.width(), state.image.Width()));
         geometry.setHeight(std::max(geometry.height(), state.image.Height()));
-    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-        box->setTitle(text);
+    } else if (auto* box = dynamic_cast<GroupFrame*>(widget)) {
+        box->SetTitle(text);
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         if (line->text() != text) line->setText(text);
         line->setReadOnly(state.flags & ui::kReadOnly);
@@ -265,6 +270,8 @@ void ApplyControlState(QWidget* widget, const ui::ControlState& state) {
         }
         combo->setCurrentIndex(state.selection);
         if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
+        // A template gives a combo box the height of its open list; closed it is one line.
+        geometry.setHeight(combo->sizeHint().height());
     } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
         ApplyListView(list, state);
     } else if (auto* progress = qobject_cast<QProgressBar*>(widget)) {

@@ -34,13 +34,16 @@ protected:
         // The handler may change controls; let it run after painting, once per burst.
         if (paintQueued_) return;
         paintQueued_ = true;
-        QTimer::singleShot(0, this, [this] {
-            paintQueued_ = false;
-            if (!dialog_.Ended()) {
-                dialog_.DeliverPaint();
-                afterInput_();
-            }
-        });
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                paintQueued_ = false;
+                if (!dialog_.Ended()) {
+                    dialog_.DeliverPaint();
+                    afterInput_();
+                }
+            },
+            Qt::QueuedConnection);
     }
 
 private:
@@ -89,18 +92,18 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent)
     if (menuBar_) menuBar_->setGeometry(0, 0, client.Width(), top);
 
     widgets_.reserve(dialog.ControlCount());
-    for (std::size_t i = 0; i < dialog.ControlCount(); ++i)
-        widgets_.push_back(CreateControlWidget(dialog.ControlAt(i), dialog, client_, [this] { AfterInput(); }));
+    for (std::size_t i = 0; i < dialog.ControlCount(); ++i) {
+        const ui::ControlState state = dialog.ControlAt(i);
+        widgets_.push_back(CreateControlWidget(state, dialog, client_, [this] { AfterInput(); }));
+        if (state.id != ui::kStaticId) widgetsById_.emplace(state.id, widgets_.back());
+    }
     // The platform stacks controls in template order with the first on top, so group
     // boxes listed after their contents never hide them.
     for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) (*it)->raise();
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (std::size_t i = 0; i < widgets_.size(); ++i)
-            if (now && (widgets_[i] == now || widgets_[i]->isAncestorOf(now))) {
-                dialog_.SetFocus(dialog_.ControlAt(i).id);
-                return;
-            }
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (const auto& [id, widget] : widgetsById_)
+            if (now && (widget == now || widget->isAncestorOf(now))) return dialog_.SetFocus(id);
     });
     dialog.TakeChanges();
     ApplyMenuState();
@@ -109,12 +112,15 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent)
     dialog.SetChangeListener([this] { ScheduleSync(); });
 }
 
-DialogWindow::~DialogWindow() { dialog_.SetChangeListener(nullptr); }
+DialogWindow::~DialogWindow() {
+    dialog_.SetChangeListener(nullptr);
+    // The widgets go after this object's members; their focus changes must not reach us.
+    disconnect(focusWatch_);
+}
 
 QWidget* DialogWindow::ControlWidget(int id) const {
-    for (std::size_t i = 0; i < widgets_.size(); ++i)
-        if (dialog_.ControlAt(i).id == id) return widgets_[i];
-    return nullptr;
+    auto it = widgetsById_.find(id);
+    return it == widgetsById_.end() ? nullptr : it->second;
 }
 
 void DialogWindow::BuildMenu() {
@@ -126,6 +132,8 @@ void DialogWindow::BuildMenu() {
     };
     if (!dialog_.Menu().popups.empty()) {
         menuBar_ = new QMenuBar(this);
+        // Kept in the window on every desktop: the client area is placed under it.
+        menuBar_->setNativeMenuBar(false);
         for (const ui::MenuItem& popup : dialog_.Menu().popups) {
             if (popup.items.empty()) {
                 QAction* action = menuBar_->addAction(QString::fromStdString(popup.text));

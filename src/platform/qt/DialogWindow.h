@@ -45,10 +45,11 @@ private:
     ui::Dialog& dialog_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
-    std::vector<QWidget*> widgets_;
+    std::vector<QWidget*> widgets_;  // by control index
+    std::map<int, QWidget*> widgetsById_;
     std::map<int, QAction*> actions_;
     std::map<int, QTimer*> timers_;
-    bool syncQueued_ = false;
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace kalvio::qt

@@ -23,4 +23,24 @@ void ImageArea::paintEvent(QPaintEvent*) {
     }
 }
 
+GroupFrame::GroupFrame(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void GroupFrame::SetTitle(const QString& title) {
+    title_ = title;
+    update();
+}
+
+void GroupFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const int top = metrics.height() / 2;
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(QRect(0, top, width() - 1, height() - top - 1));
+    if (title_.isEmpty()) return;
+    const QRect text(6, 0, metrics.horizontalAdvance(title_) + 4, metrics.height());
+    painter.fillRect(text, palette().color(QPalette::Window));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(text, Qt::AlignCenter, title_);
+}
+
 }  // namespace kalvio::qt

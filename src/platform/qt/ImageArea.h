@@ -19,4 +19,19 @@ private:
     QImage image_;
 };
 
+// A group box drawn as the platform draws it: a frame whose top edge runs through the
+// middle of the title, so controls placed close under the title keep their room.
+class GroupFrame : public QWidget {
+public:
+    explicit GroupFrame(QWidget* parent);
+    void SetTitle(const QString& title);
+    const QString& Title() const { return title_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString title_;
+};
+
 }  // namespace kalvio::qt

@@ -38,13 +38,9 @@ void Dialog::DeliverInit() {
 }
 
 void Dialog::DeliverClick(int id) {
-    for (std::size_t i = 0; i < ControlCount(); ++i) {
-        const ControlState c = ControlAt(i);
-        if (c.id != id) continue;
-        if (c.kind == ControlKind::Radio) CheckRadio(id);
-        if (c.kind == ControlKind::Check) SetCheck(id, !c.checked);
-        break;
-    }
+    const ControlKind kind = KindOf(id);
+    if (kind == ControlKind::Radio) CheckRadio(id);
+    if (kind == ControlKind::Check) SetCheck(id, !IsChecked(id));
     DeliverCommand(id);
 }
 
@@ -59,13 +55,10 @@ void Dialog::DeliverCommand(int id) {
 
 void Dialog::DeliverEnter() {
     const int focused = Focus();
-    int defaultButton = 0;
-    for (std::size_t i = 0; i < ControlCount(); ++i) {
-        const ControlState c = ControlAt(i);
-        const bool pushButton = c.kind == ControlKind::Button || c.kind == ControlKind::DefaultButton;
-        if (pushButton && c.id == focused && c.enabled && c.visible) return DeliverClick(c.id);
-        if (c.kind == ControlKind::DefaultButton && defaultButton == 0) defaultButton = c.id;
-    }
+    const ControlKind focusedKind = KindOf(focused);
+    const bool pushButton = focusedKind == ControlKind::Button || focusedKind == ControlKind::DefaultButton;
+    if (pushButton && IsEnabled(focused) && IsVisible(focused)) return DeliverClick(focused);
+    const int defaultButton = DefaultButton();
     if (defaultButton == 0) return DeliverCommand(kIdOk);
     // A disabled default button swallows Enter, as on the platform.
     if (IsEnabled(defaultButton) && IsVisible(defaultButton)) DeliverClick(defaultButton);

@@ -33,7 +33,7 @@ DialogModel::DialogModel(const DialogTemplate& dialogTemplate, BaseUnits units)
     : template_(dialogTemplate), units_(units), caption_(dialogTemplate.caption) {
     if (const MenuTemplate* menu = FindMenu(template_.menuId)) menu_ = *menu;
     CollectCommands(menu_.popups, menuEnabled_);
-    icon_ = FindBitmap(template_.iconId);
+    icon_ = FindIcon(template_.iconId);
     controls_.reserve(template_.controls.size());
     for (const ControlTemplate& t : template_.controls) {
         ControlState c;
@@ -63,6 +63,17 @@ const ControlState* DialogModel::Find(int id) const {
 }
 
 bool DialogModel::HasControl(int id) const { return index_.count(id) != 0; }
+
+ControlKind DialogModel::KindOf(int id) const {
+    const ControlState* c = Find(id);  // kinds never change: no lock needed
+    return c ? c->kind : ControlKind::Static;
+}
+
+int DialogModel::DefaultButton() const {
+    for (const ControlTemplate& t : template_.controls)
+        if (t.kind == ControlKind::DefaultButton) return t.id;
+    return 0;
+}
 
 void DialogModel::MarkLocked(std::size_t index) {
     if (!dirty_[index]) {

@@ -30,6 +30,10 @@ public:
     const DialogTemplate& Template() const { return template_; }
     BaseUnits Units() const { return units_; }
     bool HasControl(int id) const;
+    // The kind of a control; Static for an id the template lacks.
+    ControlKind KindOf(int id) const;
+    // The template's first default push button, or 0.
+    int DefaultButton() const;
 
     void SetText(int id, std::string_view text);
     std::string Text(int id) const;

@@ -14,21 +14,28 @@ void InstallResources(const ResourceProvider& p) {
     provider = p;
 }
 
-const ResourceProvider& Resources() {
+ResourceProvider Resources() {
     std::lock_guard lock(mutex);
     return provider;
 }
 
 const MenuTemplate* FindMenu(int id) {
-    const ResourceProvider& p = Resources();
+    const ResourceProvider p = Resources();
     if (id == 0 || p.menu == nullptr) return nullptr;
     return &p.menu(id);
 }
 
 Image FindBitmap(int id) {
-    const ResourceProvider& p = Resources();
+    const ResourceProvider p = Resources();
     if (id == 0 || p.bitmap == nullptr) return {};
     return p.bitmap(id);
+}
+
+Image FindIcon(int id) {
+    const ResourceProvider p = Resources();
+    if (id == 0) return {};
+    if (p.icon != nullptr) return p.icon(id);
+    return FindBitmap(id);
 }
 
 std::string ApplicationTitle() {

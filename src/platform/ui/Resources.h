@@ -14,16 +14,18 @@ struct ResourceProvider {
     const DialogTemplate& (*dialogTemplate)(int id) = nullptr;
     const MenuTemplate& (*menu)(int id) = nullptr;
     std::string (*string)(int id) = nullptr;
-    Image (*bitmap)(int id) = nullptr;  // bitmaps and icons
+    Image (*bitmap)(int id) = nullptr;
     std::vector<int> (*dialogIds)() = nullptr;
+    Image (*icon)(int id) = nullptr;  // when empty, icons are looked up as bitmaps
 };
 
 void InstallResources(const ResourceProvider& provider);
-const ResourceProvider& Resources();
+ResourceProvider Resources();
 
 // The menu or bitmap with that number, or nothing when no provider knows it.
 const MenuTemplate* FindMenu(int id);
 Image FindBitmap(int id);
+Image FindIcon(int id);
 
 // The caption of every message box.
 std::string ApplicationTitle();

@@ -1,0 +1,25 @@
+#pragma once
+#include <chrono>
+
+namespace kalvio::sim {
+
+// Lets a stopping thread wake server threads out of their waits at once.
+class Wakeup {
+public:
+    Wakeup();
+    ~Wakeup();
+    Wakeup(const Wakeup&) = delete;
+    Wakeup& operator=(const Wakeup&) = delete;
+
+    void Signal();
+    bool Signalled() const;
+    // A descriptor that turns readable once signalled, for poll().
+    int Fd() const { return fd_; }
+    // Sleeps for `duration` unless signalled first; false when signalled.
+    bool SleepFor(std::chrono::milliseconds duration) const;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace kalvio::sim

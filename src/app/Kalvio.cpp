@@ -1,0 +1,39 @@
+#include "app/Kalvio.h"
+
+#include <csignal>
+
+#include "app/StartDlg.h"
+#include "platform/MessageSink.h"
+#include "resources/Resources.h"
+
+namespace kalvio::app {
+
+namespace {
+
+// A peer that drops a TCP connection must give a failed write, not end the program:
+// the one preparation sockets need here.
+bool InitSockets() { return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }
+
+}  // namespace
+
+CKalvioApp::CKalvioApp(Consoles consoles) : consoles_(std::move(consoles)) {}
+
+int CKalvioApp::InitInstance() {
+    if (!InitSockets()) {
+        platform::ShowMessage(resources::StringById(103));
+        return 1;
+    }
+    CStartDlg start;
+    const int code = start.RunModal();
+    const std::function<void()>* console = code == kIndicatorUnit ? &consoles_.indicator
+                                           : code == kSensorUnit  ? &consoles_.sensor
+                                                                  : nullptr;
+    if (console == nullptr) return 0;  // cancelled: no console
+    if (*console)
+        (*console)();
+    else
+        platform::ShowMessage("Консоль этого устройства в данной сборке пока недоступна");
+    return 0;
+}
+
+}  // namespace kalvio::app

@@ -1,0 +1,34 @@
+// kalvio-app: the device-type choice, then the chosen unit's console, in real windows.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Kalvio.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
+
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Without a display Qt would abort with a terse message; say what to do instead.
+    if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        std::fputs("kalvio-app: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                   "Run it on a desktop, or set QT_QPA_PLATFORM (for example offscreen or vnc).\n",
+                   stderr);
+        return 1;
+    }
+    kalvio::resources::InstallResources();
+    kalvio::ui::SetApplicationTitle("Kalvio");
+    return kalvio::qt::RunQtApplication(argc, argv, kalvio::resources::IconById(128), [] {
+        // The consoles join here as they are built; until then the shell says which is missing.
+        kalvio::app::CKalvioApp::Consoles consoles;
+        return kalvio::app::CKalvioApp(consoles).InitInstance();
+    });
+}

@@ -1,0 +1,59 @@
+// The kalvio-app program itself, started as a user would start it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string errorOutput;
+};
+
+// Runs the program beside this test with only `environment`, and no input.
+Outcome RunProgram(std::vector<std::string> environment) {
+    const std::string program = (fs::canonical("/proc/self/exe").parent_path() / "kalvio-app").string();
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    ::posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    Outcome outcome;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) outcome.errorOutput.append(buffer, n);
+    ::close(pipeFds[0]);
+    if (spawned != 0) return outcome;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+TEST(KalvioAppProgram, WithoutADisplaySaysSoPlainlyAndEnds) {
+    const char* home = std::getenv("KALVIO_CONFIG_HOME");
+    const Outcome outcome = RunProgram({std::string("KALVIO_CONFIG_HOME=") + (home ? home : "/nonexistent"),
+                                        "KALVIO_LOOPBACK_ONLY=1", "PATH=/usr/bin:/bin"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.errorOutput.find("no display"), std::string::npos) << outcome.errorOutput;
+    EXPECT_NE(outcome.errorOutput.find("QT_QPA_PLATFORM"), std::string::npos) << outcome.errorOutput;
+}
+
+}  // namespace

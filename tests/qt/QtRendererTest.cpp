@@ -1,0 +1,292 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <atomic>
+#include <thread>
+
+#include "QtDriver.h"
+#include "SampleDialogs.h"
+#include "platform/MessageSink.h"
+#include "platform/qt/ImageArea.h"
+#include "platform/ui/WorkerThread.h"
+
+namespace kalvio::test {
+namespace {
+
+using namespace samples;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+class QtRendererTest : public ::testing::Test {
+protected:
+    QtRendererTest() { InstallSampleResources(); }
+    qt::QtBackend backend;
+};
+
+class ChoiceDialog : public ui::Dialog {
+public:
+    ChoiceDialog() : Dialog(ChoiceTemplate()) {}
+
+protected:
+    void OnCommand(int id) override {
+        if (id == kFirstRadio) code_ = 3;
+        if (id == kSecondRadio) code_ = 5;
+        if (id == kCancel) OnCancel();
+        if (id != kApply) return;
+        if (code_ == 0)
+            platform::ShowMessage("Выберите тип устройства");
+        else
+            EndDialog(code_);
+    }
+
+private:
+    int code_ = 0;
+};
+
+TEST_F(QtRendererTest, ApplyWithoutChoiceWarnsThenTheClickedChoiceEndsTheRun) {
+    ChoiceDialog dialog;
+    QString caption, text;
+    WhenOpen(backend, [&](qt::DialogWindow& window) {
+        EXPECT_EQ(window.windowTitle(), "Выбор устройства - Kalvio");
+        WhenModal([&](QWidget& box) {
+            caption = box.windowTitle();
+            text = static_cast<QMessageBox&>(box).text();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        QTest::mouseClick(WidgetOf<QPushButton>(window, kApply), Qt::LeftButton);
+        EXPECT_FALSE(dialog.Ended());
+        QTest::mouseClick(WidgetOf<QRadioButton>(window, kSecondRadio), Qt::LeftButton);
+        QTest::mouseClick(WidgetOf<QRadioButton>(window, kFirstRadio), Qt::LeftButton);
+        // one of a group at a time, as the template groups them
+        EXPECT_FALSE(WidgetOf<QRadioButton>(window, kSecondRadio)->isChecked());
+        QTest::keyClick(&window, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.RunModal(), 3);
+    EXPECT_EQ(caption, "Kalvio");
+    EXPECT_EQ(text, "Выберите тип устройства");
+    EXPECT_TRUE(dialog.IsChecked(kFirstRadio));
+}
+
+TEST_F(QtRendererTest, EscapeAndTheCloseBoxCancel) {
+    for (bool closeBox : {false, true}) {
+        ChoiceDialog dialog;
+        WhenOpen(backend, [closeBox](qt::DialogWindow& window) {
+            if (closeBox)
+                window.close();
+            else
+                QTest::keyClick(&window, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialog.RunModal(), ui::kIdCancel);
+    }
+}
+
+// Reads the typed text back through the model, as a dialog's handler does.
+class Panel : public ui::Dialog {
+public:
+    Panel() : Dialog(PanelTemplate()) {}
+    int count = -1;
+    std::vector<std::pair<int, int>> doubleClicks;
+    int ticks = 0;
+
+protected:
+    void OnCommand(int id) override {
+        if (id == kRead) count = FieldInteger(kCount, 9);
+        if (id == kExit) EndDialog(0);
+    }
+    void OnDoubleClick(int x, int y) override { doubleClicks.emplace_back(x, y); }
+    void OnScroll(int id, ui::ScrollRequest request, int) override {
+        if (id == kScroll && request == ui::ScrollRequest::Right) SetPosition(kScroll, 400);
+    }
+    void OnTimer(int id) override {
+        if (++ticks == 3) {
+            KillTimer(id);
+            EndDialog(7);
+        }
+    }
+};
+
+TEST_F(QtRendererTest, TypingClickingAndTheMenuReachTheModel) {
+    Panel panel;
+    panel.EnableMenuItem(kStop, false);
+    WhenOpen(backend, [&](qt::DialogWindow& window) {
+        auto* field = WidgetOf<QLineEdit>(window, kCount);
+        field->selectAll();
+        QTest::keyClicks(field, "1234567890x");
+        QTest::mouseClick(WidgetOf<QPushButton>(window, kRead), Qt::LeftButton);
+        // greyed items are shown greyed
+        std::map<QString, bool> enabled;
+        for (QAction* popup : window.MenuBar()->actions())
+            for (QAction* item : popup->menu()->actions()) enabled[item->text()] = item->isEnabled();
+        EXPECT_FALSE(enabled["Остановить"]);
+        EXPECT_TRUE(enabled["Запустить"]);
+        for (QAction* popup : window.MenuBar()->actions())
+            for (QAction* item : popup->menu()->actions())
+                if (item->text() == "Выход") item->trigger();
+    });
+    EXPECT_EQ(panel.RunModal(), 0);
+    // the field takes digits only, and a nine-character read drops the tenth
+    EXPECT_EQ(panel.Text(kCount), "1234567890");
+    EXPECT_EQ(panel.count, 123456789);
+}
+
+TEST_F(QtRendererTest, DoubleClicksPassThroughLampsButNotButtons) {
+    Panel panel;
+    WhenOpen(backend, [&](qt::DialogWindow& window) {
+        const ui::Rect lamp = panel.ControlRect(kLampA);
+        QTest::mouseDClick(window.ClientArea(), Qt::LeftButton, {}, QPoint(lamp.left + 3, lamp.top + 4));
+        QTest::mouseDClick(WidgetOf<QPushButton>(window, kRead), Qt::LeftButton);
+        panel.EndDialog(0);
+    });
+    panel.RunModal();
+    const ui::Rect lamp = panel.ControlRect(kLampA);
+    EXPECT_THAT(panel.doubleClicks, ElementsAre(std::pair{lamp.left + 3, lamp.top + 4}));
+}
+
+TEST_F(QtRendererTest, TimersTickOnTheWindowThread) {
+    Panel panel;
+    panel.SetTimer(2, 5);
+    EXPECT_EQ(panel.RunModal(), 7);
+    EXPECT_EQ(panel.ticks, 3);
+}
+
+TEST_F(QtRendererTest, ScrollBarsStayWhereTheHandlerPutsThem) {
+    Panel panel;
+    panel.SetScrollInfo(kScroll, {0, 400, 200, 0});
+    int shown = -1;
+    WhenOpen(backend, [&](qt::DialogWindow& window) {
+        auto* bar = WidgetOf<QScrollBar>(window, kScroll);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);  // ignored by the handler
+        EXPECT_EQ(bar->value(), 0);
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        shown = bar->value();
+        panel.EndDialog(0);
+    });
+    panel.RunModal();
+    EXPECT_EQ(panel.Position(kScroll), 201);
+    EXPECT_EQ(shown, 201);
+}
+
+// A worker fills the window and asks a question while the window thread waits for it.
+TEST_F(QtRendererTest, AWorkerUpdatesControlsAndAsksWhileTheWindowWaits) {
+    Panel panel;
+    panel.SetColumns(kList, {{"Номер регистра", 60}, {"Название регистра", 200}, {"Значение", 80}});
+    ui::WorkerThread worker;
+    std::thread::id askedOn;
+    platform::MessageAnswer answer = platform::MessageAnswer::Ok;
+    bool finished = false;
+    QString label, cell, boxText;
+    ui::Image lampImage(25, 25, {0, 160, 0});
+    WhenOpen(backend, [&](qt::DialogWindow& window) {
+        WhenModal([&](QWidget& box) {
+            boxText = static_cast<QMessageBox&>(box).text();
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        worker.Start([&] {
+            panel.SetText(kState, "42.5");
+            panel.InsertRow(kList, 0, "1");
+            panel.SetCell(kList, 0, 2, "513");
+            panel.SetImage(kLampA, lampImage);
+            askedOn = std::this_thread::get_id();
+            answer = platform::ShowMessage("Записать настройки?", platform::MessageButtons::OkCancel);
+        });
+        finished = worker.WaitServing(5s);
+        QApplication::processEvents();
+        label = WidgetOf<QLabel>(window, kState)->text();
+        cell = WidgetOf<QTreeWidget>(window, kList)->topLevelItem(0)->text(2);
+        const QImage lamp = window.ControlWidget(kLampA)->grab().toImage();
+        EXPECT_EQ(QColor(lamp.pixel(12, 12)), QColor(0, 160, 0));
+        panel.EndDialog(0);
+    });
+    panel.RunModal();
+    EXPECT_TRUE(finished);
+    EXPECT_NE(askedOn, std::this_thread::get_id());
+    EXPECT_EQ(answer, platform::MessageAnswer::Cancel);
+    EXPECT_EQ(boxText, "Записать настройки?");
+    EXPECT_EQ(label, "42.5");
+    EXPECT_EQ(cell, "513");
+}
+
+TEST_F(QtRendererTest, AnEndFromAWorkerClosesTheWindow) {
+    Panel panel;
+    ui::WorkerThread worker;
+    WhenOpen(backend, [&](qt::DialogWindow&) {
+        worker.Start([&] {
+            panel.StepIt(kProgress);
+            panel.EndDialog(1);
+        });
+    });
+    EXPECT_EQ(panel.RunModal(), 1);
+}
+
+// A dialog that puts the keyboard focus into a field whenever it repaints.
+TEST_F(QtRendererTest, RepaintsReachTheHandler) {
+    class Focusing : public ui::Dialog {
+    public:
+        Focusing() : Dialog(PanelTemplate()) {}
+
+    protected:
+        void OnPaint() override { SetFocus(kName); }
+    } dialog;
+    bool focused = false;
+    WhenOpen(backend, [&](qt::DialogWindow& window) {
+        window.activateWindow();
+        window.ControlWidget(kCount)->setFocus();
+        window.ClientArea()->update();
+        focused = QTest::qWaitFor([&] { return window.ControlWidget(kName)->hasFocus(); }, 5000);
+        dialog.EndDialog(0);
+    });
+    dialog.RunModal();
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(dialog.Focus(), kName);
+}
+
+TEST_F(QtRendererTest, ModalRunsNest) {
+    std::vector<int> order;
+    std::function<void(int)> openNext = [&](int depth) {
+        WhenOpen(backend, [&, depth](qt::DialogWindow& window) {
+            if (depth < 3) {
+                openNext(depth + 1);
+                ChoiceDialog inner;
+                order.push_back(inner.RunModal());
+            }
+            window.Model().EndDialog(depth);
+        });
+    };
+    openNext(1);
+    ChoiceDialog outer;
+    order.push_back(outer.RunModal());
+    EXPECT_THAT(order, ElementsAre(3, 2, 1));
+}
+
+// Every text a template gives a label, button or box title fits its widget.
+TEST_F(QtRendererTest, TextsFitTheirControls) {
+    for (const ui::DialogTemplate* t : {&ChoiceTemplate(), &PanelTemplate()}) {
+        ui::Dialog dialog(*t);
+        qt::DialogWindow window(dialog, nullptr);
+        for (const ui::ControlTemplate& c : t->controls) {
+            if (c.id == ui::kStaticId || c.text.empty()) continue;
+            QWidget* widget = window.ControlWidget(c.id);
+            if (auto* label = dynamic_cast<QLabel*>(widget)) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << c.text;
+            } else if (auto* button = dynamic_cast<QAbstractButton*>(widget)) {
+                EXPECT_LE(button->sizeHint().width(), button->width()) << c.text;
+            } else if (auto* box = dynamic_cast<qt::GroupFrame*>(widget)) {
+                EXPECT_LE(box->fontMetrics().horizontalAdvance(box->Title()) + 16, box->width()) << c.text;
+            }
+        }
+        EXPECT_EQ(window.ClientArea()->width(), dialog.ClientRect().Width());
+    }
+}
+
+}  // namespace
+}  // namespace kalvio::test

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link/Frame.h"
+#include "sim/Pdu.h"
+#include "sim/RtuFraming.h"
+#include "sim/TcpFraming.h"
+
+namespace {
+
+using namespace kalvio::sim;
+using Bytes = std::vector<std::uint8_t>;
+
+struct PduCase {
+    const char* name;
+    Bytes pdu;
+    std::uint8_t exception;
+    std::uint16_t first, count;
+    std::vector<std::uint16_t> values;
+};
+
+class PduParsing : public ::testing::TestWithParam<PduCase> {};
+
+TEST_P(PduParsing, AcceptsLegalSizesAndRefusesTheRest) {
+    const auto& c = GetParam();
+    Request r;
+    EXPECT_EQ(ParsePdu(c.pdu.data(), c.pdu.size(), r), c.exception);
+    if (c.exception != kNoException) return;
+    EXPECT_EQ(r.first, c.first);
+    EXPECT_EQ(r.count, c.count);
+    EXPECT_EQ(r.values, c.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, PduParsing,
+    ::testing::Values(
+        PduCase{"ReadOne", {0x03, 0x00, 0x00, 0x00, 0x01}, kNoException, 0, 1, {}},
+        PduCase{"ReadMost", {0x03, 0x04, 0xB0, 0x00, 0x7D}, kNoException, 1200, 125, {}},
+        PduCase{"ReadNone", {0x03, 0x00, 0x00, 0x00, 0x00}, kIllegalDataValue, 0, 0, {}},
+        PduCase{"ReadTooMany", {0x03, 0x00, 0x00, 0x00, 0x7E}, kIllegalDataValue, 0, 0, {}},
+        PduCase{"ReadShort", {0x03, 0x00, 0x00, 0x00}, kIllegalDataValue, 0, 0, {}},
+        PduCase{"WriteSingle", {0x06, 0x00, 0x22, 0x01, 0x02}, kNoException, 34, 1, {0x0102}},
+        PduCase{"WriteTwo", {0x10, 0x00, 0x00, 0x00, 0x02, 0x04, 0x00, 0x14, 0x00, 0x28}, kNoException, 0, 2, {20, 40}},
+        PduCase{"WriteByteCountWrong", {0x10, 0x00, 0x00, 0x00, 0x02, 0x03, 0x00, 0x14, 0x00}, kIllegalDataValue, 0, 0, {}},
+        PduCase{"WriteDataMissing", {0x10, 0x00, 0x00, 0x00, 0x02, 0x04, 0x00, 0x14}, kIllegalDataValue, 0, 0, {}},
+        PduCase{"WriteNone", {0x10, 0x00, 0x00, 0x00, 0x00, 0x00}, kIllegalDataValue, 0, 0, {}},
+        PduCase{"ReadInputRegisters", {0x04, 0x00, 0x00, 0x00, 0x01}, kIllegalFunction, 0, 0, {}},
+        PduCase{"WriteCoil", {0x05, 0x00, 0x00, 0xFF, 0x00}, kIllegalFunction, 0, 0, {}},
+        PduCase{"Empty", {}, kIllegalFunction, 0, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RtuFraming, LengthFollowsTheFunctionCode) {
+    const Bytes read{0x01, 0x03, 0x00, 0x00, 0x00, 0x20, 0x44, 0x12};
+    EXPECT_EQ(RtuRequestSize(read.data(), 1).kind, RtuFrameSize::NeedMore);
+    EXPECT_EQ(RtuRequestSize(read.data(), 2).length, 8u);
+    const Bytes write{0x01, 0x10, 0x00, 0x20, 0x00, 0x01, 0x02, 0x0A, 0x0B, 0xE6, 0x57};
+    EXPECT_EQ(RtuRequestSize(write.data(), 6).kind, RtuFrameSize::NeedMore);
+    EXPECT_EQ(RtuRequestSize(write.data(), 7).length, 11u);
+    const Bytes odd{0x01, 0x2B};
+    EXPECT_EQ(RtuRequestSize(odd.data(), 2).kind, RtuFrameSize::Unknown);
+    EXPECT_TRUE(RtuCrcHolds(read.data(), read.size()));
+    EXPECT_TRUE(RtuCrcHolds(write.data(), write.size()));
+    Bytes damaged = read;
+    damaged[7] ^= 1;
+    EXPECT_FALSE(RtuCrcHolds(damaged.data(), damaged.size()));
+}
+
+TEST(RtuFraming, RepliesPassTheLinksValidation) {
+    Request read;
+    read.function = kReadHolding;
+    read.count = 2;
+    const Bytes reply = BuildRtuReply(7, read, Response{kNoException, {10, 20}});
+    FrameBuffer buffer{};
+    std::copy(reply.begin(), reply.end(), buffer.begin());
+    ASSERT_TRUE(ValidateReadReply(buffer, 2, reply.size()));
+    EXPECT_EQ(buffer[0], 7);
+    EXPECT_EQ(ReplyWord(buffer, 0), 10);
+    EXPECT_EQ(ReplyWord(buffer, 1), 20);
+
+    Request write;
+    write.function = kWriteMultiple;
+    write.first = 32;
+    write.count = 1;
+    const Bytes ack = BuildRtuReply(1, write, Response{});
+    EXPECT_EQ(ack, (Bytes{0x01, 0x10, 0x00, 0x20, 0x00, 0x01, 0x00, 0x03}));
+    buffer.fill(0);
+    std::copy(ack.begin(), ack.end(), buffer.begin());
+    EXPECT_TRUE(ValidateWriteReply(buffer, ack.size()));
+
+    const Bytes exception = BuildRtuReply(1, read, Response::Fail(kIllegalDataAddress));
+    EXPECT_EQ(exception.size(), 5u);
+    EXPECT_EQ(exception[1], 0x83);
+    EXPECT_EQ(exception[2], kIllegalDataAddress);
+    EXPECT_TRUE(RtuCrcHolds(exception.data(), exception.size()));
+}
+
+TEST(TcpFraming, HeaderCarriesTheLength) {
+    const Bytes request{0x00, 0x07, 0x00, 0x00, 0x00, 0x06, 0x01, 0x03, 0x00, 0x00, 0x00, 0x20};
+    EXPECT_EQ(TcpRequestSize(request.data(), 11).kind, TcpFrameSize::NeedMore);
+    EXPECT_EQ(TcpRequestSize(request.data(), 12).length, 12u);
+    const TcpRequest parsed = ParseTcpRequest(request.data(), request.size());
+    EXPECT_EQ(parsed.transaction, 7);
+    EXPECT_EQ(parsed.request.unit, 1);
+    EXPECT_EQ(parsed.request.count, 32);
+    const Bytes reply = BuildTcpReply(parsed, 1, Response{kNoException, {0x0A, 0x14}});
+    EXPECT_EQ(reply, (Bytes{0x00, 0x07, 0x00, 0x00, 0x00, 0x07, 0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14}));
+
+    const Bytes zeroLength{0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(TcpRequestSize(zeroLength.data(), 6).kind, TcpFrameSize::Broken);
+    const Bytes huge{0, 0, 0, 0, 0x10, 0x00};
+    EXPECT_EQ(TcpRequestSize(huge.data(), 6).kind, TcpFrameSize::Broken);
+}
+
+}  // namespace

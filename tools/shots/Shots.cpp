@@ -1,0 +1,74 @@
+// Renders every registered dialog template, and the popups of its menu, to PNG files so
+// that a person can look at what the renderer makes of them.
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/qt/DialogWindow.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/Snapshot.h"
+#include "platform/ui/Resources.h"
+
+#if KALVIO_SHOTS_FROM_RESOURCES
+#include "resources/Resources.h"
+#else
+#include "SampleDialogs.h"
+#endif
+
+namespace {
+
+void RegisterTemplates() {
+#if KALVIO_SHOTS_FROM_RESOURCES
+    using namespace kalvio::resources;
+    kalvio::ui::ResourceProvider provider;
+    provider.dialogTemplate = &DialogTemplateById;
+    provider.menu = &MenuById;
+    provider.string = &StringById;
+    provider.bitmap = &BitmapById;
+    provider.dialogIds = &AllDialogTemplateIds;
+    provider.icon = &IconById;
+    kalvio::ui::InstallResources(provider);
+#else
+    kalvio::test::samples::InstallSampleResources();
+#endif
+}
+
+bool Save(const QImage& image, const QDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    if (image.save(path)) return true;
+    std::fprintf(stderr, "kalvio-shots: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    RegisterTemplates();
+    kalvio::qt::QtBackend backend;
+
+    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots"));
+    if (!QDir().mkpath(dir.path())) return 1;
+    const kalvio::ui::ResourceProvider provider = kalvio::ui::Resources();
+    int written = 0;
+    bool ok = true;
+    for (int id : provider.dialogIds()) {
+        kalvio::ui::Dialog dialog(provider.dialogTemplate(id));
+        ok = Save(kalvio::qt::RenderDialog(dialog), dir, QStringLiteral("dialog-%1.png").arg(id)) && ok;
+        ++written;
+        kalvio::qt::DialogWindow window(dialog, nullptr);
+        if (!window.MenuBar()) continue;
+        int popup = 0;
+        for (QAction* action : window.MenuBar()->actions()) {
+            if (!action->menu()) continue;
+            action->menu()->adjustSize();
+            ok = Save(action->menu()->grab().toImage(), dir, QStringLiteral("dialog-%1-menu-%2.png").arg(id).arg(++popup)) && ok;
+        }
+    }
+    std::printf("kalvio-shots: %d dialogs in %s\n", written, qPrintable(dir.absolutePath()));
+    return ok && written > 0 ? 0 : 1;
+}
