@@ -21,7 +21,6 @@
 #include "link/ConnectionSettings.h"
 #include "platform/RegistryKey.h"
 #include "platform/qt/QtBackend.h"
-#include "platform/ui/Resources.h"
 #include "resources/Resources.h"
 #include "sensor/Dekta.h"
 
@@ -93,11 +92,7 @@ int main(int argc, char** argv) {
     key.Write({{"PortName", path}, {"BaudRate", "9600"}, {"NumberDevice", "1"}, {"TypeConnect", "1"}});
 
     QApplication app(argc, argv);
-    ui::ResourceProvider provider;
-    provider.dialogTemplate = &resources::DialogTemplateById;
-    provider.menu = &resources::MenuById;
-    provider.bitmap = &resources::BitmapById;
-    ui::InstallResources(provider);
+    resources::InstallResources();
     qt::QtBackend backend;
     CDektaDlg console;
 

@@ -6,6 +6,7 @@
 #include "platform/qt/QtApplication.h"
 #include "platform/ui/Resources.h"
 #include "resources/Resources.h"
+#include "sensor/Dekta.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     return kalvio::qt::RunQtApplication(argc, argv, kalvio::resources::IconById(128), [] {
         // The consoles join here as they are built; until then the shell says which is missing.
         kalvio::app::CKalvioApp::Consoles consoles;
+        consoles.sensor = [] { CDektaDlg(dekta::kDirectMode).RunModal(); };
         return kalvio::app::CKalvioApp(consoles).InitInstance();
     });
 }

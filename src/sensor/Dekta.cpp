@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/AboutDlg.h"
+#include "app/Help.h"
 #include "link/Connect1.h"
 #include "options/ConnectDlg.h"
 #include "platform/Trace.h"
@@ -230,12 +232,8 @@ void CDektaDlg::OnCommand(int id) {
         case dekta::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
         case dekta::kPassword: OnPassword(); break;
         case dekta::kWriteOptions: withLinkAndMode(dialogs.serialOptions, kOptionsSensorMode); break;
-        case dekta::kHelp:
-            if (dialogs.help) dialogs.help();
-            break;
-        case dekta::kAbout:
-            if (dialogs.about) dialogs.about();
-            break;
+        case dekta::kHelp: kalvio::app::OpenHelp(); break;
+        case dekta::kAbout: kalvio::app::CAboutDlg().RunModal(); break;
         case dekta::kZeroButton: zero_correction::Run(Link(), polling_.Concentration()); break;
         default: break;
     }
