@@ -1,14 +1,16 @@
 // Pictures of the running console for a person to look at: the values of a polled unit
 // and a graph with some history, rendered offscreen by the Qt renderer into the build
-// tree (screens/). The checks only make sure a picture was made.
+// tree (screens/), while the console polls the simulator. The checks only make sure a picture was made.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 
 #include "ConsoleFixture.h"
+#include "LinkSettings.h"
 #include "platform/qt/DialogFont.h"
 #include "platform/qt/Snapshot.h"
 #include "sensor/Dekta.h"
+#include "sim/Simulator.h"
 
 namespace kalvio::test {
 namespace {
@@ -29,29 +31,14 @@ private:
 
 ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-// A unit whose concentration climbs and falls through both thresholds.
-PeerReply Unit(const Bytes& request, std::atomic<int>& reads) {
-    const auto r = ParseRtu(request);
-    std::vector<std::uint16_t> values(static_cast<std::size_t>(r.count), 0);
-    if (r.count == 32) {
-        const int phase = reads++ % 40;
-        values[0] = 15;
-        values[1] = 30;
-        values[26] = static_cast<std::uint16_t>(0x2a0 + 3 * phase);
-        values[27] = 0x1f4;
-        values[28] = 0x3e8;
-        values[30] = static_cast<std::uint16_t>(100 * (phase < 20 ? phase * 2 : (40 - phase) * 2) + 37);
-        values[31] = 1;
-    }
-    return PeerReply::Of(RtuReadReply(r.unit, values));
-}
-
 class ConsoleScreens : public ConsoleTest {
 protected:
     ConsoleScreens() {
         // Lay the dialog out with the font the renderer uses, as the application does.
         backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(CDektaDlg::kTemplate)));
-        WriteSettings({{"PortName", peer.Path()}, {"BaudRate", "9600"}, {"NumberDevice", "1"}, {"TypeConnect", "1"}});
+        // A concentration that rises through both thresholds and falls again.
+        EXPECT_EQ(unit->Control("profile sine 22 20 3").rfind("ok", 0), 0u);
+        UseSerialLink(unit->StartPty());
     }
     static ui::Step Save(const char* name) {
         return script::Do([name](ui::Dialog& d) {
@@ -63,8 +50,14 @@ protected:
         });
     }
 
-    std::atomic<int> reads = 0, readsAtScroll = 0;
-    ScriptedRtuPeer peer{[this](const Bytes& request) { return Unit(request, reads); }};
+    int Polls() {
+        int n = 0;
+        for (const auto& e : unit->Log().Entries()) n += e.direction == sim::Direction::Received;
+        return n;
+    }
+
+    std::unique_ptr<sim::Simulator> unit = sim::Simulator::Sensor(1);
+    int pollsAtScroll = 0;
 };
 
 TEST_F(ConsoleScreens, PollingWithGraphHistory) {
@@ -74,8 +67,8 @@ TEST_F(ConsoleScreens, PollingWithGraphHistory) {
                                       std::chrono::seconds(30)),
                     Save("sensor-console-polling.png"),
                     script::Scroll(dekta::kGraphScrollBar, ui::ScrollRequest::ThumbTrack, 200),
-                    script::Do([this](ui::Dialog&) { readsAtScroll = reads.load(); }),
-                    script::WaitUntil([this](ui::Dialog&) { return reads >= readsAtScroll + 2; }),
+                    script::Do([this](ui::Dialog&) { pollsAtScroll = Polls(); }),
+                    script::WaitUntil([this](ui::Dialog&) { return Polls() >= pollsAtScroll + 2; }),
                     Save("sensor-console-scrolled.png"), script::Menu(dekta::kStop),
                     Save("sensor-console-port-closed.png"), script::Menu(dekta::kExit)});
     CDektaDlg console;
