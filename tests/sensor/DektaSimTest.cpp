@@ -116,6 +116,40 @@ TEST_F(DektaOnSimulator, ZeroCorrectionMovesTheCalibrationByTheZeroShift) {
         if (r < 25 || r > 32) EXPECT_EQ(unit->Register(r), before[r]) << "register " << r;
 }
 
+struct FaultCase : NamedCase {
+    const char* fault;
+    const char* message;
+};
+
+class DektaUnitFaults : public DektaOnSimulator, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(DektaUnitFaults, OneMessageThenTheLastValuesStay) {
+    ASSERT_EQ(unit->Control("concentration 12.5"), "ok");
+    std::size_t polls = 0;
+    backend.OnOpen(
+        CDektaDlg::kTemplate,
+        {script::Menu(dekta::kStart), WaitForText(dekta::kConcentrationField, "12.5"),
+         script::Do([&](ui::Dialog&) { EXPECT_EQ(unit->Control(std::string("fault ") + GetParam().fault).rfind("ok", 0), 0u); }),
+         script::WaitUntil([](ui::Dialog& d) { return !static_cast<CDektaDlg&>(d).Polling().WorkerActive(); }),
+         script::Do([&](ui::Dialog& d) {
+             EXPECT_EQ(d.Text(dekta::kConcentrationField), "12.5");
+             EXPECT_TRUE(d.IsMenuItemEnabled(dekta::kStop));
+             polls = Received(*unit).size();
+         }),
+         script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{GetParam().message});
+    EXPECT_EQ(Received(*unit).size(), polls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DektaUnitFaults,
+                         ::testing::Values(FaultCase{{"Silent"}, "silent", "Устройство не подключено"},
+                                           FaultCase{{"Garbage"}, "garbage 40", "Нет связи с устройством"},
+                                           FaultCase{{"Exception"}, "exception 2", "Нет связи с устройством"},
+                                           FaultCase{{"BadCrc"}, "badcrc", "Нет связи с устройством"}),
+                         kCaseName);
+
 // A sensor unit behind a simulated indicator unit, routed as the indicator console does.
 struct RouteCase : NamedCase {
     bool tcp;
