@@ -1,6 +1,8 @@
 #include "sensor/Dekta.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "app/AboutDlg.h"
 #include "app/Help.h"
@@ -152,12 +154,24 @@ void CDektaDlg::OnScroll(int id, kalvio::ui::ScrollRequest request, int thumbPos
 
 void CDektaDlg::AwaitServing(const std::function<bool()>& ended) {
     if (WaitServing(ended, kStopReportAfter)) return;
-    kalvio::platform::Trace("sensor console: the polling worker is late to stop; still waiting");
+    kalvio::platform::Trace("sensor console: work off the window thread is late to end; still waiting");
     while (!WaitServing(ended, kStopReportAfter)) {
     }
 }
 
 void CDektaDlg::StopPolling() { polling_.Stop(); }
+
+void CDektaDlg::RunOffWindowThread(const std::function<void()>& job) {
+    // A dozen exchanges queue behind the poll on the line; the window keeps painting and
+    // showing the link's messages meanwhile.
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        job();
+        done = true;
+    });
+    AwaitServing([&] { return done.load(); });
+    worker.join();
+}
 
 void CDektaDlg::Close(int result) {
     StopPolling();
@@ -234,7 +248,10 @@ void CDektaDlg::OnCommand(int id) {
         case dekta::kWriteOptions: withLinkAndMode(dialogs.serialOptions, kOptionsSensorMode); break;
         case dekta::kHelp: kalvio::app::OpenHelp(); break;
         case dekta::kAbout: kalvio::app::CAboutDlg().RunModal(); break;
-        case dekta::kZeroButton: zero_correction::Run(Link(), polling_.Concentration()); break;
+        case dekta::kZeroButton:
+            zero_correction::Run(Link(), polling_.Concentration(),
+                                 [this](const std::function<void()>& traffic) { RunOffWindowThread(traffic); });
+            break;
         default: break;
     }
 }

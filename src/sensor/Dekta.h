@@ -55,6 +55,7 @@ private:
     void ShowGraphLocked();
     void AwaitServing(const std::function<bool()>& ended);
     void StopPolling();
+    void RunOffWindowThread(const std::function<void()>& job);
     void OnStop();
     void OnConnect();
     void OnPassword();
