@@ -282,6 +282,7 @@ std::string IndicatorUnit::Status() const {
     for (std::size_t i = 0; i < EntryIds().size(); ++i) out << (i ? "," : "") << EntryIds()[i];
     out << "), scan " << block_[kWordScanPeriod] * 10 << " ms, routed to " << routedId_
         << ", last command: " << lastCommand_;
+    if (!faults.Empty()) out << ", faults: " << faults.Describe();
     return out.str();
 }
 

@@ -72,6 +72,7 @@ void Simulator::Stop() {
 
 std::string Simulator::PtyPath() const { return pty_ ? pty_->SlavePath() : std::string(); }
 int Simulator::TcpPort() const { return tcp_ ? tcp_->Port() : -1; }
+std::string Simulator::TcpAddress() const { return tcp_ ? tcp_->Address() : std::string(); }
 
 int Simulator::MainAddress() const { return sensor_ ? sensor_->Address() : indicator_->Address(); }
 
@@ -166,17 +167,17 @@ std::string Simulator::StatusOfUnits() {
     std::string out;
     if (sensor_) {
         sensor_->Update(now);
-        out = sensor_->Status() + ", faults: " + sensor_->faults.Describe();
+        out = sensor_->Status();
     } else {
         indicator_->Scan(now);
-        out = indicator_->Status() + ", faults: " + indicator_->faults.Describe();
+        out = indicator_->Status();
         for (auto& s : indicator_->Sensors()) {
             s->Update(now);
             out += "\n  " + s->Status();
         }
     }
     if (pty_) out += "\n  rtu on " + pty_->SlavePath();
-    if (tcp_) out += "\n  tcp on 127.0.0.1:" + std::to_string(tcp_->Port());
+    if (tcp_) out += "\n  tcp on " + tcp_->Address();
     return out;
 }
 

@@ -50,6 +50,7 @@ public:
 
     std::string PtyPath() const;
     int TcpPort() const;
+    std::string TcpAddress() const;  // "127.0.0.1:1502", or "" when not serving TCP
 
     // Runs one command of the control language ("help" lists them); returns "ok ...",
     // or "error: ..." when the command was refused.

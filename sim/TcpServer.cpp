@@ -64,6 +64,9 @@ bool TcpServer::Start(const std::string& text, std::string& error) {
         return false;
     }
     port_ = ntohs(sa.sin_port);
+    char host[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &sa.sin_addr, host, sizeof host);
+    address_ = std::string(host) + ":" + std::to_string(port_);
     acceptor_ = std::thread([this] { Accept(); });
     return true;
 }

@@ -28,6 +28,8 @@ public:
     bool Start(const std::string& address, std::string& error);
     void Stop();
     int Port() const { return port_; }
+    // "127.0.0.1:1502", as bound.
+    const std::string& Address() const { return address_; }
 
     static constexpr int kMaxConnections = 32;
 
@@ -48,6 +50,7 @@ private:
     Service& service_;
     int listener_ = -1;
     int port_ = -1;
+    std::string address_;
     Wakeup stop_;
     std::thread acceptor_;
     std::mutex mutex_;

@@ -26,9 +26,11 @@ bool ParseNumber(const std::string& word, double& value) {
 
 bool ParseInt(const std::string& word, long& value) {
     if (word.empty()) return false;
+    // Decimal, or hexadecimal after 0x; a leading zero never means octal.
+    const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
     char* end = nullptr;
     errno = 0;
-    const long v = std::strtol(word.c_str(), &end, 0);
+    const long v = std::strtol(word.c_str(), &end, hex ? 16 : 10);
     if (*end != '\0' || errno != 0) return false;
     value = v;
     return true;

@@ -8,7 +8,8 @@ namespace kalvio::sim {
 // Splits at blanks and tabs; empty words are dropped.
 std::vector<std::string> SplitWords(const std::string& line);
 
-// A whole word as a number; false for anything else ("12x", "", "nan").
+// A whole word as a number; false for anything else ("12x", "", "nan"). Whole
+// numbers are decimal, or hexadecimal after 0x.
 bool ParseNumber(const std::string& word, double& value);
 bool ParseInt(const std::string& word, long& value);
 

@@ -41,8 +41,10 @@ as a Modbus slave (functions 3, 6 and 16) for the tool, tests and demos.
   --log FILE        traffic log, one time-stamped line per frame ("-" for stdout)
   --help            this text
 
-Without --pty and --tcp the unit is served on a pseudo-terminal.
-It runs until SIGINT or SIGTERM and then exits cleanly.
+Without --pty and --tcp the unit is served on a pseudo-terminal. Once serving it
+prints "kalvio-sim: rtu on PATH" and/or "kalvio-sim: tcp on ADDRESS:PORT", the
+units' status, then "kalvio-sim: ready". It runs until SIGINT or SIGTERM and then
+exits cleanly.
 
 Faults (--fault, or "fault ..." on the control channel, "unit N fault ..." for a
 sensor unit on an indicator unit's line), each optionally followed by "every N":
@@ -187,9 +189,8 @@ int main(int argc, char** argv) {
                     a.ptyLink.c_str());
     }
     if (!a.tcp.empty()) {
-        const int port = sim.StartTcp(a.tcp, &error);
-        if (port < 0) return Fail(error);
-        std::printf("kalvio-sim: tcp on 127.0.0.1:%d\n", port);
+        if (sim.StartTcp(a.tcp, &error) < 0) return Fail(error);
+        std::printf("kalvio-sim: tcp on %s\n", sim.TcpAddress().c_str());
     }
     kalvio::sim::ControlChannel control([&sim](const std::string& line) { return sim.Control(line); });
     if (!a.control.empty() && !control.ListenAt(a.control, error)) return Fail(error);

@@ -139,6 +139,21 @@ TEST_F(Indicator, UnpluggedRoutedUnitFailsAsAGatewayTarget) {
     EXPECT_EQ(unit.Handle(Read(1200, 32), now).exception, kGatewayTargetFailed);
 }
 
+TEST_F(Indicator, RoutedUnitFaultsAsTheIndicatorMeetsThem) {
+    Put(ind::kRouteId, {5});
+    Command(ind::kCommandRouteSerial);
+    unit.SensorAt(5)->faults.Set({FaultKind::Exception, kDeviceFailure});
+    EXPECT_EQ(unit.Handle(Read(800, 1), now).exception, kDeviceFailure);
+    unit.SensorAt(5)->faults.Set({FaultKind::Slow, 40});
+    EXPECT_EQ(unit.Handle(Read(800, 1), now).exception, kDeviceFailure);
+    unit.SensorAt(5)->faults.Clear(FaultKind::Exception);
+    EXPECT_EQ(unit.Handle(Read(800, 1), now).exception, kNoException);
+    EXPECT_EQ(unit.TakeForwardDelay(), 40);
+    unit.SensorAt(5)->faults.Set({FaultKind::Silent});
+    unit.Scan(now);
+    EXPECT_EQ(Get(ind::RecordRegister(0) + ind::kRecordLinkLost, 1)[0], 1);
+}
+
 TEST_F(Indicator, ParametersApplyInTheirOrder) {
     Put(ind::kWriteBuffer, {9, 4, 2, 50, 0, 10, 0, 0, 7, 502});
     Command(ind::kCommandApplyParameters2);

@@ -2,6 +2,7 @@
 // configuration and records, routing, and each fault as the TCP link meets it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,39 @@ TEST_F(TcpIndicator, ConfigurationLoadAsTheJobSendsIt) {
     EXPECT_EQ(ReplyWord(reply, 0), 2);
     ASSERT_EQ(link.ReadRegisters(ind::EntryRegister(1), 1, reply), 1);
     EXPECT_EQ(ReplyWord(reply, 0), 25);
+}
+
+TEST_F(TcpIndicator, StateFileKeepsTheConfigurationAcrossARestart) {
+    link.Close();
+    Simulator::Options options;
+    options.kind = Simulator::Kind::Indicator;
+    options.sensorIds = {5, 7, 9};
+    options.stateFile = std::string(std::getenv("KALVIO_CONFIG_HOME")) + "/indicator.state";
+    sim = std::make_unique<Simulator>(options);
+    const int port = sim->StartTcp();
+    kalvio::test::UseTcpLink(port);
+    ASSERT_EQ(link.Open(), 1);
+
+    ASSERT_EQ(link.WriteRegister21(ind::kCommandConfigBegin), 1);
+    for (std::uint16_t id : {std::uint16_t(9), std::uint16_t(25)}) {
+        const auto entry = ind::ConfigurationEntry(id);
+        ASSERT_EQ(link.WriteRegisters(ind::kWriteBuffer, ind::kEntryWords, entry.data()), 1);
+        ASSERT_EQ(link.WriteRegister21(ind::kCommandConfigEntry), 1);
+    }
+    ASSERT_EQ(link.WriteRegister21(ind::kCommandConfigEnd), 1);
+    const std::uint16_t parameters[] = {1, 3, 4, 50, 2, 10, 0, 0, 7, 502};
+    ASSERT_EQ(link.WriteRegisters(ind::kWriteBuffer, 10, parameters), 1);
+    ASSERT_EQ(link.WriteRegister21(ind::kCommandApplyParameters2), 1);
+    ASSERT_EQ(link.WriteRegister21(ind::kCommandApplyParameters1), 1);
+    link.Close();
+    sim.reset();
+
+    Simulator restarted(options);
+    EXPECT_EQ(restarted.Register(ind::kEntryCountRegister), 2);
+    EXPECT_EQ(restarted.Register(ind::EntryRegister(0)), 9);
+    EXPECT_EQ(restarted.Register(ind::EntryRegister(1)), 25);
+    EXPECT_EQ(restarted.Register(ind::kConfigFirst + ind::kWordScanPeriod), 50);
+    EXPECT_EQ(restarted.Register(ind::kConfigFirst + ind::kWordTcpPort), 502);
 }
 
 struct FaultCase {

@@ -1,5 +1,7 @@
 #include "ModbusReplies.h"
 
+#include <algorithm>
+
 #include "link/TcpFrame.h"
 #include "link/SumCRC.h"
 
@@ -53,9 +55,9 @@ Bytes RtuException(std::uint8_t unit, std::uint8_t function, std::uint8_t code) 
 }
 
 Bytes TcpReply(const Bytes& unitAndPdu) {
-    Bytes out{0, 0, 0, 0, static_cast<std::uint8_t>(unitAndPdu.size() >> 8),
-              static_cast<std::uint8_t>(unitAndPdu.size() & 0xFF)};
-    out.insert(out.end(), unitAndPdu.begin(), unitAndPdu.end());
+    Bytes out(kTcpHeaderSize + unitAndPdu.size(), 0);
+    PutWord(&out[4], static_cast<std::uint16_t>(unitAndPdu.size()));
+    std::copy(unitAndPdu.begin(), unitAndPdu.end(), out.begin() + kTcpHeaderSize);
     return out;
 }
 
