@@ -17,9 +17,7 @@
 #include "service/WritePassword.h"
 
 using namespace std::chrono_literals;
-using kalvio::ui::Image;
 using kalvio::ui::Rect;
-using kalvio::ui::Rgb;
 
 namespace {
 
@@ -27,26 +25,6 @@ namespace {
 // worker is reported as late, and the window keeps serving while it waits on.
 constexpr auto kStopReportAfter = 30s;
 constexpr int kOptionsSensorMode = 3;
-
-// The graph window as the platform shows it: a static edge and a sunken client edge
-// around the client block.
-Image FramedGraph(const Image& client, Rect window) {
-    Image framed(window.Width(), window.Height(), {255, 255, 255});
-    const Rgb shades[CGraphic::kEdge][2] = {
-        {{160, 160, 160}, {255, 255, 255}},  // static edge: dark top-left, light bottom-right
-        {{160, 160, 160}, {255, 255, 255}},  // sunken client edge, outer
-        {{105, 105, 105}, {227, 227, 227}},  // sunken client edge, inner
-    };
-    for (int i = 0; i < CGraphic::kEdge; ++i) {
-        const int right = window.Width() - 1 - i, bottom = window.Height() - 1 - i;
-        framed.Fill({i, i, right + 1, i + 1}, shades[i][0]);
-        framed.Fill({i, i, i + 1, bottom + 1}, shades[i][0]);
-        framed.Fill({i, bottom, right + 1, bottom + 1}, shades[i][1]);
-        framed.Fill({right, i, right + 1, bottom + 1}, shades[i][1]);
-    }
-    framed.Draw(client, CGraphic::kEdge, CGraphic::kEdge);
-    return framed;
-}
 
 }  // namespace
 
@@ -88,7 +66,7 @@ void CDektaDlg::SetUpGraph() {
 
 void CDektaDlg::ShowGraphLocked() {
     shownOffset_ = graph_.ViewOffset();
-    SetImage(dekta::kGraphPlaceholder, FramedGraph(graph_.Paint(), graph_.WindowRect()));
+    SetImage(dekta::kGraphPlaceholder, graph_.PaintWindow());
 }
 
 void CDektaDlg::OnPaint() {
