@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
     CDektaDlg console;
 
     QElapsedTimer clock;
+    std::vector<qint64> gaps;
     qint64 startedAt = -1, firstValuesAt = -1, lastTick = -1, longestGap = 0;
     double cpuAtStart = 0;
     constexpr int kTickMs = 5;
@@ -93,7 +96,10 @@ int main(int argc, char** argv) {
     heartbeat.setInterval(kTickMs);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        if (lastTick >= 0) longestGap = std::max(longestGap, now - lastTick - kTickMs);
+        if (lastTick >= 0) {
+            gaps.push_back(now - lastTick - kTickMs);
+            longestGap = std::max(longestGap, gaps.back());
+        }
         lastTick = now;
         if (firstValuesAt < 0 && startedAt >= 0 && console.Text(dekta::kConcentrationField) != "0")
             firstValuesAt = now;
@@ -115,7 +121,11 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir);
 
     std::printf("sensor console polling a unit for %.1f s (offscreen Qt window, real time):\n", polled);
-    std::printf("  longest window-thread stall     %lld ms   (target < 20 ms)\n", static_cast<long long>(longestGap));
+    std::sort(gaps.begin(), gaps.end());
+    const qint64 p99 = gaps.empty() ? 0 : gaps[gaps.size() * 99 / 100];
+    std::printf("  longest window-thread stall     %lld ms, 99th percentile %lld ms   (target < 20 ms;"
+                " a busy machine adds its own)\n",
+                static_cast<long long>(longestGap), static_cast<long long>(p99));
     std::printf("  CPU per minute of polling       %.2f s = %.2f %% of one core, 5 ms heartbeat included   (target < 2 %%)\n",
                 cpu * 60.0 / polled, 100.0 * cpu / polled);
     std::printf("  resident memory                 %ld kB now, %ld kB peak   (target < 60 MB)\n", ResidentKb("VmRSS:"),
