@@ -4,6 +4,7 @@
 #include "NamedCase.h"
 #include "link/ComPort.h"
 #include "link/TcpLink.h"
+#include "model/ConcentrationText.h"
 #include "model/IndicatorMap.h"
 #include "sensor/Dekta.h"
 #include "sensor/ZeroCorrection.h"
@@ -115,6 +116,41 @@ TEST_F(DektaOnSimulator, ZeroCorrectionMovesTheCalibrationByTheZeroShift) {
     for (int r = 8 + 3 * points; r < 40; ++r)
         if (r < 25 || r > 32) EXPECT_EQ(unit->Register(r), before[r]) << "register " << r;
 }
+
+struct StateLineCase : NamedCase {
+    const char* concentration;
+    int t1, t2, word;
+    std::string line;
+};
+
+class DektaStateLine : public DektaOnSimulator, public ::testing::WithParamInterface<StateLineCase> {};
+
+TEST_P(DektaStateLine, ShowsTheUnitsStateInWords) {
+    const auto c = GetParam();
+    for (const std::string command : {"set 0 " + std::to_string(c.t1), "set 1 " + std::to_string(c.t2),
+                                      std::string("concentration ") + c.concentration,
+                                      "state " + std::to_string(c.word)})
+        ASSERT_EQ(unit->Control(command).rfind("ok", 0), 0u) << command;
+    backend.OnOpen(CDektaDlg::kTemplate,
+                   {script::Menu(dekta::kStart),
+                    // The field reads "0." once a snapshot arrived, never the template's "0".
+                    WaitForText(dekta::kConcentrationField, model::ConcentrationText(std::stof(c.concentration))),
+                    script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(console.Text(dekta::kStateLine), c.line);
+}
+
+const std::string kFirst = "Концентрация превышает первый порог", kApart = ",     ";
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Examples, DektaStateLine, ::testing::Values(
+    StateLineCase{{"BothThresholds"}, "30", 20, 25, 0, kFirst + kApart + "Концентрация превышает второй порог"},
+    StateLineCase{{"FirstAndAdjustment"}, "30", 20, 40, 1, kFirst + kApart + " Режим наладки"},
+    StateLineCase{{"JustBelowIsNormal"}, "19.7", 20, 40, 0, "Устройство работает нормально  "},
+    StateLineCase{{"NothingSet"}, "0", 0, 0, 0, ""},
+    StateLineCase{{"Bit6Alone"}, "1", 20, 40, 64, ""}),
+    kCaseName);
+// clang-format on
 
 struct FaultCase : NamedCase {
     const char* fault;
