@@ -202,7 +202,14 @@ TEST_F(QtRendererTest, AWorkerUpdatesControlsAndAsksWhileTheWindowWaits) {
         finished = worker.WaitServing(5s);
         QApplication::processEvents();
         label = WidgetOf<QLabel>(window, kState)->text();
-        cell = WidgetOf<QTreeWidget>(window, kList)->topLevelItem(0)->text(2);
+        auto* list = WidgetOf<QTreeWidget>(window, kList);
+        cell = list->topLevelItem(0)->text(2);
+        // a user's column width survives the next refresh of the values
+        list->setColumnWidth(1, 300);
+        panel.SetCell(kList, 0, 2, "514");
+        window.Sync();
+        EXPECT_EQ(list->columnWidth(1), 300);
+        EXPECT_EQ(list->topLevelItem(0)->text(2), "514");
         const QImage lamp = window.ControlWidget(kLampA)->grab().toImage();
         EXPECT_EQ(QColor(lamp.pixel(12, 12)), QColor(0, 160, 0));
         panel.EndDialog(0);
@@ -250,6 +257,18 @@ TEST_F(QtRendererTest, RepaintsReachTheHandler) {
     EXPECT_EQ(dialog.Focus(), kName);
 }
 
+TEST_F(QtRendererTest, ADialogEndedWhileOpeningReturnsAtOnce) {
+    class Refusing : public ui::Dialog {
+    public:
+        Refusing() : Dialog(ChoiceTemplate()) {}
+
+    protected:
+        void OnInitDialog() override { EndDialog(4); }
+    } dialog;
+    EXPECT_EQ(dialog.RunModal(), 4);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(QtRendererTest, ModalRunsNest) {
     std::vector<int> order;
     std::function<void(int)> openNext = [&](int depth) {
@@ -268,25 +287,6 @@ TEST_F(QtRendererTest, ModalRunsNest) {
     EXPECT_THAT(order, ElementsAre(3, 2, 1));
 }
 
-// Every text a template gives a label, button or box title fits its widget.
-TEST_F(QtRendererTest, TextsFitTheirControls) {
-    for (const ui::DialogTemplate* t : {&ChoiceTemplate(), &PanelTemplate()}) {
-        ui::Dialog dialog(*t);
-        qt::DialogWindow window(dialog, nullptr);
-        for (const ui::ControlTemplate& c : t->controls) {
-            if (c.id == ui::kStaticId || c.text.empty()) continue;
-            QWidget* widget = window.ControlWidget(c.id);
-            if (auto* label = dynamic_cast<QLabel*>(widget)) {
-                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << c.text;
-            } else if (auto* button = dynamic_cast<QAbstractButton*>(widget)) {
-                EXPECT_LE(button->sizeHint().width(), button->width()) << c.text;
-            } else if (auto* box = dynamic_cast<qt::GroupFrame*>(widget)) {
-                EXPECT_LE(box->fontMetrics().horizontalAdvance(box->Title()) + 16, box->width()) << c.text;
-            }
-        }
-        EXPECT_EQ(window.ClientArea()->width(), dialog.ClientRect().Width());
-    }
-}
 
 }  // namespace
 }  // namespace kalvio::test

@@ -230,13 +230,39 @@ TEST_F(ScriptedRunTest, InputAUserCouldNotGiveIsRefused) {
                                       d.Show(kCount, false);
                                       d.EnableMenuItem(kStop, false);
                                   }),
-                                  Click(kRead), Type(kCount, "5"), Menu(kStop), Menu(4242), Click(4242), Menu(kExit)});
+                                  Click(kRead), Type(kCount, "5"), Menu(kStop), Menu(4242), Click(4242),
+                                  Type(kState, "1"), Click(kLampA), Menu(kExit)});
     console.RunModal();
     EXPECT_THAT(backend.TakeErrors(),
                 ElementsAre("click: dialog 9002 has a disabled control 3029", "type: dialog 9002 has a hidden control 3020",
                             "menu: dialog 9002 item 3102 is greyed", "menu: dialog 9002 item 4242 is missing",
-                            "click: dialog 9002 has no control 4242"));
+                            "click: dialog 9002 has no control 4242", "type: control 3030 of dialog 9002 does not take it",
+                            "click: control 3010 of dialog 9002 does not take it"));
     EXPECT_EQ(console.Text(kCount), "10");
+    EXPECT_EQ(console.Text(kState), "0");
+}
+
+TEST_F(ScriptedRunTest, DigitsOnlyFieldsDropOtherKeys) {
+    Console console;
+    backend.OnOpen(kPanelDialog, {Type(kCount, "1a2-3"), Type(kName, "1a2-3"), Menu(kExit)});
+    console.RunModal();
+    EXPECT_EQ(console.Text(kCount), "123");
+    EXPECT_EQ(console.Text(kName), "1a2-3");
+}
+
+TEST_F(ScriptedRunTest, SystemMenuCommandsReachTheHandler) {
+    class WithAbout : public ui::Dialog {
+    public:
+        WithAbout() : Dialog(ChoiceTemplate()) {}
+
+    protected:
+        void OnInitDialog() override { AppendSystemMenuItem(16, "&About Kalvio..."); }
+        void OnCommand(int id) override {
+            if (id == 16) EndDialog(16);
+        }
+    } dialog;
+    backend.OnOpen(kChoiceDialog, {Menu(16)});
+    EXPECT_EQ(dialog.RunModal(), 16);
 }
 
 TEST_F(ScriptedRunTest, ADialogLeftOpenIsEndedAndReported) {

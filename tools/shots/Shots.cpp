@@ -12,29 +12,9 @@
 #include "platform/qt/Snapshot.h"
 #include "platform/ui/Resources.h"
 
-#if KALVIO_SHOTS_FROM_RESOURCES
 #include "resources/Resources.h"
-#else
-#include "SampleDialogs.h"
-#endif
 
 namespace {
-
-void RegisterTemplates() {
-#if KALVIO_SHOTS_FROM_RESOURCES
-    using namespace kalvio::resources;
-    kalvio::ui::ResourceProvider provider;
-    provider.dialogTemplate = &DialogTemplateById;
-    provider.menu = &MenuById;
-    provider.string = &StringById;
-    provider.bitmap = &BitmapById;
-    provider.dialogIds = &AllDialogTemplateIds;
-    provider.icon = &IconById;
-    kalvio::ui::InstallResources(provider);
-#else
-    kalvio::test::samples::InstallSampleResources();
-#endif
-}
 
 bool Save(const QImage& image, const QDir& dir, const QString& name) {
     const QString path = dir.filePath(name);
@@ -48,7 +28,7 @@ bool Save(const QImage& image, const QDir& dir, const QString& name) {
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    RegisterTemplates();
+    kalvio::resources::InstallResources();
     kalvio::qt::QtBackend backend;
 
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots"));

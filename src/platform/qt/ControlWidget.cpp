@@ -170,15 +170,25 @@ QWidget* CreateButton(const ui::ControlState& state, ui::Dialog& dialog, QWidget
     return button;
 }
 
-void ApplyListView(QTreeWidget* list, const ui::ControlState& state) {
-    if (list->columnCount() != static_cast<int>(state.columns.size())) list->setColumnCount(static_cast<int>(state.columns.size()));
+void ApplyColumns(QTreeWidget* list, const std::vector<ui::ListColumn>& columns) {
+    // Columns are set up once; a refresh of the rows must not undo the user's resizing.
+    QString key;
+    for (const ui::ListColumn& c : columns)
+        key += Q(c.heading) + QChar(1) + QString::number(c.width) + QChar(1) + QString::number(static_cast<int>(c.align)) + QChar(2);
+    if (list->property("kalvioColumns").toString() == key && list->columnCount() == static_cast<int>(columns.size())) return;
+    list->setProperty("kalvioColumns", key);
+    list->setColumnCount(static_cast<int>(columns.size()));
     QStringList headings;
-    for (std::size_t c = 0; c < state.columns.size(); ++c) {
-        headings << Q(state.columns[c].heading);
-        list->setColumnWidth(static_cast<int>(c), state.columns[c].width);
-        list->headerItem()->setTextAlignment(static_cast<int>(c), ColumnAlignment(state.columns[c].align));
-    }
+    for (const ui::ListColumn& c : columns) headings << Q(c.heading);
     list->setHeaderLabels(headings);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        list->setColumnWidth(static_cast<int>(c), columns[c].width);
+        list->headerItem()->setTextAlignment(static_cast<int>(c), ColumnAlignment(columns[c].align));
+    }
+}
+
+void ApplyListView(QTreeWidget* list, const ui::ControlState& state) {
+    ApplyColumns(list, state.columns);
     while (list->topLevelItemCount() > static_cast<int>(state.rows.size())) delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
     while (list->topLevelItemCount() < static_cast<int>(state.rows.size())) list->addTopLevelItem(new QTreeWidgetItem);
     for (std::size_t r = 0; r < state.rows.size(); ++r) {
@@ -251,6 +261,7 @@ void ApplyControlState(QWidget* widget, const ui::ControlState& state) {
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         if (line->text() != text) line->setText(text);
         line->setReadOnly(state.flags & ui::kReadOnly);
+        line->setEchoMode(state.flags & ui::kPassword ? QLineEdit::Password : QLineEdit::Normal);
         line->setAlignment(TextAlignment(state.flags) | Qt::AlignVCenter);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
         if (plain->toPlainText() != text) plain->setPlainText(text);

@@ -23,6 +23,8 @@ public:
     ui::Dialog& Model() { return dialog_; }
     // The widget of a control, found by id (also its objectName).
     QWidget* ControlWidget(int id) const;
+    // The widget of the template's control at `index` (labels have no id of their own).
+    QWidget* WidgetAt(std::size_t index) const { return index < widgets_.size() ? widgets_[index] : nullptr; }
     // The area the controls sit in; double-clicks are reported in its coordinates.
     QWidget* ClientArea() const { return client_; }
     QMenuBar* MenuBar() const { return menuBar_; }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 #include <future>
 #include <thread>
 
@@ -71,7 +72,12 @@ MessageAnswer QtBackend::ShowHere(const std::string& text, MessageButtons button
 
 MessageAnswer QtBackend::Show(const std::string& text, MessageButtons buttons) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) return ShowHere(text, buttons);
+    if (!app) {
+        // The window thread is gone: nobody can answer.
+        std::fprintf(stderr, "kalvio: %s\n", text.c_str());
+        return MessageAnswer::Ok;
+    }
+    if (QThread::currentThread() == app->thread()) return ShowHere(text, buttons);
     std::promise<MessageAnswer> answered;
     std::future<MessageAnswer> answer = answered.get_future();
     QMetaObject::invokeMethod(

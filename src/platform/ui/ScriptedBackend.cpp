@@ -204,6 +204,27 @@ MessageAnswer ScriptedBackend::Show(const std::string& text, MessageButtons butt
 
 // ---- ScriptRun ----
 
+namespace {
+
+unsigned FlagsOf(const Dialog& dialog, int id) {
+    for (const ControlTemplate& c : dialog.Template().controls)
+        if (c.id == id) return c.flags;
+    return 0;
+}
+
+bool IsReadOnly(const Dialog& dialog, int id) { return (FlagsOf(dialog, id) & kReadOnly) != 0; }
+bool IsNumberField(const Dialog& dialog, int id) { return (FlagsOf(dialog, id) & kNumber) != 0; }
+
+// A digits-only field refuses every other key.
+std::string DigitsOf(std::string_view text) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
+}
+
+}  // namespace
+
 bool ScriptRun::Usable(int id, std::string_view what) {
     std::string problem;
     if (!dialog_.HasControl(id))
@@ -218,19 +239,35 @@ bool ScriptRun::Usable(int id, std::string_view what) {
     return false;
 }
 
+bool ScriptRun::Accepts(int id, std::string_view what, std::initializer_list<ControlKind> kinds) {
+    if (!Usable(id, what)) return false;
+    for (ControlKind kind : kinds)
+        if (dialog_.KindOf(id) == kind) return true;
+    backend_.RecordError(std::string(what) + ": control " + std::to_string(id) + " of dialog " +
+                         std::to_string(dialog_.TemplateId()) + " does not take it");
+    return false;
+}
+
 void ScriptRun::Type(int id, std::string_view text) {
-    if (!Usable(id, "type")) return;
+    if (!Accepts(id, "type", {ControlKind::Edit, ControlKind::IpAddress, ControlKind::ComboEdit})) return;
+    if (IsReadOnly(dialog_, id)) {
+        backend_.RecordError("type: control " + std::to_string(id) + " of dialog " + std::to_string(dialog_.TemplateId()) +
+                             " is read-only");
+        return;
+    }
     dialog_.SetFocus(id);
-    dialog_.SetText(id, text);
+    dialog_.SetText(id, IsNumberField(dialog_, id) ? DigitsOf(text) : std::string(text));
 }
 
 void ScriptRun::Click(int id) {
-    if (!Usable(id, "click")) return;
+    if (!Accepts(id, "click", {ControlKind::Button, ControlKind::DefaultButton, ControlKind::Radio, ControlKind::Check}))
+        return;
+    dialog_.SetFocus(id);
     dialog_.DeliverClick(id);
 }
 
 void ScriptRun::Select(int id, int index) {
-    if (!Usable(id, "select")) return;
+    if (!Accepts(id, "select", {ControlKind::ComboList, ControlKind::ComboEdit, ControlKind::ListView})) return;
     dialog_.SetSelection(id, index);
 }
 

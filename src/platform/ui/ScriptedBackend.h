@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,8 +28,8 @@ public:
     Dialog& Window() { return dialog_; }
     ScriptedBackend& Backend() { return backend_; }
 
-    void Type(int id, std::string_view text);   // replaces the field's text
-    void Click(int id);                         // push button, radio button or check box
+    void Type(int id, std::string_view text);   // replaces an edit field's text; focuses it
+    void Click(int id);                         // push button, radio button or check box; focuses it
     void Select(int id, int index);             // combo entry or list-view row
     void Menu(int command);
     void Enter();
@@ -43,6 +44,7 @@ public:
 
 private:
     bool Usable(int id, std::string_view what);
+    bool Accepts(int id, std::string_view what, std::initializer_list<ControlKind> kinds);
 
     Dialog& dialog_;
     ScriptedBackend& backend_;
@@ -90,6 +92,11 @@ struct ClosedDialog {
 // never hangs. A message box asked on a worker thread while a dialog runs is answered by
 // the window thread, so a window thread that blocks without serving shows up as an error
 // after the message bound instead of passing unnoticed.
+//
+//   ui::ScriptedBackend backend;
+//   backend.OnOpen(129, {script::Click(1000), script::Click(1002), script::Click(1000)});
+//   EXPECT_EQ(CStartDlg().RunModal(), 5);
+//   EXPECT_THAT(backend.MessageTexts(), ElementsAre("Выберите тип устройства"));
 class ScriptedBackend : public Backend, private platform::MessageSink {
 public:
     static constexpr int kForcedEnd = -1;
