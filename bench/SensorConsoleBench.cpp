@@ -1,27 +1,28 @@
 // The sensor console polling a unit in a real (offscreen) Qt window with real time:
 // the window thread's longest stall, CPU time per minute of polling, resident memory,
-// and the time from "Запустить" to the first values shown. The unit runs in a child
-// process, so the CPU and memory figures are the console's alone.
+// and the time from "Запустить" to the first values shown. The unit is kalvio-sim in a
+// process of its own, so the CPU and memory figures are the console's alone.
 //   KALVIO_BENCH_SECONDS  how long to poll (default 30)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
-#include "ModbusReplies.h"
-#include "ScriptedPeer.h"
 #include "link/ConnectionSettings.h"
 #include "platform/RegistryKey.h"
 #include "platform/qt/QtBackend.h"
-#include "platform/ui/Resources.h"
 #include "resources/Resources.h"
 #include "sensor/Dekta.h"
 
@@ -29,36 +30,23 @@ using namespace kalvio;
 
 namespace {
 
-// A unit whose concentration drifts, in a child process; returns its pid and device path.
-pid_t StartUnit(std::string& path) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid != 0) {
-        ::close(pipeFds[1]);
-        char buffer[256] = {};
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer - 1);
-        ::close(pipeFds[0]);
-        path.assign(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
-        return pid;
-    }
-    ::close(pipeFds[0]);
-    int reads = 0;
-    test::ScriptedRtuPeer unit([&reads](const test::Bytes& request) {
-        const auto r = test::ParseRtu(request);
-        std::vector<std::uint16_t> values(static_cast<std::size_t>(r.count), 0);
-        if (r.count == 32) {
-            values[0] = 20;
-            values[1] = 40;
-            values[26] = 0x1234;
-            values[30] = static_cast<std::uint16_t>(500 + 400 * (++reads % 20));
-        }
-        return test::PeerReply::Of(test::RtuReadReply(r.unit, values));
-    });
-    const std::string& slave = unit.Path();
-    if (::write(pipeFds[1], slave.data(), slave.size()) < 0) std::_Exit(1);
-    ::close(pipeFds[1]);
-    for (;;) ::pause();
+// kalvio-sim as a sensor unit with a moving concentration, on a pseudo-terminal whose
+// path appears as a symlink at `port`.
+pid_t StartSimulator(const std::filesystem::path& port) {
+    const std::string program = KALVIO_SIM_PROGRAM, where = port.string();
+    const char* args[] = {program.c_str(), "sensor", "--unit", "1", "--pty", where.c_str(),
+                          "--profile", "sine 18 14 60", nullptr};
+    // Its own report would mix with the figures.
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &quiet, nullptr, const_cast<char* const*>(args), environ);
+    ::posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    for (int i = 0; i < 500 && !std::filesystem::exists(port); ++i) ::usleep(10000);
+    return std::filesystem::exists(port) ? pid : -1;
 }
 
 long ResidentKb(const char* field) {
@@ -85,23 +73,20 @@ int main(int argc, char** argv) {
     const char* secondsText = std::getenv("KALVIO_BENCH_SECONDS");
     const int seconds = secondsText && std::atoi(secondsText) > 0 ? std::atoi(secondsText) : 30;
 
-    std::string path;
-    const pid_t unitPid = StartUnit(path);
-    if (unitPid <= 0 || path.empty()) return 1;
+    const std::filesystem::path path = dir / "unit";
+    const pid_t unitPid = StartSimulator(path);
+    if (unitPid <= 0) return 1;
     platform::RegistryKey key(kSettingsKeyName);
     key.CreateParent();
-    key.Write({{"PortName", path}, {"BaudRate", "9600"}, {"NumberDevice", "1"}, {"TypeConnect", "1"}});
+    key.Write({{"PortName", path.string()}, {"BaudRate", "9600"}, {"NumberDevice", "1"}, {"TypeConnect", "1"}});
 
     QApplication app(argc, argv);
-    ui::ResourceProvider provider;
-    provider.dialogTemplate = &resources::DialogTemplateById;
-    provider.menu = &resources::MenuById;
-    provider.bitmap = &resources::BitmapById;
-    ui::InstallResources(provider);
+    resources::InstallResources();
     qt::QtBackend backend;
     CDektaDlg console;
 
     QElapsedTimer clock;
+    std::vector<qint64> gaps;
     qint64 startedAt = -1, firstValuesAt = -1, lastTick = -1, longestGap = 0;
     double cpuAtStart = 0;
     constexpr int kTickMs = 5;
@@ -111,7 +96,10 @@ int main(int argc, char** argv) {
     heartbeat.setInterval(kTickMs);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        if (lastTick >= 0) longestGap = std::max(longestGap, now - lastTick - kTickMs);
+        if (lastTick >= 0) {
+            gaps.push_back(now - lastTick - kTickMs);
+            longestGap = std::max(longestGap, gaps.back());
+        }
         lastTick = now;
         if (firstValuesAt < 0 && startedAt >= 0 && console.Text(dekta::kConcentrationField) != "0")
             firstValuesAt = now;
@@ -133,7 +121,11 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir);
 
     std::printf("sensor console polling a unit for %.1f s (offscreen Qt window, real time):\n", polled);
-    std::printf("  longest window-thread stall     %lld ms   (target < 20 ms)\n", static_cast<long long>(longestGap));
+    std::sort(gaps.begin(), gaps.end());
+    const qint64 p99 = gaps.empty() ? 0 : gaps[gaps.size() * 99 / 100];
+    std::printf("  longest window-thread stall     %lld ms, 99th percentile %lld ms   (target < 20 ms;"
+                " a busy machine adds its own)\n",
+                static_cast<long long>(longestGap), static_cast<long long>(p99));
     std::printf("  CPU per minute of polling       %.2f s = %.2f %% of one core, 5 ms heartbeat included   (target < 2 %%)\n",
                 cpu * 60.0 / polled, 100.0 * cpu / polled);
     std::printf("  resident memory                 %ld kB now, %ld kB peak   (target < 60 MB)\n", ResidentKb("VmRSS:"),

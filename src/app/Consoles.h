@@ -3,7 +3,7 @@
 
 namespace kalvio::app {
 
-// The consoles this build has, with the shell's Help and About behind their menus.
+// The consoles this build has.
 CKalvioApp::Consoles AvailableConsoles();
 
 }  // namespace kalvio::app

@@ -1,7 +1,11 @@
 #include "sensor/Dekta.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 
+#include "app/AboutDlg.h"
+#include "app/Help.h"
 #include "link/Connect1.h"
 #include "options/ConnectDlg.h"
 #include "platform/Trace.h"
@@ -13,9 +17,7 @@
 #include "service/WritePassword.h"
 
 using namespace std::chrono_literals;
-using kalvio::ui::Image;
 using kalvio::ui::Rect;
-using kalvio::ui::Rgb;
 
 namespace {
 
@@ -23,26 +25,6 @@ namespace {
 // worker is reported as late, and the window keeps serving while it waits on.
 constexpr auto kStopReportAfter = 30s;
 constexpr int kOptionsSensorMode = 3;
-
-// The graph window as the platform shows it: a static edge and a sunken client edge
-// around the client block.
-Image FramedGraph(const Image& client, Rect window) {
-    Image framed(window.Width(), window.Height(), {255, 255, 255});
-    const Rgb shades[CGraphic::kEdge][2] = {
-        {{160, 160, 160}, {255, 255, 255}},  // static edge: dark top-left, light bottom-right
-        {{160, 160, 160}, {255, 255, 255}},  // sunken client edge, outer
-        {{105, 105, 105}, {227, 227, 227}},  // sunken client edge, inner
-    };
-    for (int i = 0; i < CGraphic::kEdge; ++i) {
-        const int right = window.Width() - 1 - i, bottom = window.Height() - 1 - i;
-        framed.Fill({i, i, right + 1, i + 1}, shades[i][0]);
-        framed.Fill({i, i, i + 1, bottom + 1}, shades[i][0]);
-        framed.Fill({i, bottom, right + 1, bottom + 1}, shades[i][1]);
-        framed.Fill({right, i, right + 1, bottom + 1}, shades[i][1]);
-    }
-    framed.Draw(client, CGraphic::kEdge, CGraphic::kEdge);
-    return framed;
-}
 
 }  // namespace
 
@@ -84,7 +66,7 @@ void CDektaDlg::SetUpGraph() {
 
 void CDektaDlg::ShowGraphLocked() {
     shownOffset_ = graph_.ViewOffset();
-    SetImage(dekta::kGraphPlaceholder, FramedGraph(graph_.Paint(), graph_.WindowRect()));
+    SetImage(dekta::kGraphPlaceholder, graph_.PaintWindow());
 }
 
 void CDektaDlg::OnPaint() {
@@ -150,12 +132,24 @@ void CDektaDlg::OnScroll(int id, kalvio::ui::ScrollRequest request, int thumbPos
 
 void CDektaDlg::AwaitServing(const std::function<bool()>& ended) {
     if (WaitServing(ended, kStopReportAfter)) return;
-    kalvio::platform::Trace("sensor console: the polling worker is late to stop; still waiting");
+    kalvio::platform::Trace("sensor console: work off the window thread is late to end; still waiting");
     while (!WaitServing(ended, kStopReportAfter)) {
     }
 }
 
 void CDektaDlg::StopPolling() { polling_.Stop(); }
+
+void CDektaDlg::RunOffWindowThread(const std::function<void()>& job) {
+    // A dozen exchanges queue behind the poll on the line; the window keeps painting and
+    // showing the link's messages meanwhile.
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        job();
+        done = true;
+    });
+    AwaitServing([&] { return done.load(); });
+    worker.join();
+}
 
 void CDektaDlg::Close(int result) {
     StopPolling();
@@ -230,13 +224,12 @@ void CDektaDlg::OnCommand(int id) {
         case dekta::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
         case dekta::kPassword: OnPassword(); break;
         case dekta::kWriteOptions: withLinkAndMode(dialogs.serialOptions, kOptionsSensorMode); break;
-        case dekta::kHelp:
-            if (dialogs.help) dialogs.help();
+        case dekta::kHelp: kalvio::app::OpenHelp(); break;
+        case dekta::kAbout: kalvio::app::CAboutDlg().RunModal(); break;
+        case dekta::kZeroButton:
+            zero_correction::Run(Link(), polling_.Concentration(),
+                                 [this](const std::function<void()>& traffic) { RunOffWindowThread(traffic); });
             break;
-        case dekta::kAbout:
-            if (dialogs.about) dialogs.about();
-            break;
-        case dekta::kZeroButton: zero_correction::Run(Link(), polling_.Concentration()); break;
         default: break;
     }
 }

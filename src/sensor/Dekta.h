@@ -55,6 +55,7 @@ private:
     void ShowGraphLocked();
     void AwaitServing(const std::function<bool()>& ended);
     void StopPolling();
+    void RunOffWindowThread(const std::function<void()>& job);
     void OnStop();
     void OnConnect();
     void OnPassword();
@@ -65,8 +66,9 @@ private:
     int unitNumber_ = 0;
     MenuState state_ = MenuState::Stopped;
     // The graph is drawn by the worker's snapshots and by the window's scrolling and
-    // painting; this lock keeps them apart. It is never held while waiting.
-    std::mutex displayMutex_;
+    // painting; this lock keeps them apart. It is never held while waiting, and it is
+    // recursive because a renderer may repaint from inside a control change.
+    std::recursive_mutex displayMutex_;
     CGraphic graph_;
     int shownOffset_ = -1;  // view offset of the picture in the graph control
     // Last: destroyed first, so its worker never outlives what it draws into.

@@ -4,6 +4,7 @@
 
 using kalvio::ui::Image;
 using kalvio::ui::Rect;
+using kalvio::ui::Rgb;
 
 int CGraphic::Create(Rect rect, int id) {
     windowRect_ = rect;
@@ -69,6 +70,27 @@ Image CGraphic::Paint() {
                                   : history_.CopyOut({viewOffset_, 0, viewOffset_ + ClientWidth(), ClientHeight()});
     eraseSuppress_ = false;
     return view;
+}
+
+Image CGraphic::PaintWindow() {
+    // A static edge and a sunken client edge around the client block, as the platform
+    // draws them: dark at the top and left, light at the bottom and right.
+    const Rect window = windowRect_;
+    Image framed(window.Width(), window.Height(), kBackground);
+    constexpr Rgb kShades[kEdge][2] = {
+        {{160, 160, 160}, {255, 255, 255}},
+        {{160, 160, 160}, {255, 255, 255}},
+        {{105, 105, 105}, {227, 227, 227}},
+    };
+    for (int i = 0; i < kEdge; ++i) {
+        const int right = window.Width() - 1 - i, bottom = window.Height() - 1 - i;
+        framed.Fill({i, i, right + 1, i + 1}, kShades[i][0]);
+        framed.Fill({i, i, i + 1, bottom + 1}, kShades[i][0]);
+        framed.Fill({i, bottom, right + 1, bottom + 1}, kShades[i][1]);
+        framed.Fill({right, i, right + 1, bottom + 1}, kShades[i][1]);
+    }
+    framed.Draw(Paint(), kEdge, kEdge);
+    return framed;
 }
 
 void CGraphic::Invalidate() {

@@ -33,6 +33,8 @@ public:
 
     // What the window shows: the client-sized block of the history at the view offset.
     kalvio::ui::Image Paint();
+    // The whole window: its edges around what Paint shows.
+    kalvio::ui::Image PaintWindow();
     // False (not erased) while the erase-suppress flag is set.
     bool EraseBackground() const { return !eraseSuppress_; }
     // Called whenever the graph wants a repaint (after a sample or a clear).

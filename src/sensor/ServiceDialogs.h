@@ -17,8 +17,6 @@ struct SensorServiceDialogs {
     std::function<void(CConnect*, int consoleMode)> outputTest;         // "Тест дискретных выходов"
     std::function<void(CConnect*, int dialogMode)> serialOptions;       // "Запись настроек"
     std::function<void(CConnect*, int consoleMode)> registerReader;     // "Чтение регистров"
-    std::function<void()> help;                                         // "Помощь"
-    std::function<void()> about;                                        // "О программе..."
 };
 
 SensorServiceDialogs& ServiceDialogs();

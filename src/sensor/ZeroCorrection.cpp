@@ -50,13 +50,18 @@ bool Apply(CConnect& link) {
     return true;
 }
 
-void Run(CConnect* link, float concentration) {
+void Run(CConnect* link, float concentration, const TrafficRunner& runner) {
     if (!Allowed(concentration)) {
         ShowMessage(kRefused, MessageButtons::Ok);
         return;
     }
     if (ShowMessage(kQuestion, MessageButtons::OkCancel) != MessageAnswer::Ok) return;
-    if (link) Apply(*link);
+    if (!link) return;
+    const auto traffic = [link] { Apply(*link); };
+    if (runner)
+        runner(traffic);
+    else
+        traffic();
 }
 
 }  // namespace zero_correction

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 class CConnect;
 
@@ -19,7 +20,11 @@ std::uint16_t Shifted(std::uint16_t code, int delta);
 // why); what was written before stays. True when every step succeeded.
 bool Apply(CConnect& link);
 
-// The whole command: the guard, the question, then the traffic when there is a link.
-void Run(CConnect* link, float concentration);
+// Runs the traffic somewhere that does not hold up the window, and returns when done.
+using TrafficRunner = std::function<void(const std::function<void()>& traffic)>;
+
+// The whole command: the guard, the question, then the traffic when there is a link,
+// through `runner` (on the calling thread when it is empty).
+void Run(CConnect* link, float concentration, const TrafficRunner& runner = {});
 
 }  // namespace zero_correction

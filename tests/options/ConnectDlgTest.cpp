@@ -1,3 +1,7 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "ConsoleFixture.h"
 #include "NamedCase.h"
 #include "options/ConnectDlg.h"
@@ -121,6 +125,26 @@ TEST_F(ConnectDlgTest, ExitStoresNothingEvenAfterChangingTheLayout) {
     EXPECT_EQ(dialog.RunModal(), ui::kIdCancel);
     EXPECT_EQ(Stored("TypeConnect"), "2");
     EXPECT_EQ(Stored("NumberDevice"), "7");
+}
+
+TEST_F(ConnectDlgTest, SettingsThatCannotBeKeptAreReportedOnOpeningAndOnApplying) {
+    // A settings root under a plain file can hold no key.
+    const std::string saved = std::getenv("KALVIO_CONFIG_HOME");
+    const std::filesystem::path blocker = std::filesystem::path(saved) / "blocker";
+    std::ofstream(blocker) << "x";
+    ::setenv("KALVIO_CONFIG_HOME", blocker.c_str(), 1);
+    backend.OnOpen(CConnectDlg::kTemplate, {script::Do([](ui::Dialog& d) { EXPECT_EQ(d.Text(CConnectDlg::kUnitField), ""); }),
+                                            script::Type(CConnectDlg::kUnitField, "1"),
+                                            script::Type(CConnectDlg::kScanField, "500"),
+                                            script::Type(CConnectDlg::kTcpPortField, "502"),
+                                            script::Click(CConnectDlg::kApply)});
+    CConnectDlg dialog;
+    const int result = dialog.RunModal();
+    ::setenv("KALVIO_CONFIG_HOME", saved.c_str(), 1);
+    std::filesystem::remove(blocker);
+    EXPECT_EQ(result, ui::kIdOk);
+    EXPECT_EQ(backend.MessageTexts(),
+              (std::vector<std::string>{"Невозможно создать запись в реестре", "Невозможно создать запись в реестре"}));
 }
 
 }  // namespace

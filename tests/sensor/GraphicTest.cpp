@@ -123,6 +123,17 @@ TEST_F(GraphFixture, PaintCopiesTheClientBlockAtTheViewOffset) {
     EXPECT_TRUE(graph.EraseBackground());
 }
 
+TEST_F(GraphFixture, WindowPictureFramesTheClientBlockWithItsEdges) {
+    graph.AddValue(50, Step, 40, 60);
+    const Image client = graph.Paint();
+    const Image window = graph.PaintWindow();
+    ASSERT_EQ(window.Width(), W + 2 * CGraphic::kEdge);
+    ASSERT_EQ(window.Height(), H + 2 * CGraphic::kEdge);
+    EXPECT_EQ(window.CopyOut({CGraphic::kEdge, CGraphic::kEdge, CGraphic::kEdge + W, CGraphic::kEdge + H}).Pixels(),
+              client.Pixels());
+    EXPECT_NE(window.Pixel(0, 0), White);
+}
+
 TEST(GraphWithoutImage, OnlyCountsSteps) {
     CGraphic graph;
     graph.Create({0, 0, 26, 22}, 100);

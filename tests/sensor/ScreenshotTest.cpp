@@ -1,0 +1,79 @@
+// Pictures of the running console for a person to look at: the values of a polled unit
+// and a graph with some history, rendered offscreen by the Qt renderer into the build
+// tree (screens/), while the console polls the simulator. The checks only make sure a picture was made.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+
+#include "ConsoleFixture.h"
+#include "LinkSettings.h"
+#include "platform/qt/DialogFont.h"
+#include "platform/qt/Snapshot.h"
+#include "sensor/Dekta.h"
+#include "sim/Simulator.h"
+
+namespace kalvio::test {
+namespace {
+
+namespace script = ui::script;
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "kalvio-screens";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+class ConsoleScreens : public ConsoleTest {
+protected:
+    ConsoleScreens() {
+        // Lay the dialog out with the font the renderer uses, as the application does.
+        backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(CDektaDlg::kTemplate)));
+        // A concentration that rises through both thresholds and falls again.
+        EXPECT_EQ(unit->Control("profile sine 22 20 3").rfind("ok", 0), 0u);
+        UseSerialLink(unit->StartPty());
+    }
+    static ui::Step Save(const char* name) {
+        return script::Do([name](ui::Dialog& d) {
+            const QDir dir(KALVIO_SCREENS_DIR);
+            ASSERT_TRUE(QDir().mkpath(dir.path()));
+            const QImage shot = qt::RenderDialog(d);
+            EXPECT_GT(shot.width(), 600);
+            EXPECT_TRUE(shot.save(dir.filePath(name)));
+        });
+    }
+
+    int Polls() {
+        int n = 0;
+        for (const auto& e : unit->Log().Entries()) n += e.direction == sim::Direction::Received;
+        return n;
+    }
+
+    std::unique_ptr<sim::Simulator> unit = sim::Simulator::Sensor(1);
+    int pollsAtScroll = 0;
+};
+
+TEST_F(ConsoleScreens, PollingWithGraphHistory) {
+    backend.OnOpen(CDektaDlg::kTemplate,
+                   {Save("sensor-console-stopped.png"), script::Menu(dekta::kStart),
+                    script::WaitUntil([](ui::Dialog& d) { return static_cast<CDektaDlg&>(d).GraphFull() != 0; },
+                                      std::chrono::seconds(30)),
+                    Save("sensor-console-polling.png"),
+                    script::Scroll(dekta::kGraphScrollBar, ui::ScrollRequest::ThumbTrack, 200),
+                    script::Do([this](ui::Dialog&) { pollsAtScroll = Polls(); }),
+                    script::WaitUntil([this](ui::Dialog&) { return Polls() >= pollsAtScroll + 2; }),
+                    Save("sensor-console-scrolled.png"), script::Menu(dekta::kStop),
+                    Save("sensor-console-port-closed.png"), script::Menu(dekta::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+}
+
+}  // namespace
+}  // namespace kalvio::test
