@@ -253,6 +253,7 @@ void ApplyControlState(QWidget* widget, const ui::ControlState& state) {
         label->setFrameStyle(state.flags & ui::kSunken ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
     } else if (auto* area = dynamic_cast<ImageArea*>(widget)) {
         area->SetImage(ToQImage(state.image));
+        area->SetSunken(state.flags & ui::kSunken);
         // A bitmap shows whole, as it does when drawn over its frame.
         geometry.setWidth(std::max(geometry.width(), state.image.Width()));
         geometry.setHeight(std::max(geometry.height(), state.image.Height()));

@@ -13,10 +13,25 @@ void ImageArea::SetImage(QImage image) {
     update();
 }
 
+void ImageArea::SetSunken(bool sunken) {
+    if (sunken_ == sunken) return;
+    sunken_ = sunken;
+    update();
+}
+
 void ImageArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!image_.isNull()) {
         painter.drawImage(0, 0, image_);
+        if (sunken_) {
+            const QRect edge = rect().adjusted(0, 0, -1, -1);
+            painter.setPen(palette().color(QPalette::Dark));
+            painter.drawLine(edge.topLeft(), edge.topRight());
+            painter.drawLine(edge.topLeft(), edge.bottomLeft());
+            painter.setPen(palette().color(QPalette::Light));
+            painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+            painter.drawLine(edge.topRight(), edge.bottomRight());
+        }
     } else if (framed_) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -10,12 +10,15 @@ class ImageArea : public QWidget {
 public:
     ImageArea(bool framed, QWidget* parent);
     void SetImage(QImage image);
+    // A sunken edge around the picture, as a picture control with a client edge has.
+    void SetSunken(bool sunken);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool framed_;
+    bool sunken_ = false;
     QImage image_;
 };
 
