@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "link/Connect1.h"
+
 // The sensor unit's holding registers. Numbers are relative: add RegisterBase when the
 // unit is reached through an indicator unit.
 namespace kalvio::model::sensor {
@@ -16,15 +18,15 @@ constexpr int kCalibrationMonth = 20;
 constexpr int kCalibrationDay = 21;
 constexpr int kDac4mA = 23;           // DAC code that gives 4 mA
 constexpr int kDac20mA = 24;          // DAC code that gives 20 mA
-constexpr int kPrepareSource = 25;    // read before every write of a direct link
+constexpr int kPrepareSource = CConnect::kPrepareSourceRegister;  // read before every write of a direct link
 constexpr int kAdcCode1 = 26;         // live ADC code, channel 1
 constexpr int kAdcCode2 = 27;         // live ADC code, channel 2
 constexpr int kDacCode = 28;          // live DAC code; writing it sets the output at once
 constexpr int kConcentration = 30;    // hundredths of a percent
 constexpr int kStateWord = 31;        // StateBit flags
-constexpr int kPrepareTarget = 32;    // receives register 25's value before a write
+constexpr int kPrepareTarget = CConnect::kPrepareTargetRegister;  // receives register 25's value before a write
 constexpr int kDacTestOutput = 33;    // percent of scale while the DAC test runs
-constexpr int kCommand = 34;          // Command values
+constexpr int kCommand = CConnect::kCommandRegister;  // Command values
 constexpr int kTestCurrent = 39;      // whole mA for the current-output test
 constexpr int kRegisterCount = 40;    // registers 0..39 make up the unit's space
 
@@ -60,18 +62,19 @@ enum StateBit : int {
 };
 constexpr int kStateBitCount = 6;
 
-// Values written to the command register, each as a single-register write.
+// Values written to the command register, each as a single-register write. The link's
+// stored-write bracket owns the first five; the map names them from there.
 enum Command : std::uint16_t {
-    kCommandEnd = 0,
-    kCommandBeginWrite = 1,
-    kCommandAfterFailure = 2,
-    kCommandStore = 3,
+    kCommandEnd = CConnect::kCommandEnd,
+    kCommandBeginWrite = CConnect::kCommandBeginWrite,
+    kCommandAfterFailure = CConnect::kCommandWriteFailed,
+    kCommandStore = CConnect::kCommandStore,
     kCommandOutputTestStart = 20,   // discrete-output test through an indicator unit
     kCommandOutputTestStep = 21,
     kCommandOutputTestEnd = 22,
     kCommandDacTestStart = 30,
     kCommandDacTestEnd = 31,
-    kCommandStoreFailed = 258,
+    kCommandStoreFailed = CConnect::kCommandStoreFailed,
     kCommandDirectOutputTest = 260,  // discrete-output test of a directly connected unit
     kCommandDirectOutputTestEnd = 261,
 };

@@ -114,7 +114,9 @@ TEST_F(DektaOnSimulator, ZeroCorrectionMovesTheCalibrationByTheZeroShift) {
     }
     EXPECT_EQ(WithoutPolls(Received(*unit), 0), expected);
     for (int r = 8 + 3 * points; r < 40; ++r)
-        if (r < 25 || r > 32) EXPECT_EQ(unit->Register(r), before[r]) << "register " << r;
+        if (r < 25 || r > 32) {
+            EXPECT_EQ(unit->Register(r), before[r]) << "register " << r;
+        }
 }
 
 struct StateLineCase : NamedCase {
@@ -127,7 +129,7 @@ class DektaStateLine : public DektaOnSimulator, public ::testing::WithParamInter
 
 TEST_P(DektaStateLine, ShowsTheUnitsStateInWords) {
     const auto c = GetParam();
-    for (const std::string command : {"set 0 " + std::to_string(c.t1), "set 1 " + std::to_string(c.t2),
+    for (const std::string& command : {"set 0 " + std::to_string(c.t1), "set 1 " + std::to_string(c.t2),
                                       std::string("concentration ") + c.concentration,
                                       "state " + std::to_string(c.word)})
         ASSERT_EQ(unit->Control(command).rfind("ok", 0), 0u) << command;
@@ -234,7 +236,9 @@ TEST_P(DektaBehindIndicator, PollsTheWindowAndClosesWithOneWhenTheUnitIsLost) {
     EXPECT_THAT(traffic, Each(Seen{3, c.base, 32, {}}));
     EXPECT_EQ(link->IsOpen(), 1);
     // A serial link says why the unit was lost; a TCP link reports nothing itself.
-    if (c.tcp) EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    if (c.tcp) {
+        EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    }
     link->Close();
 }
 
