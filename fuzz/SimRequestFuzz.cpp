@@ -10,6 +10,8 @@
 #include "sim/Simulator.h"
 #include "sim/TcpFraming.h"
 
+using namespace kalvio::link;
+
 using kalvio::sim::Simulator;
 
 namespace {

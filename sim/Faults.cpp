@@ -10,6 +10,8 @@
 
 namespace kalvio::sim {
 
+using namespace link;
+
 namespace {
 
 struct KindName {

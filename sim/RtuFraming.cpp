@@ -5,6 +5,8 @@
 
 namespace kalvio::sim {
 
+using namespace link;
+
 RtuFrameSize RtuRequestSize(const std::uint8_t* bytes, std::size_t have) {
     if (have < 2) return {};
     switch (bytes[1]) {

@@ -4,6 +4,8 @@
 
 namespace kalvio::sim {
 
+using namespace link;
+
 TcpFrameSize TcpRequestSize(const std::uint8_t* bytes, std::size_t have) {
     if (have < 6) return {};
     const std::size_t length = GetWord(bytes + 4);  // unit identifier and PDU

@@ -1,5 +1,6 @@
 #include "app/Consoles.h"
 
+#include "link/UnitModes.h"
 #include "sensor/Dekta.h"
 
 namespace kalvio::app {
@@ -7,7 +8,7 @@ namespace kalvio::app {
 CKalvioApp::Consoles AvailableConsoles() {
     CKalvioApp::Consoles consoles;
     consoles.sensor = [] {
-        CDektaDlg console(dekta::kDirectMode);
+        sensor::CDektaDlg console(link::kDirectMode);
         console.RunModal();
     };
     return consoles;

@@ -5,6 +5,7 @@
 #include "app/StartDlg.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
+#include "resources/ids/SharedIds.h"
 
 namespace kalvio::app {
 
@@ -20,7 +21,7 @@ CKalvioApp::CKalvioApp(Consoles consoles) : consoles_(std::move(consoles)) {}
 
 int CKalvioApp::InitInstance() {
     if (!InitSockets()) {
-        platform::ShowMessage(resources::StringById(103));
+        platform::ShowMessage(resources::StringById(ids::kSocketsFailedString));
         return 1;
     }
     CStartDlg start;

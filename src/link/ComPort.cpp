@@ -7,6 +7,8 @@
 
 using namespace std::chrono_literals;
 
+namespace kalvio::link {
+
 namespace {
 
 std::chrono::milliseconds ReadWait(int count) { return count > 60 ? 200ms : 100ms; }
@@ -115,3 +117,5 @@ bool CComPort::WriteUnderLock(int first, int count, const std::uint16_t* values,
     Report(outcome, messages);
     return outcome == Outcome::Valid;
 }
+
+}  // namespace kalvio::link

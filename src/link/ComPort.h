@@ -5,6 +5,8 @@
 #include "link/ConnectionSettings.h"
 #include "platform/SerialPort.h"
 
+namespace kalvio::link {
+
 // Modbus RTU master on a serial line: fixed waits, validated replies, a few attempts.
 class CComPort : public CConnect {
 public:
@@ -38,3 +40,5 @@ private:
     SerialLinkSettings settings_;
     int deviceMode_ = 0;
 };
+
+}  // namespace kalvio::link

@@ -9,6 +9,8 @@
 using kalvio::platform::LeadingInteger;
 using kalvio::platform::RegistryKey;
 
+namespace kalvio::link {
+
 namespace {
 
 // Buffer sizes of each reader, terminator included: a longer value is not read.
@@ -111,7 +113,9 @@ void SaveSetting(const std::string& value, const std::string& name) {
 
 int CConnect::ReadConnectionType() {
     PendingMessages messages;
-    return ::ReadConnectionType(messages);
+    return link::ReadConnectionType(messages);
 }
 
-void CConnect::SaveSetting(const char* value, const char* name) { ::SaveSetting(value, name); }
+void CConnect::SaveSetting(const char* value, const char* name) { link::SaveSetting(value, name); }
+
+}  // namespace kalvio::link

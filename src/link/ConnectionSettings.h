@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace kalvio::link {
+
 class PendingMessages;
 
 // The persisted connection values, as texts of at most 19 characters each.
@@ -40,3 +42,5 @@ void LoadConnectionSettings(ConnectionSettings& settings, PendingMessages& messa
 void SaveConnectionSettings(const ConnectionSettings& settings, PendingMessages& messages);
 int ReadConnectionType(PendingMessages& messages);
 void SaveSetting(const std::string& value, const std::string& name);
+
+}  // namespace kalvio::link

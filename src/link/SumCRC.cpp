@@ -2,6 +2,8 @@
 
 #include "link/Frame.h"
 
+namespace kalvio::link {
+
 std::uint16_t CSumCRC::Reflect(std::uint16_t value, int bits) {
     std::uint16_t out = 0;
     for (int i = 0; i < bits; ++i) {
@@ -66,3 +68,5 @@ std::uint16_t CSumCRC::Of(const std::uint8_t* frame, std::uint8_t length) {
     static const Tables tables;
     return Compute(frame, length, tables.high, tables.low);
 }
+
+}  // namespace kalvio::link

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace kalvio::link {
+
 // CRC-16/MODBUS over a frame, table driven. The tables belong to the caller.
 class CSumCRC {
 public:
@@ -18,3 +20,5 @@ public:
     // The CRC of `length` bytes.
     static std::uint16_t Of(const std::uint8_t* frame, std::uint8_t length);
 };
+
+}  // namespace kalvio::link

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kalvio::link {
+
 std::size_t BuildTcpRequest(FrameBuffer& frame, std::uint8_t function, int unit, int first, int count,
                             const std::uint16_t* values) {
     const bool write = function == kWriteMultipleRegisters;
@@ -37,3 +39,5 @@ bool IsTcpReadReply(const FrameBuffer& reply, std::size_t placed, int count) {
 bool IsTcpWriteReply(const FrameBuffer& reply, std::size_t placed) {
     return placed >= 6 && reply[1] == kWriteMultipleRegisters;
 }
+
+}  // namespace kalvio::link

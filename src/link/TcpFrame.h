@@ -4,6 +4,8 @@
 
 #include "link/Frame.h"
 
+namespace kalvio::link {
+
 // The header before the unit byte: transaction, protocol and length, 2 bytes each.
 constexpr std::size_t kTcpHeaderSize = 6;
 
@@ -24,3 +26,5 @@ std::size_t UnwrapTcpReply(const std::uint8_t* received, std::size_t size, Frame
 bool IsTcpReadReply(const FrameBuffer& reply, std::size_t placed, int count);
 // The echo of a write: function 16 with its register and count fields.
 bool IsTcpWriteReply(const FrameBuffer& reply, std::size_t placed);
+
+}  // namespace kalvio::link

@@ -11,6 +11,8 @@
 
 using namespace std::chrono_literals;
 
+namespace kalvio::link {
+
 namespace {
 
 std::chrono::milliseconds ReadWait(int count) { return count > 60 ? 200ms : 100ms; }
@@ -99,3 +101,5 @@ bool CTcpLink::WriteUnderLock(int first, int count, const std::uint16_t* values,
     }
     return true;
 }
+
+}  // namespace kalvio::link

@@ -6,6 +6,8 @@
 #include "link/ConnectionSettings.h"
 #include "platform/TcpClient.h"
 
+namespace kalvio::link {
+
 // Modbus TCP client to an indicator unit: one connection, one attempt per exchange.
 class CTcpLink : public CConnect {
 public:
@@ -37,3 +39,5 @@ private:
     TcpLinkSettings settings_;
     int deviceMode_ = 0;
 };
+
+}  // namespace kalvio::link

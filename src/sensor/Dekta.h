@@ -2,24 +2,30 @@
 #include <mutex>
 
 #include "platform/ui/Dialog.h"
-#include "sensor/DektaCommands.h"
+#include "link/UnitModes.h"
+#include "resources/ids/SensorConsoleIds.h"
 #include "sensor/Graphic.h"
 #include "sensor/MenuState.h"
 #include "sensor/SensorPolling.h"
 
+namespace kalvio::link {
 class CConnect;
+}  // namespace kalvio::link
+
+namespace kalvio::sensor {
+
+using link::CConnect;
 
 // The sensor console: live thresholds, codes, concentration, state line and graph of
 // one sensor unit, its polling, and the service commands of its menu. The opener sets
 // the mode (and in indicator mode the link and the unit number), then runs it modally.
 class CDektaDlg : public kalvio::ui::Dialog {
 public:
-    static constexpr int kTemplate = 130;
     static constexpr int kGraphStep = 5;  // pixels per sample
     static constexpr int kWizardRestartTimer = 1;
     static constexpr int kWizardRestartMs = 400;
 
-    explicit CDektaDlg(int consoleMode = dekta::kDirectMode);
+    explicit CDektaDlg(int consoleMode = link::kDirectMode);
     ~CDektaDlg() override;
 
     // Indicator mode: the indicator console's link, lent for the console's lifetime.
@@ -74,3 +80,5 @@ private:
     // Last: destroyed first, so its worker never outlives what it draws into.
     SensorPolling polling_;
 };
+
+}  // namespace kalvio::sensor

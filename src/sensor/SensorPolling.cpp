@@ -3,9 +3,12 @@
 #include "link/ComPort.h"
 #include "model/SensorMap.h"
 #include "platform/Sleeper.h"
-#include "sensor/DektaCommands.h"
+#include "link/UnitModes.h"
+#include "resources/ids/SensorConsoleIds.h"
 
 using namespace std::chrono_literals;
+
+namespace kalvio::sensor {
 
 namespace {
 
@@ -29,12 +32,12 @@ void SensorPolling::StartPolling() {
     AwaitWorker();
     // A new-unit console whose first open failed has no link yet and gets one here too,
     // or it could never connect again.
-    const bool needsOwnLink = mode_ == dekta::kDirectMode || (mode_ == dekta::kNewUnitMode && !link_);
+    const bool needsOwnLink = mode_ == link::kDirectMode || (mode_ == link::kNewUnitMode && !link_);
     if (needsOwnLink) {
         // The port is opened exclusively: the old link must let go of it first. Left
         // closed, it reopens by itself if it stays the console's link.
         if (ownLink_) ownLink_->Close();
-        auto created = std::make_unique<CComPort>();
+        auto created = std::make_unique<link::CComPort>();
         created->SetDeviceMode(mode_);
         const int opened = created->Open();
         mode_ = created->DeviceMode();
@@ -67,13 +70,13 @@ void SensorPolling::AwaitWorker() {
     worker_.join();
 }
 
-void SensorPolling::Loop(CConnect* link) {
+void SensorPolling::Loop(link::CConnect* link) {
     namespace reg = kalvio::model::sensor;
     while (running_) {
-        FrameBuffer reply{};
-        if (!link->ReadRegisters(RegisterBase + reg::kPollFirst, kPollCount, reply)) {
+        link::FrameBuffer reply{};
+        if (!link->ReadRegisters(link::RegisterBase + reg::kPollFirst, reg::kPollCount, reply)) {
             running_ = 0;
-            if (mode_ == dekta::kIndicatorMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
+            if (mode_ == link::kRoutedMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
             break;
         }
         if (link->IsOpen()) {
@@ -91,3 +94,5 @@ void SensorPolling::Loop(CConnect* link) {
     }
     workerEnded_ = true;
 }
+
+}  // namespace kalvio::sensor

@@ -6,8 +6,15 @@
 
 #include "model/PollSnapshot.h"
 
+namespace kalvio::link {
 class CConnect;
 class CComPort;
+}  // namespace kalvio::link
+
+namespace kalvio::sensor {
+
+using link::CConnect;
+using link::CComPort;
 
 // What the polling worker hands to the console's window.
 struct PollEvent {
@@ -25,8 +32,6 @@ public:
     using Handover = std::function<void(const PollEvent&)>;
     // Waits until `ended` is true while the window keeps serving; empty: just block.
     using Waiter = std::function<void(const std::function<bool()>& ended)>;
-
-    static constexpr int kPollCount = 32;
 
     SensorPolling(int consoleMode, Handover handover, Waiter waiter = {});
     ~SensorPolling();
@@ -67,3 +72,5 @@ private:
     std::atomic<int> threshold1_{0}, threshold2_{0};
     std::atomic<float> concentration_{0.0f};
 };
+
+}  // namespace kalvio::sensor

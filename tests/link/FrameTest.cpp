@@ -8,6 +8,8 @@
 #include "link/TcpFrame.h"
 #include "NamedCase.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using kalvio::test::NamedCase;

@@ -10,10 +10,14 @@
 #include "link/ComPort.h"
 #include "link/LinkMessages.h"
 #include "link/TcpLink.h"
-#include "sensor/DektaCommands.h"
+#include "link/UnitModes.h"
+#include "resources/ids/SensorConsoleIds.h"
 #include "sensor/SensorPolling.h"
 
 namespace kalvio::test {
+
+using namespace link;
+using namespace kalvio::sensor;
 namespace {
 
 using namespace std::chrono_literals;
@@ -136,7 +140,7 @@ protected:
 };
 
 TEST_F(PollingTest, FirstSnapshotAfterOneExchangeThenAPause) {
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
     const auto events = window.Events();
@@ -157,7 +161,7 @@ TEST_F(PollingTest, FirstSnapshotAfterOneExchangeThenAPause) {
 }
 
 TEST_F(PollingTest, StopDuringThePauseEndsWithoutAnotherReadOrMessage) {
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
     polling.ClearRunFlag();
@@ -179,7 +183,7 @@ class PollingFailures : public PollingTest, public ::testing::WithParamInterface
 
 TEST_P(PollingFailures, UnitThatStopsAnsweringGivesOneMessageAndFreezesTheValues) {
     gate.Open();
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     window.WaitFor(2);
     bank.Misbehave(0, GetParam().how, GetParam().times);
@@ -209,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, PollingFailures,
 
 TEST_F(PollingTest, PortThatCannotBeOpenedStartsNoWorker) {
     Configure("1", "/dev/kalvio-no-such-port");
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     EXPECT_EQ(polling.Link(), nullptr);
     EXPECT_FALSE(polling.WorkerActive());
@@ -218,10 +222,10 @@ TEST_F(PollingTest, PortThatCannotBeOpenedStartsNoWorker) {
 
 TEST_F(PollingTest, NewUnitAddressSwitchesToNewUnitMode) {
     Configure("25");
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
-    EXPECT_EQ(polling.Mode(), dekta::kNewUnitMode);
+    EXPECT_EQ(polling.Mode(), kalvio::link::kNewUnitMode);
     EXPECT_EQ(ParseRtu(peer.Requests().at(0)).unit, 25);
     polling.ClearRunFlag();
     gate.ReleaseOne();
@@ -232,7 +236,7 @@ TEST_F(PollingTest, NewUnitAddressSwitchesToNewUnitMode) {
     gate.Open();
     polling.StartPolling();
     EXPECT_EQ(polling.Link(), link);
-    EXPECT_EQ(polling.Mode(), dekta::kNewUnitMode);
+    EXPECT_EQ(polling.Mode(), kalvio::link::kNewUnitMode);
     polling.Stop();
 }
 
@@ -241,7 +245,7 @@ TEST_F(PollingTest, IndicatorModeReadsAtTheRoutingWindowAndClosesOnFailure) {
     RegisterBase = 800;
     for (int r : {0, 1, 26, 27, 28, 30, 31}) bank.Set(800 + r, bank.Get(r));
     CComPort indicatorLink;
-    SensorPolling polling(dekta::kIndicatorMode, window.Handover());
+    SensorPolling polling(kalvio::link::kRoutedMode, window.Handover());
     polling.SetLink(&indicatorLink);
     polling.StartPolling();
     ExpectDecoded(window.WaitFor(1).at(0));
@@ -270,7 +274,7 @@ TEST(PollingOverTcp, RoutingWindowAt1200DecodesLikeADirectUnit) {
     CTcpLink link;
     ASSERT_EQ(link.Open(), 1);
     Window window;
-    SensorPolling polling(dekta::kIndicatorMode, window.Handover());
+    SensorPolling polling(kalvio::link::kRoutedMode, window.Handover());
     polling.SetLink(&link);
     polling.StartPolling();
     const auto events = window.WaitFor(1);
@@ -288,7 +292,7 @@ TEST(PollingClosedPort, LinkThatReadsWithoutAPortReportsTheClosedPortAndPauses) 
     RecordingSleeper sleeper;
     CConnect portless;  // reads succeed, but it never reports open
     Window window;
-    SensorPolling polling(dekta::kIndicatorMode, window.Handover());
+    SensorPolling polling(kalvio::link::kRoutedMode, window.Handover());
     polling.SetLink(&portless);
     polling.StartPolling();
     const auto events = window.WaitFor(3);
@@ -297,7 +301,7 @@ TEST(PollingClosedPort, LinkThatReadsWithoutAPortReportsTheClosedPortAndPauses) 
 }
 
 TEST_F(PollingTest, StartingAgainWaitsForTheEndingWorker) {
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
     polling.ClearRunFlag();

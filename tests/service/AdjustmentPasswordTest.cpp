@@ -10,6 +10,8 @@
 #include "platform/RegistryKey.h"
 #include "service/AdjustmentPassword.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using namespace kalvio::service;

@@ -8,6 +8,8 @@
 #include "sim/RtuFraming.h"
 #include "sim/TcpFraming.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using namespace kalvio::sim;

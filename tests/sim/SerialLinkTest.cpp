@@ -15,6 +15,8 @@
 #include "model/SensorMap.h"
 #include "sim/Simulator.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using kalvio::sim::Direction;
@@ -72,7 +74,7 @@ TEST_F(SerialLink, PollReadsWhatTheUnitHolds) {
 }
 
 TEST_F(SerialLink, StoredWriteInDirectModeHasTheExactSequence) {
-    link.SetDeviceMode(CConnect::kDirectSensorMode);
+    link.SetDeviceMode(kalvio::link::kDirectMode);
     const std::uint16_t thresholds[] = {25, 30};
     ASSERT_EQ(link.WriteAndStore(0, 2, thresholds), 1);
     const Requests prepared{{3, 25}, {16, 32}};
@@ -100,7 +102,7 @@ TEST_F(SerialLink, WritesAtAnyLegalSizeAndMovesANewUnit) {
 TEST_F(SerialLink, NewUnitTakesItsAddress) {
     link.Close();
     Start(Simulator::Sensor(sensor::kNewUnitAddress), sensor::kNewUnitAddress);
-    EXPECT_EQ(link.DeviceMode(), CConnect::kNewUnitMode);
+    EXPECT_EQ(link.DeviceMode(), kalvio::link::kNewUnitMode);
     const std::uint16_t address = 26;
     ASSERT_EQ(link.WriteRegisters(sensor::kAddress, 1, &address), 1);
     EXPECT_NE(sim->Status().find("sensor 26"), std::string::npos) << sim->Status();

@@ -18,6 +18,8 @@
 #include "model/SensorMap.h"
 #include "sim/Simulator.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using kalvio::sim::Direction;

@@ -15,19 +15,9 @@
 #include "RecordingMessageSink.h"
 #include "RecordingSleeper.h"
 #include "ScriptedPeer.h"
-#include "link/ConnectionSettings.h"
-#include "platform/RegistryKey.h"
+#include "LinkSettings.h"
 
 namespace kalvio::test {
-
-// Writes the given values into the tool's settings key (the test's private one).
-inline void WriteSettings(const std::vector<std::pair<std::string, std::string>>& values) {
-    platform::RegistryKey key(kSettingsKeyName);
-    ASSERT_TRUE(key.CreateParent());
-    ASSERT_TRUE(key.Write(values));
-}
-
-inline void RemoveSettings() { std::filesystem::remove(platform::RegistryKey(kSettingsKeyName).File()); }
 
 // How a scripted unit misbehaves for requests touching one register.
 enum class Misbehaviour { BadCrc, Exception, Silent };
