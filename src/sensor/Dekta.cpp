@@ -175,7 +175,7 @@ void CDektaDlg::OnAdcCalibration() {
 void CDektaDlg::OnTimer(int timerId) {
     if (timerId != kWizardRestartTimer) return;
     KillTimer(kWizardRestartTimer);
-    if (!polling_.RunFlag() && !polling_.Stopping()) polling_.StartWorker();
+    if (!polling_.RunFlag()) polling_.StartWorker();
 }
 
 void CDektaDlg::OnDacTest() {

@@ -47,7 +47,6 @@ public:
     // Clears the run flag and waits, serving the window, until the worker has left its
     // loop. False when it is stuck past the bound (the user has been told).
     bool Stop() { return worker_.Stop(); }
-    bool Stopping() const { return worker_.Waiting(); }
     bool WorkerActive() const { return worker_.Active(); }
 
     int Threshold1() const { return threshold1_; }
