@@ -26,7 +26,9 @@ public:
 
     static constexpr int kPollCount = 32;
 
-    SensorPolling(int consoleMode, Handover handover);
+    // `stopBound`: how long a stop waits before it reports the worker stuck.
+    SensorPolling(int consoleMode, Handover handover,
+                  std::chrono::milliseconds stopBound = kalvio::ui::Worker::kDefaultBound);
     ~SensorPolling();
     SensorPolling(const SensorPolling&) = delete;
     SensorPolling& operator=(const SensorPolling&) = delete;
