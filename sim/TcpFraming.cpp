@@ -1,10 +1,9 @@
 #include "TcpFraming.h"
 
-#include "link/Frame.h"
+#include "Wire.h"
 
 namespace kalvio::sim {
 
-using namespace link;
 
 TcpFrameSize TcpRequestSize(const std::uint8_t* bytes, std::size_t have) {
     if (have < 6) return {};

@@ -52,20 +52,18 @@ ui::DialogTemplate IndicatorConsoleTemplate() {
 }
 
 ui::MenuTemplate IndicatorConsoleMenu() {
-    using ui::MenuItem;
-    const MenuItem separator{};
+    // No separators: this menu has none, unlike the sensor console's.
     ui::MenuTemplate m;
     m.id = kMenu;
     m.popups = {
         {0, "Команды",
-         {{kStart, "Запустить", {}}, {kStop, "Остановить", {}}, separator, {kReadRegisters, "Чтение регистров", {}},
-          separator, {kExit, "Выход", {}}}},
+         {{kStart, "Запустить", {}}, {kStop, "Остановить", {}}, {kReadRegisters, "Чтение регистров", {}}, {kExit, "Выход", {}}}},
         {0, "Конфигурирование", {{kConfigure, "Конфигурирование БИ", {}}}},
         {0, "Подключение", {{kConnect, "Соединить...", {}}}},
         {0, "Опции",
          {{kComOptions, "Опции подключения COM", {}}, {kTcpOptions, "Опции подключения TCP/IP", {}},
-          {kLowerLineOptions, "Опции сети нижнего уровня", {}}, separator, {kDefaults, "Настройки по умолчанию", {}}}},
-        {0, "Помощь", {{kHelp, "Помощь", {}}, separator, {kAbout, "О программе...", {}}}},
+          {kLowerLineOptions, "Опции сети нижнего уровня", {}}, {kDefaults, "Настройки по умолчанию", {}}}},
+        {0, "Помощь", {{kHelp, "Помощь", {}}, {kAbout, "О программе...", {}}}},
     };
     return m;
 }

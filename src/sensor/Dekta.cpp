@@ -1,14 +1,9 @@
 #include "sensor/Dekta.h"
 
-#include <atomic>
 #include <string>
-#include <thread>
 
-#include "app/AboutDlg.h"
-#include "app/Help.h"
 #include "link/Connect1.h"
 #include "options/ConnectDlg.h"
-#include "platform/Trace.h"
 #include "resources/Resources.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
@@ -25,17 +20,13 @@ namespace kalvio::sensor {
 
 namespace {
 
-// A stop waits for at most one exchange with its retries and one pause; past this the
-// worker is reported as late, and the window keeps serving while it waits on.
-constexpr auto kStopReportAfter = 30s;
 
 }  // namespace
 
-CDektaDlg::CDektaDlg(int consoleMode)
+CDektaDlg::CDektaDlg(int consoleMode, std::chrono::milliseconds stopBound)
     : Dialog(kalvio::resources::DialogTemplateById(ids::sensor_console::kTemplate)),
-      polling_(
-          consoleMode, [this](const PollEvent& event) { Apply(event); },
-          [this](const std::function<bool()>& ended) { AwaitServing(ended); }) {}
+      job_(stopBound),
+      polling_(consoleMode, [this](const PollEvent& event) { Apply(event); }, stopBound) {}
 
 CDektaDlg::~CDektaDlg() { polling_.Stop(); }
 
@@ -133,29 +124,22 @@ void CDektaDlg::OnScroll(int id, kalvio::ui::ScrollRequest request, int thumbPos
     graph_.SuppressNextErase();
 }
 
-void CDektaDlg::AwaitServing(const std::function<bool()>& ended) {
-    if (WaitServing(ended, kStopReportAfter)) return;
-    kalvio::platform::Trace("sensor console: work off the window thread is late to end; still waiting");
-    while (!WaitServing(ended, kStopReportAfter)) {
-    }
+bool CDektaDlg::StopPolling() {
+    // A restart still pending from the ADC wizard would poll on a stopped console.
+    KillTimer(kWizardRestartTimer);
+    return polling_.Stop();
 }
-
-void CDektaDlg::StopPolling() { polling_.Stop(); }
 
 void CDektaDlg::RunOffWindowThread(const std::function<void()>& job) {
     // A dozen exchanges queue behind the poll on the line; the window keeps painting and
     // showing the link's messages meanwhile.
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        job();
-        done = true;
-    });
-    AwaitServing([&] { return done.load(); });
-    worker.join();
+    if (job_.Start([job](const std::atomic<bool>&) { job(); })) job_.Await();
 }
 
 void CDektaDlg::Close(int result) {
-    StopPolling();
+    // A worker stuck past its bound keeps the window open: the user has been told and
+    // may close again once the line answers.
+    if (!StopPolling() || !job_.Await()) return;
     EndDialog(result);
 }
 
@@ -163,7 +147,7 @@ void CDektaDlg::OnOK() { Close(kalvio::ui::kIdOk); }
 void CDektaDlg::OnCancel() { Close(kalvio::ui::kIdCancel); }
 
 void CDektaDlg::OnStop() {
-    StopPolling();
+    if (!StopPolling()) return;
     // A borrowed link goes back to the indicator console open.
     if (Link() && Mode() != link::kRoutedMode) Link()->Close();
     SetMenuState(MenuState::Stopped);
@@ -205,6 +189,9 @@ void CDektaDlg::OnDacTest() {
 
 void CDektaDlg::OnCommand(int id) {
     const SensorServiceDialogs& dialogs = ServiceDialogs();
+    const auto run = [](const std::function<void()>& command) {
+        if (command) command();
+    };
     const auto withLink = [this](const std::function<void(link::CConnect*)>& run) {
         if (run) run(Link());
     };
@@ -227,8 +214,8 @@ void CDektaDlg::OnCommand(int id) {
         case ids::sensor_console::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
         case ids::sensor_console::kPassword: OnPassword(); break;
         case ids::sensor_console::kWriteOptions: withLinkAndMode(dialogs.serialOptions, ids::serial_options::kSensorMode); break;
-        case ids::sensor_console::kHelp: kalvio::app::OpenHelp(); break;
-        case ids::sensor_console::kAbout: kalvio::app::CAboutDlg().RunModal(); break;
+        case ids::sensor_console::kHelp: run(dialogs.help); break;
+        case ids::sensor_console::kAbout: run(dialogs.about); break;
         case ids::sensor_console::kZeroButton:
             zero_correction::Run(Link(), polling_.Concentration(),
                                  [this](const std::function<void()>& traffic) { RunOffWindowThread(traffic); });

@@ -1,8 +1,8 @@
 #pragma once
 #include <mutex>
 
-#include "platform/ui/Dialog.h"
 #include "link/UnitModes.h"
+#include "platform/ui/Dialog.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/Graphic.h"
 #include "sensor/MenuState.h"
@@ -25,7 +25,8 @@ public:
     static constexpr int kWizardRestartTimer = 1;
     static constexpr int kWizardRestartMs = 400;
 
-    explicit CDektaDlg(int consoleMode = link::kDirectMode);
+    explicit CDektaDlg(int consoleMode = link::kDirectMode,
+                       std::chrono::milliseconds stopBound = kalvio::ui::Worker::kDefaultBound);
     ~CDektaDlg() override;
 
     // Indicator mode: the indicator console's link, lent for the console's lifetime.
@@ -59,8 +60,8 @@ private:
     void Apply(const PollEvent& event);
     void ShowPortClosedLocked();
     void ShowGraphLocked();
-    void AwaitServing(const std::function<bool()>& ended);
-    void StopPolling();
+    // False when the worker is stuck past its bound (the user has been told).
+    bool StopPolling();
     void RunOffWindowThread(const std::function<void()>& job);
     void OnStop();
     void OnConnect();
@@ -77,7 +78,8 @@ private:
     std::recursive_mutex displayMutex_;
     CGraphic graph_;
     int shownOffset_ = -1;  // view offset of the picture in the graph control
-    // Last: destroyed first, so its worker never outlives what it draws into.
+    // Last: destroyed first, so their workers never outlive what they draw into.
+    kalvio::ui::Worker job_;  // traffic the window waits for (zero correction)
     SensorPolling polling_;
 };
 

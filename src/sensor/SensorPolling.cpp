@@ -1,9 +1,9 @@
 #include "sensor/SensorPolling.h"
 
 #include "link/ComPort.h"
+#include "link/UnitModes.h"
 #include "model/SensorMap.h"
 #include "platform/Sleeper.h"
-#include "link/UnitModes.h"
 #include "resources/ids/SensorConsoleIds.h"
 
 using namespace std::chrono_literals;
@@ -16,20 +16,15 @@ constexpr auto kPause = 500ms;
 
 }  // namespace
 
-SensorPolling::SensorPolling(int consoleMode, Handover handover, Waiter waiter)
-    : mode_(consoleMode), handover_(std::move(handover)), waiter_(std::move(waiter)) {}
+SensorPolling::SensorPolling(int consoleMode, Handover handover, std::chrono::milliseconds stopBound)
+    : mode_(consoleMode), handover_(std::move(handover)), worker_(stopBound) {}
 
-SensorPolling::~SensorPolling() {
-    running_ = 0;
-    if (worker_.joinable()) worker_.join();
-    if (ownLink_) ownLink_->Close();
-}
-
-bool SensorPolling::WorkerActive() const { return worker_.joinable() && !workerEnded_; }
+// The worker (the last member) ends before the serial link it reads is closed.
+SensorPolling::~SensorPolling() = default;
 
 void SensorPolling::StartPolling() {
     // The old worker may still be reading through the link about to be replaced.
-    AwaitWorker();
+    if (worker_.Waiting() || !worker_.Stop()) return;
     // A new-unit console whose first open failed has no link yet and gets one here too,
     // or it could never connect again.
     const bool needsOwnLink = mode_ == link::kDirectMode || (mode_ == link::kNewUnitMode && !link_);
@@ -51,31 +46,17 @@ void SensorPolling::StartPolling() {
     if (link_) StartWorker();
 }
 
-void SensorPolling::StartWorker() {
-    if (!link_) return;
-    AwaitWorker();
-    running_ = 1;
-    workerEnded_ = false;
-    worker_ = std::thread([this, link = link_] { Loop(link); });
+bool SensorPolling::StartWorker() {
+    if (!link_) return false;
+    return worker_.Start([this, link = link_](const std::atomic<bool>& run) { Loop(link, run); });
 }
 
-void SensorPolling::Stop() {
-    running_ = 0;
-    AwaitWorker();
-}
-
-void SensorPolling::AwaitWorker() {
-    if (!worker_.joinable()) return;
-    if (waiter_) waiter_([this] { return workerEnded_.load(); });
-    worker_.join();
-}
-
-void SensorPolling::Loop(link::CConnect* link) {
+void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
     namespace reg = kalvio::model::sensor;
-    while (running_) {
+    while (run) {
         link::FrameBuffer reply{};
+        // A failed read ends the worker, which clears the run flag.
         if (!link->ReadRegisters(link::RegisterBase + reg::kPollFirst, reg::kPollCount, reply)) {
-            running_ = 0;
             if (mode_ == link::kRoutedMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
             break;
         }
@@ -92,7 +73,6 @@ void SensorPolling::Loop(link::CConnect* link) {
         // cannot make the worker spin.
         kalvio::platform::SleepFor(kPause);
     }
-    workerEnded_ = true;
 }
 
 }  // namespace kalvio::sensor

@@ -3,6 +3,7 @@
 #include "resources/ids/PasswordIds.h"
 #include "ConsoleFixture.h"
 #include "NamedCase.h"
+#include "PauseGate.h"
 #include "link/ComPort.h"
 #include "link/LinkMessages.h"
 #include "link/PendingMessages.h"
@@ -429,6 +430,73 @@ TEST_F(DektaServices, PollingRestartsAfterTheAdcWizardWhenItsTimerFires) {
     console.RunModal();
     EXPECT_EQ(opened, std::vector<std::string>{"adcCalibration link 0"});
     EXPECT_EQ(peer.Garbled(), 0);
+}
+
+// Each way the user can stop the console while the restart after the ADC wizard is
+// still pending: the restart is cancelled and nothing polls afterwards.
+struct StopCase : NamedCase {
+    ui::Step action;
+    bool closes;
+};
+
+class DektaWizardRestart : public DektaServices, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(DektaWizardRestart, StoppingInsideThePauseCancelsTheRestart) {
+    std::size_t stoppedAt = 0;
+    std::vector<ui::Step> steps = {
+        script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Menu(kalvio::ids::sensor_console::kPassword),
+        script::Menu(kalvio::ids::sensor_console::kAdcCalibration),
+        script::Do([](ui::Dialog& d) { EXPECT_TRUE(d.TimerActive(CDektaDlg::kWizardRestartTimer)); }),
+        GetParam().action};
+    if (!GetParam().closes)
+        steps.insert(steps.end(),
+                     {script::Do([&](ui::Dialog& d) {
+                          auto& console = static_cast<CDektaDlg&>(d);
+                          EXPECT_FALSE(d.TimerActive(CDektaDlg::kWizardRestartTimer));
+                          EXPECT_FALSE(console.Polling().WorkerActive());
+                          EXPECT_EQ(console.State(), MenuState::Stopped);
+                          stoppedAt = peer.Requests().size();
+                      }),
+                      script::Menu(kalvio::ids::sensor_console::kExit)});
+    backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
+                                               script::Click(kalvio::ids::password::kOkButton)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, steps);
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_FALSE(console.Polling().WorkerActive());
+    if (!GetParam().closes) {
+        EXPECT_EQ(peer.Requests().size(), stoppedAt);
+    }
+    EXPECT_EQ(backend.Closed().back().result, ui::kIdCancel);
+    EXPECT_THAT(backend.Errors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(UserActions, DektaWizardRestart,
+                         ::testing::Values(StopCase{{"Stop"}, script::Menu(kalvio::ids::sensor_console::kStop), false},
+                                           StopCase{{"Escape"}, script::Escape(), true},
+                                           StopCase{{"Exit"}, script::Menu(kalvio::ids::sensor_console::kExit), true}),
+                         kCaseName);
+
+// A worker held in its pause past the stop's bound: "Остановить", Escape and "Выход"
+// each say so and leave the console open and running; once the worker has ended the
+// same commands work.
+TEST_F(DektaTest, AStopPastItsBoundTellsTheUserAndKeepsTheConsole) {
+    PauseGate gate;
+    const auto stillRunning = script::Do([](ui::Dialog& d) {
+        EXPECT_FALSE(d.Ended());
+        EXPECT_EQ(static_cast<CDektaDlg&>(d).State(), MenuState::Running);
+    });
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
+                    script::Do([&](ui::Dialog&) { ASSERT_TRUE(gate.WaitUntilPaused(1)); }), script::Menu(kalvio::ids::sensor_console::kStop),
+                    stillRunning, script::Escape(), stillRunning, script::Menu(kalvio::ids::sensor_console::kExit), stillRunning,
+                    script::Do([&](ui::Dialog&) { gate.Open(); }), script::Menu(kalvio::ids::sensor_console::kStop),
+                    script::Do([](ui::Dialog& d) { EXPECT_EQ(static_cast<CDektaDlg&>(d).State(), MenuState::Stopped); }),
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
+    CDektaDlg console(kalvio::link::kDirectMode, 50ms);
+    EXPECT_EQ(console.RunModal(), ui::kIdCancel);
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>(3, ui::Worker::kStuckMessage));
+    EXPECT_FALSE(console.Polling().WorkerActive());
 }
 
 // A sensor unit reached through an indicator unit's routing window.
