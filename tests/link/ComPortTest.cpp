@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "LinkFixture.h"
 #include "NamedCase.h"
@@ -118,6 +119,59 @@ TEST_F(ComPortTest, StaleBytesOfAnEarlierReplyNeverPassForANewOne) {
     peer.SetResponder([](const Bytes&) { return PeerReply::Of({0x01}); });
     EXPECT_EQ(link.ReadRegisters(3, 1, reply), 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{link_text::kNoLink});
+}
+
+TEST_F(ComPortTest, ReadsTheMostRegistersAnIndicatorUnitAnswers) {
+    bank.Set(126, 4321);
+    FrameBuffer reply{};
+    ASSERT_EQ(link.ReadRegisters(0, 127, reply), 1);
+    EXPECT_EQ(ReplyWord(reply, 126), 4321);
+    EXPECT_EQ(Traffic(peer), (std::vector<Seen>{{3, 0, 127, kNone}}));
+}
+
+TEST_F(ComPortTest, ARequestThatCannotBeFramedIsNeitherSentNorWaitedFor) {
+    ASSERT_EQ(link.Open(), 1);
+    FrameBuffer reply{};
+    EXPECT_EQ(link.ReadRegisters(0, 128, reply), 0);
+    std::vector<std::uint16_t> values(124, 1);
+    EXPECT_EQ(link.WriteRegisters(0, 124, values.data()), 0);
+    EXPECT_TRUE(peer.Requests().empty());
+    EXPECT_TRUE(sleeper.WaitsOfThisThread().empty());
+    EXPECT_EQ(Messages(), (std::vector<std::string>{link_text::kNoLink, link_text::kNoLink}));
+}
+
+TEST_F(ComPortTest, ALateReplyWaitingBeforeTheNextRequestIsDropped) {
+    bank.Set(0, 11);
+    bank.Set(1, 22);
+    peer.SetResponder([this, late = true](const Bytes& request) mutable {
+        PeerReply reply = bank.AsResponder()(request);
+        if (std::exchange(late, false)) reply.delay = 2300ms;
+        return reply;
+    });
+    FrameBuffer reply{};
+    EXPECT_EQ(link.ReadRegisters(0, 1, reply), 0);
+    // The poll pause: the late reply arrives before the next request goes out.
+    std::this_thread::sleep_for(600ms);
+    ASSERT_EQ(link.ReadRegisters(1, 1, reply), 1);
+    EXPECT_EQ(ReplyWord(reply, 0), 22);
+    EXPECT_EQ(Messages(), std::vector<std::string>{link_text::kNotConnected});
+}
+
+TEST_F(ComPortTest, CloseFromAnotherThreadWaitsForTheExchangeUnderWay) {
+    bank.Set(0, 11);
+    peer.SetResponder([this](const Bytes& request) {
+        PeerReply reply = bank.AsResponder()(request);
+        reply.delay = 300ms;
+        return reply;
+    });
+    ASSERT_EQ(link.Open(), 1);
+    FrameBuffer reply{};
+    auto read = std::async(std::launch::async, [&] { return link.ReadRegisters(0, 1, reply); });
+    while (peer.Requests().empty()) std::this_thread::sleep_for(1ms);
+    link.Close();
+    ASSERT_EQ(read.get(), 1);
+    EXPECT_EQ(ReplyWord(reply, 0), 11);
+    EXPECT_EQ(link.IsOpen(), 0);
 }
 
 TEST_F(ComPortTest, DirectSensorModePrecedesEveryWriteWithThePreparationStep) {
