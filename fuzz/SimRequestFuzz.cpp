@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "link/Frame.h"
-#include "link/SumCRC.h"
 #include "sim/RtuFraming.h"
 #include "sim/Simulator.h"
 #include "sim/TcpFraming.h"
+#include "sim/Wire.h"
 
 using kalvio::sim::Simulator;
 
@@ -17,9 +16,9 @@ namespace {
 void FeedRtu(Simulator& sim, std::vector<std::uint8_t> bytes, bool sealCrc) {
     // Sealed input carries a sound CRC, so the fuzzer reaches the units behind the parser.
     if (sealCrc && bytes.size() >= 2 && bytes.size() <= 254) {
-        const auto n = static_cast<std::uint8_t>(bytes.size());
-        bytes.resize(bytes.size() + 2);
-        PutWord(&bytes[n], CSumCRC::Of(bytes.data(), n));
+        const std::size_t n = bytes.size();
+        bytes.resize(n + 2);
+        kalvio::sim::PutCrc(bytes.data(), n);
     }
     while (!bytes.empty()) {
         const auto split = kalvio::sim::SplitRtu(bytes.data(), bytes.size(), true);

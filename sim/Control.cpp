@@ -41,6 +41,15 @@ bool WordArg(const std::string& word, std::uint16_t& value) {
     return true;
 }
 
+// "REG [COUNT]" within a space of `limit` registers; counted so that no sum can overflow.
+bool RangeArgs(const std::vector<std::string>& words, int limit, int& reg, int& count) {
+    long n = 1;
+    if (!RegisterArg(words[1], limit, reg)) return false;
+    if (words.size() == 3 && (!ParseInt(words[2], n) || n < 1 || n > limit - reg)) return false;
+    count = static_cast<int>(n);
+    return true;
+}
+
 std::vector<std::string> Tail(const std::vector<std::string>& words, std::size_t from) {
     return {words.begin() + static_cast<std::ptrdiff_t>(std::min(from, words.size())), words.end()};
 }
@@ -76,11 +85,8 @@ std::string Simulator::Control(const std::string& line) {
 std::string Simulator::ControlUnit(SensorUnit& unit, const std::vector<std::string>& words, double now) {
     const std::string& verb = words[0];
     if (verb == "get" && (words.size() == 2 || words.size() == 3)) {
-        int reg = 0;
-        long count = 1;
-        if (!RegisterArg(words[1], model::sensor::kRegisterCount, reg) ||
-            (words.size() == 3 && (!ParseInt(words[2], count) || count < 1 || reg + count > model::sensor::kRegisterCount)))
-            return Error("get REG [COUNT] within 0..39");
+        int reg = 0, count = 1;
+        if (!RangeArgs(words, sensor::kRegisterCount, reg, count)) return Error("get REG [COUNT] within 0..39");
         unit.Update(now);
         std::ostringstream out;
         out << "ok";
@@ -90,9 +96,9 @@ std::string Simulator::ControlUnit(SensorUnit& unit, const std::vector<std::stri
     if (verb == "set" && words.size() == 3) {
         int reg = 0;
         std::uint16_t value = 0;
-        if (!RegisterArg(words[1], model::sensor::kRegisterCount, reg) || !WordArg(words[2], value))
+        if (!RegisterArg(words[1], sensor::kRegisterCount, reg) || !WordArg(words[2], value))
             return Error("set REG VALUE: a register 0..39 and a value 0..65535");
-        if (reg == model::sensor::kAddress && (value < 1 || value > 247)) return Error("an address is 1..247");
+        if (reg == sensor::kAddress && (value < sensor::kMinAddress || value > sensor::kMaxAddress)) return Error("an address is 1..247");
         unit.SetRegister(reg, value, now);
         return "ok";
     }
@@ -139,7 +145,8 @@ std::string Simulator::RunControl(const std::vector<std::string>& words) {
     }
     if (verb == "unit") {
         long address = 0;
-        if (words.size() < 3 || !ParseInt(words[1], address)) return Error("unit ADDRESS COMMAND ...");
+        if (words.size() < 3 || !ParseInt(words[1], address) || address < 0 || address > 255)
+            return Error("unit ADDRESS COMMAND ...");
         SensorUnit* unit = SensorUnitAt(static_cast<int>(address));
         if (!unit) return Error("no sensor unit at " + words[1]);
         return ControlUnit(*unit, Tail(words, 2), now);
@@ -159,11 +166,8 @@ std::string Simulator::RunControl(const std::vector<std::string>& words) {
         }
         if (verb == "fault") return ControlFaults(indicator_->faults, words);
         if (verb == "get" && (words.size() == 2 || words.size() == 3)) {
-            int reg = 0;
-            long count = 1;
-            if (!RegisterArg(words[1], model::indicator::kRegisterCount, reg) ||
-                (words.size() == 3 &&
-                 (!ParseInt(words[2], count) || count < 1 || reg + count > model::indicator::kRegisterCount)))
+            int reg = 0, count = 1;
+            if (!RangeArgs(words, indicator::kRegisterCount, reg, count))
                 return Error("get REG [COUNT] within 0..1349");
             indicator_->Scan(now);
             std::ostringstream out;
@@ -174,7 +178,7 @@ std::string Simulator::RunControl(const std::vector<std::string>& words) {
         if (verb == "set" && words.size() == 3) {
             int reg = 0;
             std::uint16_t value = 0;
-            if (!RegisterArg(words[1], model::indicator::kRegisterCount, reg) || !WordArg(words[2], value) ||
+            if (!RegisterArg(words[1], indicator::kRegisterCount, reg) || !WordArg(words[2], value) ||
                 !indicator_->SetRegister(reg, value))
                 return Error("set REG VALUE: a register outside the routing windows and a value 0..65535");
             return "ok";

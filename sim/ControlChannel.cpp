@@ -16,10 +16,16 @@ namespace {
 // A line longer than this is no command; the client is cut off.
 constexpr std::size_t kMaxLine = 4096;
 
-bool WriteAll(int fd, const std::string& text) {
+// Sends `text` unless stopped first: a client that never reads its replies must not
+// keep the simulator from ending.
+bool WriteAll(int fd, const std::string& text, const Wakeup& stop) {
     for (std::size_t at = 0; at < text.size();) {
-        const ssize_t n = ::send(fd, text.data() + at, text.size() - at, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
+        pollfd fds[2] = {{fd, POLLOUT, 0}, {stop.Fd(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return false;
+        if (fds[1].revents) return false;
+        if (!(fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) continue;
+        const ssize_t n = ::send(fd, text.data() + at, text.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) return false;
         at += static_cast<std::size_t>(n);
     }
@@ -109,7 +115,7 @@ void ControlChannel::AcceptLoop() {
 }
 
 void ControlChannel::ServeClient(int fd) {
-    ReadLines(fd, stop_, [&](const std::string& line) { return WriteAll(fd, run_(line) + "\n"); });
+    ReadLines(fd, stop_, [&](const std::string& line) { return WriteAll(fd, run_(line) + "\n", stop_); });
     ::close(fd);
 }
 

@@ -4,8 +4,7 @@
 #include <sstream>
 
 #include "TcpFraming.h"
-#include "link/Frame.h"
-#include "link/SumCRC.h"
+#include "Wire.h"
 #include "Words.h"
 
 namespace kalvio::sim {
@@ -32,7 +31,7 @@ const KindName& Info(FaultKind kind) {
 }
 
 // Bounds that keep a fault meaningful and the simulator responsive.
-bool InRange(FaultKind kind, int value) {
+bool InRange(FaultKind kind, long value) {
     switch (kind) {
         case FaultKind::Exception: return value >= 1 && value <= 255;
         case FaultKind::Slow: return value >= 0 && value <= 60000;
@@ -101,6 +100,11 @@ bool ParseFault(const std::vector<std::string>& words, Fault& fault, std::string
             error = usage;
             return false;
         }
+    // Checked before narrowing, so that no large number wraps into a small one.
+    if (!InRange(f.kind, numbers[0]) || numbers[1] < 0 || numbers[1] > 10000) {
+        error = usage;
+        return false;
+    }
     f.value = static_cast<int>(numbers[0]);
     f.gapMs = static_cast<int>(numbers[1]);
     if (at + 2 == words.size() && words[at] == "every") {
@@ -112,7 +116,7 @@ bool ParseFault(const std::vector<std::string>& words, Fault& fault, std::string
         f.every = static_cast<int>(every);
         at += 2;
     }
-    if (at != words.size() || !InRange(f.kind, f.value) || f.gapMs < 0 || f.gapMs > 10000) {
+    if (at != words.size()) {
         error = usage;
         return false;
     }
@@ -156,7 +160,7 @@ Delivery Shape(std::vector<std::uint8_t> reply, const std::vector<Fault>& faults
         if (f.kind != FaultKind::WrongAddress || reply.size() < (rtu ? 4 : kMbapSize)) continue;
         reply[rtu ? 0 : kMbapSize - 1] = static_cast<std::uint8_t>(f.value);
         // A well-formed reply, only from another unit.
-        if (rtu) PutWord(&reply[reply.size() - 2], CSumCRC::Of(reply.data(), static_cast<std::uint8_t>(reply.size() - 2)));
+        if (rtu) PutCrc(reply.data(), reply.size() - 2);
     }
     for (const auto& f : faults) {
         if (f.kind == FaultKind::BadCrc && rtu && reply.size() >= 2) reply.back() ^= 0x5A;

@@ -5,8 +5,7 @@
 
 namespace kalvio::sim {
 
-using namespace model::indicator;
-namespace sensor = model::sensor;
+using namespace indicator;
 
 namespace {
 
@@ -25,16 +24,16 @@ bool HostWritable(int reg) { return reg >= kCommand && reg < kWriteBuffer + kWri
 }  // namespace
 
 IndicatorUnit::IndicatorUnit(int address, const std::vector<int>& ids, bool newUnit, double now) : address_(address) {
-    block_ = kDefaultParameterBlock;
+    block_ = kFactoryBlock;
     block_[kWordAddress] = static_cast<std::uint16_t>(address);
-    network_ = kDefaultNetworkBlock;
+    network_ = kFactoryNetwork;
     std::vector<std::array<std::uint16_t, kEntryWords>> entries;
     for (int id : ids) {
         if (static_cast<int>(entries.size()) >= kMaxSensorUnits) break;
-        entries.push_back(ConfigurationEntry(static_cast<std::uint16_t>(id)));
+        entries.push_back(Entry(static_cast<std::uint16_t>(id)));
         AddSensor(id, now);
     }
-    entries.push_back(ConfigurationEntry(kNewUnitId));
+    entries.push_back(Entry(kNewUnitId));
     if (newUnit) AddSensor(kNewUnitId, now);
     SetEntries(entries);
     std::copy(block_.begin(), block_.end(), registers_.begin() + kConfigFirst);
@@ -72,7 +71,7 @@ std::vector<std::uint16_t> IndicatorUnit::EntryIds() const {
 
 void IndicatorUnit::Restore(const Block& block, const Network& network, const std::vector<std::uint16_t>& ids) {
     std::vector<std::array<std::uint16_t, kEntryWords>> entries;
-    for (auto id : ids) entries.push_back(ConfigurationEntry(id));
+    for (auto id : ids) entries.push_back(Entry(id));
     SetEntries(entries);
     block_ = block;
     block_[kWordEntryCount] = static_cast<std::uint16_t>(entries.size());
@@ -199,6 +198,7 @@ Response IndicatorUnit::Write(const Request& request, double now) {
 
 void IndicatorUnit::RunCommand(std::uint16_t command, double now) {
     const auto buffer = registers_.begin() + kWriteBuffer;
+    const std::uint16_t previous = std::exchange(lastCommand21_, command);
     switch (command) {
         case kCommandConfigBegin:
             loading_.clear();
@@ -218,10 +218,16 @@ void IndicatorUnit::RunCommand(std::uint16_t command, double now) {
             Scan(now);
             lastCommand_ = "configuration of " + std::to_string(loading_.size()) + " entries loaded";
             break;
-        case kCommandApplyParameters2:
+        case kCommandStageParameters:
             lastCommand_ = "parameters staged";
             break;
-        case kCommandApplyParameters1:
+        case kCommandApplyParameters:
+            // The parameters apply on 2 then 1 only: a stray 1 must not take whatever
+            // the write buffer happens to hold as the unit's configuration.
+            if (previous != kCommandStageParameters) {
+                lastCommand_ = "command 1 ignored (not after 2)";
+                break;
+            }
             // The entry count belongs to the configuration load, not to this block.
             for (int w = 0; w < kBlockWords; ++w)
                 if (w != kWordEntryCount) block_[w] = buffer[w];
@@ -236,12 +242,12 @@ void IndicatorUnit::RunCommand(std::uint16_t command, double now) {
         case kCommandApplyLowerLine:
             lastCommand_ = "lower line settings applied";
             break;
-        case kCommandNetwork1:
+        case kCommandNetworkTake:
             std::copy_n(buffer, kNetworkWords, network_.begin());
             changed_ = true;
             lastCommand_ = "network block taken";
             break;
-        case kCommandNetwork2:
+        case kCommandNetworkApply:
             lastCommand_ = "network settings applied";
             break;
         case kCommandRouteSerial:

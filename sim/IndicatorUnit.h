@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "IndicatorRegisters.h"
 #include "Pdu.h"
 #include "SensorUnit.h"
-#include "model/IndicatorMap.h"
 
 namespace kalvio::sim {
 
@@ -17,8 +17,8 @@ namespace kalvio::sim {
 // routing windows. Not thread-safe; the simulator serialises access.
 class IndicatorUnit {
 public:
-    using Block = std::array<std::uint16_t, model::indicator::kBlockWords>;
-    using Network = std::array<std::uint16_t, model::indicator::kNetworkWords>;
+    using Block = std::array<std::uint16_t, indicator::kBlockWords>;
+    using Network = std::array<std::uint16_t, indicator::kNetworkWords>;
 
     // Configured for `ids` (the entry for 25 is appended), each with a sensor unit on
     // the line, plus a new unit at 25 when `newUnit` is set.
@@ -60,17 +60,18 @@ private:
     Response Write(const Request& request, double now);
     Response Forward(const Request& request, int window, double now);
     void RunCommand(std::uint16_t command, double now);
-    void SetEntries(const std::vector<std::array<std::uint16_t, model::indicator::kEntryWords>>& entries);
+    void SetEntries(const std::vector<std::array<std::uint16_t, indicator::kEntryWords>>& entries);
     SensorUnit* Routed();
     void RefreshIfDue(double now);
 
     int address_;
-    std::array<std::uint16_t, model::indicator::kRegisterCount> registers_{};
+    std::array<std::uint16_t, indicator::kRegisterCount> registers_{};
     Block block_{};
     Network network_{};
-    std::vector<std::array<std::uint16_t, model::indicator::kEntryWords>> loading_;  // entries of a load in progress
+    std::vector<std::array<std::uint16_t, indicator::kEntryWords>> loading_;  // entries of a load in progress
     std::vector<std::unique_ptr<SensorUnit>> sensors_;
     int routedId_ = 0;
+    std::uint16_t lastCommand21_ = 0;  // the command before the one being run
     double lastScan_ = -1e9;
     bool changed_ = false;
     int forwardDelayMs_ = 0;

@@ -1,6 +1,6 @@
 #include "Pdu.h"
 
-#include "link/Frame.h"
+#include "Wire.h"
 
 namespace kalvio::sim {
 
@@ -13,7 +13,7 @@ std::uint8_t ParsePdu(const std::uint8_t* pdu, std::size_t size, Request& reques
             if (size != 5) return kIllegalDataValue;
             request.first = GetWord(pdu + 1);
             request.count = GetWord(pdu + 3);
-            if (request.count < 1 || request.count > kMaxReadRegisters) return kIllegalDataValue;
+            if (request.count < 1 || request.count > kMaxLongReadRegisters) return kIllegalDataValue;
             return kNoException;
         }
         case kWriteSingle: {
@@ -49,7 +49,7 @@ std::size_t BuildReplyPdu(const Request& request, const Response& response, std:
     out[0] = request.function;
     switch (request.function) {
         case kReadHolding: {
-            const std::size_t n = response.values.size() > kMaxReadRegisters ? kMaxReadRegisters : response.values.size();
+            const std::size_t n = response.values.size() > kMaxLongReadRegisters ? kMaxLongReadRegisters : response.values.size();
             out[1] = static_cast<std::uint8_t>(2 * n);
             for (std::size_t i = 0; i < n; ++i) PutWord(out + 2 + 2 * i, response.values[i]);
             return 2 + 2 * n;

@@ -21,10 +21,12 @@ enum Exception : std::uint8_t {
     kGatewayTargetFailed = 0x0B,
 };
 
-// Protocol limits of one request.
+// Limits of one request. The protocol's read limit is 125 registers, which the sensor
+// unit keeps; the indicator unit answers reads of up to 127, a reply of 256 bytes.
 constexpr int kMaxReadRegisters = 125;
+constexpr int kMaxLongReadRegisters = 127;
 constexpr int kMaxWriteRegisters = 123;
-constexpr std::size_t kMaxPduSize = 253;
+constexpr std::size_t kMaxPduSize = 2 + 2 * kMaxLongReadRegisters;
 
 // A request for registers. Writes carry `values` (one for function 6).
 struct Request {

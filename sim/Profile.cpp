@@ -24,6 +24,32 @@ double Profile::At(double seconds) const {
     return value > 0 ? value : 0.0;
 }
 
+namespace {
+
+// What a register can show (hundredths of a percent in 16 bits), and periods from a
+// hundredth of a second to a few days: beyond them a profile means nothing, and a
+// tiny period would overflow the step count.
+constexpr double kMaxPercent = 655.35;
+constexpr double kMinPeriod = 0.01;
+constexpr double kMaxPeriod = 1e6;
+
+bool Level(double v) { return v >= 0 && v <= kMaxPercent; }
+bool Period(double v) { return v >= kMinPeriod && v <= kMaxPeriod; }
+
+// Each number of a profile of `kind` within its bounds: the period, a sine's
+// amplitude (either sign), or a level.
+bool InBounds(const std::string& kind, const std::vector<double>& n) {
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        const bool period = (kind == "steps" && i == 0) || ((kind == "ramp" || kind == "sine") && i == 2);
+        const bool amplitude = kind == "sine" && i == 1;
+        const bool ok = period ? Period(n[i]) : amplitude ? std::fabs(n[i]) <= kMaxPercent : Level(n[i]);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ParseProfile(const std::vector<std::string>& words, Profile& profile, std::string& error) {
     std::vector<double> n;
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -36,14 +62,16 @@ bool ParseProfile(const std::vector<std::string>& words, Profile& profile, std::
     }
     const std::string kind = words.empty() ? "" : words[0];
     Profile p;
-    if (kind == "constant" && n.size() == 1) {
+    const bool bounded = InBounds(kind, n);
+    if (bounded && kind == "constant" && n.size() == 1) {
         p = Profile::MakeConstant(n[0]);
-    } else if ((kind == "ramp" || kind == "sine") && n.size() == 3 && n[2] > 0) {
+    } else if (bounded && (kind == "ramp" || kind == "sine") && n.size() == 3) {
         p = {kind == "ramp" ? Profile::Ramp : Profile::Sine, n[0], n[1], n[2], {}};
-    } else if (kind == "steps" && n.size() >= 2 && n[0] > 0) {
+    } else if (bounded && kind == "steps" && n.size() >= 2) {
         p = {Profile::Steps, 0, 0, n[0], std::vector<double>(n.begin() + 1, n.end())};
     } else {
-        error = "profile: constant V | ramp FROM TO SECONDS | sine MEAN AMPLITUDE SECONDS | steps SECONDS V1 V2 ...";
+        error = "profile: constant V | ramp FROM TO SECONDS | sine MEAN AMPLITUDE SECONDS | steps SECONDS V1 V2 ... "
+                "(percent 0..655.35, seconds 0.01..1000000)";
         return false;
     }
     profile = p;

@@ -1,7 +1,6 @@
 #include "RtuFraming.h"
 
-#include "link/Frame.h"
-#include "link/SumCRC.h"
+#include "Wire.h"
 
 namespace kalvio::sim {
 
@@ -25,16 +24,16 @@ RtuSplit SplitRtu(const std::uint8_t* bytes, std::size_t have, bool silence) {
     const RtuFrameSize size = RtuRequestSize(bytes, have);
     std::size_t length = 0;
     if (size.kind == RtuFrameSize::Complete && have >= size.length) length = size.length;
-    else if (silence || have > kMaxRtuFrame) length = have;
+    else if (silence || have > kMaxRtuRequest) length = have;
     else return {};
-    if (length > kMaxRtuFrame || !RtuCrcHolds(bytes, length)) return {RtuSplit::Drop, have};
+    if (length > kMaxRtuRequest || !RtuCrcHolds(bytes, length)) return {RtuSplit::Drop, have};
     return {RtuSplit::Frame, length};
 }
 
 bool RtuCrcHolds(const std::uint8_t* bytes, std::size_t length) {
-    if (length < 4 || length > kMaxRtuFrame) return false;
-    const auto covered = static_cast<std::uint8_t>(length - 2);
-    return CSumCRC::Of(bytes, covered) == GetWord(bytes + covered);
+    if (length < 4) return false;
+    const std::uint16_t crc = Crc16(bytes, length - 2);
+    return bytes[length - 2] == (crc & 0xFF) && bytes[length - 1] == crc >> 8;
 }
 
 RtuRequest ParseRtuRequest(const std::uint8_t* bytes, std::size_t length) {
@@ -46,12 +45,12 @@ RtuRequest ParseRtuRequest(const std::uint8_t* bytes, std::size_t length) {
 }
 
 std::vector<std::uint8_t> BuildRtuReply(std::uint8_t address, const Request& request, const Response& response) {
-    FrameBuffer frame{};
+    std::vector<std::uint8_t> frame(1 + kMaxPduSize + 2);
     frame[0] = address;
-    const auto length = static_cast<std::uint8_t>(1 + BuildReplyPdu(request, response, &frame[1]));
-    frame[kFrameLengthByte] = length;
-    CSumCRC::Append(frame.data(), length, CSumCRC::Of(frame.data(), length));
-    return {frame.begin(), frame.begin() + frame[kFrameLengthByte]};
+    const std::size_t length = 1 + BuildReplyPdu(request, response, &frame[1]);
+    PutCrc(frame.data(), length);
+    frame.resize(length + 2);
+    return frame;
 }
 
 }  // namespace kalvio::sim

@@ -9,7 +9,8 @@
 // reply frame.
 namespace kalvio::sim {
 
-constexpr std::size_t kMaxRtuFrame = 256;
+// The longest request: a write of 123 registers, 255 bytes.
+constexpr std::size_t kMaxRtuRequest = 256;
 
 // How much of a request the buffer holds.
 struct RtuFrameSize {

@@ -7,7 +7,7 @@
 
 namespace kalvio::sim {
 
-using namespace model::sensor;
+using namespace sensor;
 
 namespace {
 
@@ -26,9 +26,7 @@ constexpr int kOutputCount = 4;
 // The settings kept in non-volatile memory.
 bool IsSetting(int reg) { return reg <= kDac20mA || reg == kTestCurrent; }
 
-std::uint16_t ToWord(double value) {
-    return static_cast<std::uint16_t>(std::clamp(std::lround(value), 0L, 65535L));
-}
+std::uint16_t ToWord(double value) { return static_cast<std::uint16_t>(std::lround(std::clamp(value, 0.0, 65535.0))); }
 
 }  // namespace
 
@@ -38,14 +36,14 @@ SensorUnit::Registers FactoryRegisters(int address) {
     r[kThreshold2] = 40;
     r[kAddress] = static_cast<std::uint16_t>(address);
     r[kBaudIndex] = 1;
-    r[4] = 0x0105;  // firmware version, never read by the tool
+    r[kFirmware] = 0x0105;
     r[kCalibrationPoints] = 2;
-    r[CalibrationConcentration(1)] = 0;
-    r[CalibrationCode1(1)] = 6500;
-    r[CalibrationCode2(1)] = 6400;
-    r[CalibrationConcentration(2)] = 50;
-    r[CalibrationCode1(2)] = 26500;
-    r[CalibrationCode2(2)] = 26000;
+    r[PointConcentration(1)] = 0;
+    r[PointCode1(1)] = 6500;
+    r[PointCode2(1)] = 6400;
+    r[PointConcentration(2)] = 50;
+    r[PointCode1(2)] = 26500;
+    r[PointCode2(2)] = 26000;
     r[kCalibrationYear] = 2026;
     r[kCalibrationMonth] = 1;
     r[kCalibrationDay] = 15;
@@ -87,8 +85,8 @@ void SensorUnit::SetProfile(const Profile& profile, double now) {
 
 double SensorUnit::TargetCode(int channel, double c) const {
     const int n = registers_[kCalibrationPoints];
-    const auto code = [&](int k) { return double(registers_[channel == 0 ? CalibrationCode1(k) : CalibrationCode2(k)]); };
-    const auto conc = [&](int k) { return double(registers_[CalibrationConcentration(k)]); };
+    const auto code = [&](int k) { return double(registers_[channel == 0 ? PointCode1(k) : PointCode2(k)]); };
+    const auto conc = [&](int k) { return double(registers_[PointConcentration(k)]); };
     if (n < 1 || n > kMaxCalibrationPoints) return kDefaultZero + kDefaultSlope * c;
     if (n == 1) return code(1) + kDefaultSlope * (c - conc(1));
     // Piecewise linear through the points, the outer segments extended.
@@ -101,12 +99,12 @@ double SensorUnit::TargetCode(int channel, double c) const {
 
 std::uint16_t SensorUnit::DerivedStateWord(double c) const {
     std::uint16_t w = 0;
-    if (registers_[kThreshold1] == 0 || registers_[kThreshold2] == 0) w |= 1u << kThresholdsNotSet;
+    if (registers_[kThreshold1] == 0 || registers_[kThreshold2] == 0) w |= 1u << kBitThresholdsNotSet;
     const int n = registers_[kCalibrationPoints];
-    if (n < 1 || n > kMaxCalibrationPoints) w |= 1u << kAdcNotCalibrated;
+    if (n < 1 || n > kMaxCalibrationPoints) w |= 1u << kBitAdcNotCalibrated;
     if ((registers_[kDac4mA] == 0 && registers_[kDac20mA] == 0) || registers_[kDac20mA] < registers_[kDac4mA])
-        w |= 1u << kDacNotCalibrated;
-    if (c > 50.0) w |= 1u << kAboveFiftyPercent;
+        w |= 1u << kBitDacNotCalibrated;
+    if (c > 50.0) w |= 1u << kBitAboveFifty;
     return w;
 }
 
@@ -142,7 +140,7 @@ bool SensorUnit::Writable(const Request& request, std::uint8_t& exception) const
         const int reg = request.first + static_cast<int>(i);
         const std::uint16_t v = request.values[i];
         const bool bad = (reg == kAddress && (v < kMinAddress || v > kMaxAddress)) ||
-                         (reg == kBaudIndex && v >= kBaudRates.size());
+                         (reg == kBaudIndex && v >= kBaudIndexCount);
         if (bad) {
             exception = kIllegalDataValue;
             return false;
@@ -154,6 +152,7 @@ bool SensorUnit::Writable(const Request& request, std::uint8_t& exception) const
 Response SensorUnit::Handle(const Request& request, double now) {
     Update(now);
     if (request.function == kReadHolding) {
+        if (request.count > kMaxReadRegisters) return Response::Fail(kIllegalDataValue);
         if (request.first + request.count > kRegisterCount) return Response::Fail(kIllegalDataAddress);
         Response r;
         r.values.assign(registers_.begin() + request.first, registers_.begin() + request.first + request.count);
@@ -179,10 +178,14 @@ Response SensorUnit::Handle(const Request& request, double now) {
 
 void SensorUnit::Write(int reg, std::uint16_t value, double now) {
     if (reg == kAddress) {
-        // A new unit moves at once; a configured one when its write session ends, so
-        // the rest of the session still reaches it.
-        if (address_ == kNewUnitAddress) address_ = value;
-        else pendingAddress_ = value;
+        // Inside a write bracket the unit answers at its old address until the bracket
+        // ends, so the store and end commands still reach it; a lone write moves it now.
+        if (writeOpen_) {
+            pendingAddress_ = value;
+        } else {
+            address_ = value;
+            pendingAddress_.reset();
+        }
     }
     if (reg == kDacCode) dacHeld_ = true;
     if (reg == kConcentration) SetProfile(Profile::MakeConstant(value / 100.0), now);
@@ -221,7 +224,7 @@ void SensorUnit::RunCommand(std::uint16_t command, double now) {
             if (pendingAddress_) address_ = *std::exchange(pendingAddress_, std::nullopt);
             lastCommand_ = "write ended";
             break;
-        case kCommandAfterFailure:
+        case kCommandWriteFailed:
         case kCommandStoreFailed:
             // Ends whatever the tool started: a write, a DAC code on hold, a test.
             writeOpen_ = false;

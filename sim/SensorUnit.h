@@ -7,7 +7,7 @@
 #include "Faults.h"
 #include "Pdu.h"
 #include "Profile.h"
-#include "model/SensorMap.h"
+#include "SensorRegisters.h"
 
 namespace kalvio::sim {
 
@@ -16,7 +16,7 @@ namespace kalvio::sim {
 // non-volatile copy of its settings. Not thread-safe; the simulator serialises access.
 class SensorUnit {
 public:
-    using Registers = std::array<std::uint16_t, model::sensor::kRegisterCount>;
+    using Registers = std::array<std::uint16_t, sensor::kRegisterCount>;
 
     explicit SensorUnit(int address, double now = 0.0);
 
@@ -32,7 +32,8 @@ public:
     std::uint16_t Register(int reg) const { return registers_.at(static_cast<std::size_t>(reg)); }
     const Registers& AllRegisters() const { return registers_; }
     // Sets a register as the simulator's operator: 30 sets a constant concentration,
-    // 2 moves the unit at once; others are written as they are.
+    // 2 moves the unit at once; others are written as they are. False for a register
+    // the unit does not have.
     bool SetRegister(int reg, std::uint16_t value, double now);
 
     void SetProfile(const Profile& profile, double now);
@@ -70,8 +71,8 @@ private:
     double lastUpdate_ = 0.0;
     double adc_[2] = {0.0, 0.0};
     std::optional<std::uint16_t> forcedState_;
-    std::optional<int> pendingAddress_;  // takes effect when the write session ends
-    bool writeOpen_ = false;
+    std::optional<int> pendingAddress_;  // takes effect when the write bracket ends
+    bool writeOpen_ = false;             // between command 1 and the end of its bracket
     bool dacHeld_ = false;  // register 28 holds a written code
     std::optional<double> dacTestSince_;
     int outputTestStep_ = -1;  // -1: no discrete-output test

@@ -1,5 +1,7 @@
 #include "Simulator.h"
 
+#include <optional>
+
 #include "PtyServer.h"
 #include "RtuFraming.h"
 #include "StateFile.h"
@@ -13,10 +15,11 @@ namespace {
 // Modbus TCP unit identifiers a unit answers besides its own address.
 bool AnyUnit(std::uint8_t unit) { return unit == 0 || unit == 0xFF; }
 
-Response WithFaults(Response response, const std::vector<Fault>& faults) {
+// The exception a fault answers with instead of the request, if one acts.
+std::optional<Response> FaultException(const std::vector<Fault>& faults) {
     for (const auto& f : faults)
         if (f.kind == FaultKind::Exception) return Response::Fail(static_cast<std::uint8_t>(f.value));
-    return response;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -103,12 +106,17 @@ Delivery Simulator::ServeRtu(const std::vector<std::uint8_t>& frame, const std::
         log_.Note(channel, "not for this unit (address " + std::to_string(parsed.address) + ")");
         return Delivery{false};
     }
-    Response response = parsed.exception != kNoException ? Response::Fail(parsed.exception)
-                                                         : Dispatch(parsed.request, now);
-    SaveStateIfChanged();
-    if (broadcast) return Delivery{false};  // broadcasts are never answered
+    if (broadcast) {  // done, never answered
+        if (parsed.exception == kNoException) Dispatch(parsed.request, now);
+        SaveStateIfChanged();
+        return Delivery{false};
+    }
     const auto faults = MainFaults().NextReply();
-    response = WithFaults(std::move(response), faults);
+    Response response;
+    if (parsed.exception != kNoException) response = Response::Fail(parsed.exception);
+    else if (auto refused = FaultException(faults)) response = *refused;  // the request is not done
+    else response = Dispatch(parsed.request, now);
+    SaveStateIfChanged();
     return Deliver(faults, BuildRtuReply(parsed.address, parsed.request, response), true);
 }
 
@@ -122,13 +130,13 @@ Delivery Simulator::ServeTcp(const std::vector<std::uint8_t>& frame, const std::
         return Delivery{false};
     }
     const std::uint8_t unit = parsed.request.unit;
+    const auto faults = MainFaults().NextReply();
     Response response;
     if (parsed.exception != kNoException) response = Response::Fail(parsed.exception);
     else if (unit != MainAddress() && !AnyUnit(unit)) response = Response::Fail(kGatewayTargetFailed);
+    else if (auto refused = FaultException(faults)) response = *refused;  // the request is not done
     else response = Dispatch(parsed.request, now);
     SaveStateIfChanged();
-    const auto faults = MainFaults().NextReply();
-    response = WithFaults(std::move(response), faults);
     return Deliver(faults, BuildTcpReply(parsed, unit, response), false);
 }
 
@@ -138,13 +146,13 @@ std::uint16_t Simulator::Register(int reg, int unit) {
     if (unit == 0) {
         if (sensor_) {
             sensor_->Update(now);
-            return reg >= 0 && reg < model::sensor::kRegisterCount ? sensor_->Register(reg) : 0;
+            return reg >= 0 && reg < sensor::kRegisterCount ? sensor_->Register(reg) : 0;
         }
         indicator_->Scan(now);
         return indicator_->Register(reg);
     }
     SensorUnit* s = SensorUnitAt(unit);
-    if (!s || reg < 0 || reg >= model::sensor::kRegisterCount) return 0;
+    if (!s || reg < 0 || reg >= sensor::kRegisterCount) return 0;
     s->Update(now);
     return s->Register(reg);
 }

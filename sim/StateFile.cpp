@@ -56,7 +56,7 @@ SavedState ReadStateFile(const std::string& path) {
             if (ReadWords(in, network)) state.network = network;
         } else if (key == "indicator-entries") {
             std::vector<std::uint16_t> ids;
-            for (std::string word; in >> word && ids.size() < model::indicator::kMaxEntries;) {
+            for (std::string word; in >> word && ids.size() < indicator::kMaxEntries;) {
                 long v = 0;
                 if (!ParseInt(word, v) || v < 0 || v > 255) break;
                 ids.push_back(static_cast<std::uint16_t>(v));

@@ -1,6 +1,6 @@
 #include "TcpFraming.h"
 
-#include "link/Frame.h"
+#include "Wire.h"
 
 namespace kalvio::sim {
 

@@ -49,6 +49,16 @@ TEST(ControlLanguage, SensorUnit) {
                   {"unit 2 get 1", "error: no sensor unit at 2"},
                   {"scan", "error: unknown command: scan"},
                   {"help", "ok\ncommands"},
+                  // Numbers that would overflow what they are added to or narrowed into.
+                  {"get 1 9223372036854775807", "error"},
+                  {"get 0 4294967297", "error"},
+                  {"unit 4294967297 get 1", "error"},
+                  {"fault exception 4294967300", "error"},
+                  {"fault split 2 4294967396", "error"},
+                  {"profile steps 1e-300 1 2", "error"},
+                  {"profile sine 1 2 0.001", "error"},
+                  {"profile constant 1e300", "error"},
+                  {"profile ramp 0 700 10", "error"},
                   {"status", "ok\nsensor 1: concentration"}});
 }
 
@@ -65,6 +75,7 @@ TEST(ControlLanguage, IndicatorUnitAndItsLine) {
                   {"add 9", "ok"},
                   {"unit 9 get 2", "ok 9"},
                   {"add 300", "error"},
+                  {"get 1349 9223372036854775807", "error"},
                   {"fault exception 4", "ok exception 4"},
                   {"concentration 5", "error: unknown command for the indicator unit"},
                   {"status", "ok\nindicator 1: 0 entries"}});

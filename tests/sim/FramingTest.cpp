@@ -7,6 +7,7 @@
 #include "sim/Pdu.h"
 #include "sim/RtuFraming.h"
 #include "sim/TcpFraming.h"
+#include "sim/Wire.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         PduCase{"ReadOne", {0x03, 0x00, 0x00, 0x00, 0x01}, kNoException, 0, 1, {}},
         PduCase{"ReadMost", {0x03, 0x04, 0xB0, 0x00, 0x7D}, kNoException, 1200, 125, {}},
         PduCase{"ReadNone", {0x03, 0x00, 0x00, 0x00, 0x00}, kIllegalDataValue, 0, 0, {}},
-        PduCase{"ReadTooMany", {0x03, 0x00, 0x00, 0x00, 0x7E}, kIllegalDataValue, 0, 0, {}},
+        PduCase{"ReadMostOfAnIndicatorUnit", {0x03, 0x00, 0x00, 0x00, 0x7F}, kNoException, 0, 127, {}},
+        PduCase{"ReadTooMany", {0x03, 0x00, 0x00, 0x00, 0x80}, kIllegalDataValue, 0, 0, {}},
         PduCase{"ReadShort", {0x03, 0x00, 0x00, 0x00}, kIllegalDataValue, 0, 0, {}},
         PduCase{"WriteSingle", {0x06, 0x00, 0x22, 0x01, 0x02}, kNoException, 34, 1, {0x0102}},
         PduCase{"WriteTwo", {0x10, 0x00, 0x00, 0x00, 0x02, 0x04, 0x00, 0x14, 0x00, 0x28}, kNoException, 0, 2, {20, 40}},
@@ -94,6 +96,34 @@ TEST(RtuFraming, RepliesPassTheLinksValidation) {
     EXPECT_EQ(exception[1], 0x83);
     EXPECT_EQ(exception[2], kIllegalDataAddress);
     EXPECT_TRUE(RtuCrcHolds(exception.data(), exception.size()));
+}
+
+TEST(RtuFraming, CrcIsTheStandardOne) {
+    const std::string digits = "123456789";
+    EXPECT_EQ(Crc16(reinterpret_cast<const std::uint8_t*>(digits.data()), digits.size()), 0x4B37);
+    EXPECT_EQ(Crc16(nullptr, 0), 0xFFFF);
+}
+
+// An indicator unit's reply to a read of 127 registers is longer than the 255 bytes
+// of the usual limit: 259 on a serial line, 263 over TCP.
+TEST(LongReads, RepliesCarryAll127Registers) {
+    Request read;
+    read.function = kReadHolding;
+    read.count = 127;
+    std::vector<std::uint16_t> values(127);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint16_t>(0x0100 + i);
+    const Bytes rtu = BuildRtuReply(1, read, Response{kNoException, values});
+    ASSERT_EQ(rtu.size(), 259u);
+    EXPECT_EQ(rtu[2], 254);
+    EXPECT_EQ(kalvio::sim::GetWord(&rtu[3 + 2 * 126]), 0x0100 + 126);
+    EXPECT_TRUE(RtuCrcHolds(rtu.data(), rtu.size()));
+
+    const TcpRequest request{3, 0, kNoException, read};
+    const Bytes tcp = BuildTcpReply(request, 1, Response{kNoException, values});
+    ASSERT_EQ(tcp.size(), 263u);
+    EXPECT_EQ(kalvio::sim::GetWord(&tcp[4]), 257);
+    EXPECT_EQ(tcp[8], 254);
+    EXPECT_EQ(kalvio::sim::GetWord(&tcp[9 + 2 * 126]), 0x0100 + 126);
 }
 
 TEST(TcpFraming, HeaderCarriesTheLength) {

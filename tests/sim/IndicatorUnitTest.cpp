@@ -3,15 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "model/IndicatorMap.h"
-#include "model/SensorMap.h"
+#include "sim/IndicatorRegisters.h"
 #include "sim/IndicatorUnit.h"
+#include "sim/SensorRegisters.h"
 
 namespace {
 
 using namespace kalvio::sim;
-namespace ind = kalvio::model::indicator;
-namespace sensor = kalvio::model::sensor;
+namespace ind = kalvio::sim::indicator;
 
 Request Read(int first, int count) { return {1, kReadHolding, std::uint16_t(first), std::uint16_t(count), {}}; }
 Request Write(int first, std::vector<std::uint16_t> values) {
@@ -33,7 +32,7 @@ protected:
     void Load(const std::vector<std::uint16_t>& ids) {
         Command(ind::kCommandConfigBegin);
         for (auto id : ids) {
-            const auto entry = ind::ConfigurationEntry(id);
+            const auto entry = ind::Entry(id);
             Put(ind::kWriteBuffer, {entry.begin(), entry.end()});
             Command(ind::kCommandConfigEntry);
         }
@@ -50,7 +49,7 @@ TEST_F(Indicator, StartsConfiguredWithTheNewUnitLast) {
     EXPECT_EQ(Get(ind::EntryRegister(2), 1)[0], 25);
     EXPECT_EQ(Get(ind::EntryRegister(3), 1)[0], 0);
     // Three entries: records at 500..520, the new unit's found address at 514.
-    const auto records = Get(ind::kRecordFirst, 21);
+    const auto records = Get(ind::RecordRegister(0), 21);
     EXPECT_EQ(records[ind::kRecordThreshold1], 20);
     EXPECT_EQ(records[ind::kRecordLinkLost], 0);
     EXPECT_EQ(records[14 + ind::kRecordFoundAddress], 25);
@@ -58,7 +57,7 @@ TEST_F(Indicator, StartsConfiguredWithTheNewUnitLast) {
 }
 
 TEST_F(Indicator, ConfigurationLoadReplacesTheEntries) {
-    std::vector<std::uint16_t> ids(ind::kDefaultEntryIds.begin(), ind::kDefaultEntryIds.end());
+    const std::vector<std::uint16_t> ids{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 25};
     Load(ids);
     EXPECT_EQ(Get(ind::kEntryCountRegister, 1)[0], 21);
     for (int i = 0; i < 21; ++i) EXPECT_EQ(Get(ind::EntryRegister(i), 1)[0], ids[i]) << i;
@@ -156,17 +155,36 @@ TEST_F(Indicator, RoutedUnitFaultsAsTheIndicatorMeetsThem) {
 
 TEST_F(Indicator, ParametersApplyInTheirOrder) {
     Put(ind::kWriteBuffer, {9, 4, 2, 50, 0, 10, 0, 0, 7, 502});
-    Command(ind::kCommandApplyParameters2);
-    Command(ind::kCommandApplyParameters1);
+    Command(ind::kCommandStageParameters);
+    Command(ind::kCommandApplyParameters);
     EXPECT_EQ(Get(0, 10), (std::vector<std::uint16_t>{9, 4, 2, 50, 3, 10, 0, 0, 7, 502}));
     EXPECT_EQ(unit.Address(), 1);  // the PC-side line changes with command 10
     Command(ind::kCommandApplyPcSide);
     EXPECT_EQ(unit.Address(), 9);
 
     Put(ind::kWriteBuffer, {255, 255, 0, 0, 10, 0, 0, 1});
-    Command(ind::kCommandNetwork1);
-    Command(ind::kCommandNetwork2);
+    Command(ind::kCommandNetworkTake);
+    Command(ind::kCommandNetworkApply);
     EXPECT_EQ(unit.NetworkBlock(), (IndicatorUnit::Network{255, 255, 0, 0, 10, 0, 0, 1}));
+}
+
+TEST_F(Indicator, LoneCommand1AppliesNothing) {
+    Put(ind::kWriteBuffer, {5, 4, 2, 50, 0, 10, 0, 0, 7, 502});
+    Command(ind::kCommandApplyParameters);
+    Command(ind::kCommandStageParameters);
+    Command(ind::kCommandConfigBegin);  // anything between 2 and 1 breaks the sequence
+    Command(ind::kCommandApplyParameters);
+    Command(ind::kCommandApplyPcSide);
+    EXPECT_EQ(Get(0, 10), (std::vector<std::uint16_t>{1, 3, 3, 30, 3, 192, 168, 1, 100, 3456}));
+    EXPECT_EQ(unit.Address(), 1);
+    EXPECT_FALSE(unit.TakeChangedFlag());  // nothing for the state file to keep
+}
+
+TEST_F(Indicator, ReadsUpTo127RegistersAtOnce) {
+    const auto registers = Get(0, 127);
+    ASSERT_EQ(registers.size(), 127u);
+    EXPECT_EQ(registers[ind::EntryRegister(2)], 25);
+    EXPECT_EQ(Get(ind::kRouteWindowSerial - 127, 127).size(), 127u);
 }
 
 TEST_F(Indicator, WritesOnlyWhereTheToolWrites) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "model/SensorMap.h"
+#include "sim/SensorRegisters.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using kalvio::sim::Direction;
 using kalvio::sim::Simulator;
-namespace sensor = kalvio::model::sensor;
+namespace sensor = kalvio::sim::sensor;
 
 std::string FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");

@@ -44,6 +44,17 @@ int FreeLoopbackPort() {
     return ntohs(sa.sin_port);
 }
 
+// A client of the control socket at `path`; -1 when it cannot connect.
+int ConnectTo(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un sa{};
+    sa.sun_family = AF_UNIX;
+    std::snprintf(sa.sun_path, sizeof sa.sun_path, "%s", path.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
 std::vector<std::string> Sim(std::vector<std::string> args) {
     args.insert(args.begin(), KALVIO_SIM_PROGRAM);
     return args;
@@ -142,11 +153,8 @@ TEST_F(Program, ControlSocketAndTrafficLog) {
     const std::string log = Scratch("traffic.log");
     Start({"sensor", "--pty", link, "--control", control, "--log", log, "--fault", "slow 10"});
 
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un sa{};
-    sa.sun_family = AF_UNIX;
-    std::snprintf(sa.sun_path, sizeof sa.sun_path, "%s", control.c_str());
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+    const int fd = ConnectTo(control);
+    ASSERT_GE(fd, 0);
     const std::string commands = "set 0 42\nget 0 2\nbogus\n";
     ASSERT_EQ(::write(fd, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
     std::string replies;
@@ -166,6 +174,33 @@ TEST_F(Program, ControlSocketAndTrafficLog) {
     EXPECT_NE(text.find(" rtu rx 01 03 00 00 00 01 84 0A"), std::string::npos) << text;
     EXPECT_NE(text.find(" rtu tx 01 03 02 00 2A"), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(control));
+}
+
+// A control client that sends and never reads fills the socket both ways; the
+// simulator must still end on SIGTERM and take its symlink and socket with it.
+TEST_F(Program, EndsOnSigtermThoughAControlClientNeverReads) {
+    const std::string link = Scratch("kalvio-deaf-bs");
+    const std::string control = Scratch("deaf.sock");
+    Start({"sensor", "--pty", link, "--control", control});
+    const int fd = ConnectTo(control);
+    ASSERT_GE(fd, 0);
+    std::string commands;
+    for (int i = 0; i < 1000; ++i) commands += "help\n";
+    // Until the simulator no longer takes what is sent: it is then held by a reply
+    // that no one reads.
+    int refused = 0;
+    for (int sent = 0; sent < 10000 && refused < 20; ++sent) {
+        if (::send(fd, commands.data(), commands.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0) {
+            ++refused;
+            ::usleep(10000);
+        }
+    }
+    ASSERT_EQ(refused, 20);
+    child->Signal(SIGTERM);
+    EXPECT_EQ(child->Wait(5s), 0) << child->Output();
+    ::close(fd);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(control)));
 }
 
 TEST(ProgramArguments, RefusesWhatItMustNotDo) {

@@ -4,15 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "model/SensorMap.h"
 #include "sim/Profile.h"
+#include "sim/SensorRegisters.h"
 #include "sim/SensorUnit.h"
 #include "sim/Words.h"
 
 namespace {
 
 using namespace kalvio::sim;
-namespace sensor = kalvio::model::sensor;
 
 Request Read(int first, int count) { return {1, kReadHolding, std::uint16_t(first), std::uint16_t(count), {}}; }
 Request Write(int first, std::vector<std::uint16_t> values) {
@@ -33,6 +32,8 @@ TEST(SensorUnitRegisters, ServesTheWholeMapAndNothingBeyond) {
     EXPECT_EQ(unit.Handle(Read(40, 1), 0.0).exception, kIllegalDataAddress);
     EXPECT_EQ(unit.Handle(Write(38, {1, 2, 3}), 0.0).exception, kIllegalDataAddress);
     EXPECT_EQ(unit.Handle(Request{1, 0x04, 0, 1, {}}, 0.0).exception, kIllegalFunction);
+    // The usual limit of a read, which only the indicator unit goes beyond.
+    EXPECT_EQ(unit.Handle(Read(0, 126), 0.0).exception, kIllegalDataValue);
 }
 
 TEST(SensorUnitRegisters, RefusesAddressesAndSpeedsItCannotTake) {
@@ -60,21 +61,80 @@ TEST(SensorUnitCommands, StoreKeepsWhatWasWrittenForTheNextStart) {
     EXPECT_EQ(restarted.Register(sensor::kCommand), 0);
 }
 
-TEST(SensorUnitCommands, NewUnitMovesAtOnceOthersWhenTheWriteEnds) {
-    SensorUnit fresh(sensor::kNewUnitAddress);
-    fresh.Handle(Write(sensor::kAddress, {26}), 0.0);
-    EXPECT_EQ(fresh.Address(), 26);
+struct MoveCase {
+    const char* name;
+    int from;
+    bool bracketed;  // 1 before the write, then 3 and 0 as a stored write sends them
+};
 
-    SensorUnit configured(1);
-    configured.Handle(Command(1), 0.0);
-    configured.Handle(Write(sensor::kAddress, {9, 2}), 0.0);
-    configured.Handle(Command(3), 0.0);
-    EXPECT_EQ(configured.Address(), 1);  // the store still reaches it at 1
-    configured.Handle(Command(0), 0.0);
-    EXPECT_EQ(configured.Address(), 9);
-    EXPECT_EQ(configured.Stored()[sensor::kAddress], 9);
-    EXPECT_EQ(configured.Register(sensor::kBaudIndex), 2);
+class AddressChange : public ::testing::TestWithParam<MoveCase> {};
+
+// A stored address takes effect when its bracket ends, so the store and the end of the
+// bracket still reach the unit at the address they were sent to; a lone write (the
+// new-unit address dialog's) moves the unit at once.
+TEST_P(AddressChange, MovesWhenItsBracketEnds) {
+    const auto& c = GetParam();
+    SensorUnit unit(c.from);
+    if (!c.bracketed) {
+        ASSERT_EQ(unit.Handle(Write(sensor::kAddress, {26}), 0.0).exception, kNoException);
+        EXPECT_EQ(unit.Address(), 26);
+        return;
+    }
+    unit.Handle(Command(1), 0.0);
+    unit.Handle(Write(sensor::kAddress, {26, 2}), 0.0);
+    EXPECT_EQ(unit.Address(), c.from);
+    unit.Handle(Command(3), 0.0);
+    EXPECT_EQ(unit.Address(), c.from);
+    EXPECT_EQ(unit.Stored()[sensor::kAddress], 26);
+    unit.Handle(Command(0), 0.0);
+    EXPECT_EQ(unit.Address(), 26);
+    EXPECT_EQ(unit.Register(sensor::kBaudIndex), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, AddressChange,
+                         ::testing::Values(MoveCase{"NewUnitStored", sensor::kNewUnitAddress, true},
+                                           MoveCase{"ConfiguredUnitStored", 1, true},
+                                           MoveCase{"NewUnitLoneWrite", sensor::kNewUnitAddress, false},
+                                           MoveCase{"ConfiguredUnitLoneWrite", 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AbortCase {
+    const char* name;
+    std::uint16_t command;
+    bool ends;  // whether the command ends what the tool started
+};
+
+class AbortCommands : public ::testing::TestWithParam<AbortCase> {};
+
+// After a failed block write (2) or a failed store (258) the unit lets go of what the
+// tool started: a DAC code held by a write, a running DAC test, the open write.
+TEST_P(AbortCommands, EndWhatTheToolStarted) {
+    const auto& c = GetParam();
+    SensorUnit unit(1);
+    const std::uint16_t following = unit.Register(sensor::kDacCode);
+    unit.Handle(Command(1), 0.0);
+    unit.Handle(Write(sensor::kThreshold1, {12}), 0.0);
+    unit.Handle(Write(sensor::kDacCode, {12345}), 0.0);
+    unit.Handle(Command(30), 0.0);
+    ASSERT_EQ(unit.Handle(Command(c.command), 1.0).exception, kNoException);
+    unit.Handle(Read(0, 32), 2.0);
+    if (c.ends) {
+        EXPECT_EQ(unit.Register(sensor::kDacCode), following);
+        EXPECT_EQ(unit.Register(sensor::kDacTestOutput), 0);
+        EXPECT_EQ(unit.Status().find("write open"), std::string::npos) << unit.Status();
+    } else {
+        EXPECT_NE(unit.Register(sensor::kDacCode), following);
+        EXPECT_NE(unit.Status().find("write open"), std::string::npos) << unit.Status();
+    }
+    // Nothing was stored: the written threshold is gone at the next start.
+    EXPECT_FALSE(unit.TakeStoredFlag());
+    EXPECT_EQ(unit.Stored()[sensor::kThreshold1], 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AbortCommands,
+                         ::testing::Values(AbortCase{"WriteFailed", 2, true}, AbortCase{"StoreFailed", 0x102, true},
+                                           AbortCase{"UnknownNeighbour", 0x103, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SensorUnitCommands, DacCodeFollowsWritesUntilTheCalibrationEnds) {
     SensorUnit unit(1);

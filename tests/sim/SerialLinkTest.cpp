@@ -2,6 +2,8 @@
 // fault as the serial link meets it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,13 +15,17 @@
 #include "link/LinkMessages.h"
 #include "model/PollSnapshot.h"
 #include "model/SensorMap.h"
+#include "sim/SensorRegisters.h"
 #include "sim/Simulator.h"
 
 namespace {
 
 using kalvio::sim::Direction;
 using kalvio::sim::Simulator;
+// The tool's map for what the tool sends, the simulator's own for what the unit holds:
+// each is the other's witness.
 namespace sensor = kalvio::model::sensor;
+namespace simulated = kalvio::sim::sensor;
 
 // (function, first register) of every request the simulator received.
 using Requests = std::vector<std::pair<int, int>>;
@@ -60,8 +66,8 @@ TEST_F(SerialLink, PollReadsWhatTheUnitHolds) {
     FrameBuffer reply{};
     ASSERT_EQ(link.ReadRegisters(0, sensor::kPollCount, reply), 1);
     const auto snapshot = kalvio::model::DecodePollSnapshot(reply);
-    EXPECT_EQ(snapshot.threshold1, sim->Register(sensor::kThreshold1));
-    EXPECT_EQ(snapshot.dacCode, sim->Register(sensor::kDacCode));
+    EXPECT_EQ(snapshot.threshold1, sim->Register(simulated::kThreshold1));
+    EXPECT_EQ(snapshot.dacCode, sim->Register(simulated::kDacCode));
     EXPECT_FLOAT_EQ(snapshot.concentration, 19.51f);
     const auto log = sim->Log().Entries();
     ASSERT_GE(log.size(), 2u);
@@ -82,28 +88,59 @@ TEST_F(SerialLink, StoredWriteInDirectModeHasTheExactSequence) {
         expected.emplace_back(16, target);
     }
     EXPECT_EQ(RequestsSeen(*sim), expected);
-    EXPECT_EQ(sim->Register(sensor::kThreshold1), 25);
-    EXPECT_EQ(sim->Register(sensor::kPrepareTarget), sim->Register(sensor::kPrepareSource));
+    EXPECT_EQ(sim->Register(simulated::kThreshold1), 25);
+    EXPECT_EQ(sim->Register(simulated::kPrepareTarget), sim->Register(simulated::kPrepareSource));
     EXPECT_NE(sim->Status().find("last command: write ended"), std::string::npos);
 }
 
-TEST_F(SerialLink, WritesAtAnyLegalSizeAndMovesANewUnit) {
+TEST_F(SerialLink, WritesAtAnyLegalSize) {
     std::vector<std::uint16_t> values(sensor::kRegisterCount);
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint16_t>(i + 1);
     values[sensor::kAddress] = 1;
     values[sensor::kBaudIndex] = 2;
     values[sensor::kCommand] = 0;
     ASSERT_EQ(link.WriteRegisters(0, sensor::kRegisterCount, values.data()), 1);
-    EXPECT_EQ(sim->Register(sensor::kTestCurrent), 40);
+    EXPECT_EQ(sim->Register(simulated::kTestCurrent), 40);
 }
 
-TEST_F(SerialLink, NewUnitTakesItsAddress) {
+TEST_F(SerialLink, NewUnitTakesItsAddressFromALoneWrite) {
     link.Close();
     Start(Simulator::Sensor(sensor::kNewUnitAddress), sensor::kNewUnitAddress);
     EXPECT_EQ(link.DeviceMode(), CConnect::kNewUnitMode);
     const std::uint16_t address = 26;
     ASSERT_EQ(link.WriteRegisters(sensor::kAddress, 1, &address), 1);
     EXPECT_NE(sim->Status().find("sensor 26"), std::string::npos) << sim->Status();
+}
+
+// The serial-line options of a directly connected new unit: address and speed in one
+// stored write, whose store and end still reach the unit at 25.
+TEST_F(SerialLink, NewUnitMovesAtTheEndOfAStoredWrite) {
+    link.Close();
+    Start(Simulator::Sensor(sensor::kNewUnitAddress), sensor::kNewUnitAddress);
+    const std::uint16_t settings[] = {26, 1};
+    EXPECT_EQ(link.WriteAndStore(sensor::kAddress, 2, settings), 1);
+    EXPECT_TRUE(messages.All().empty());
+    EXPECT_NE(sim->Status().find("sensor 26"), std::string::npos) << sim->Status();
+    EXPECT_NE(sim->Status().find("last command: write ended"), std::string::npos) << sim->Status();
+}
+
+// A unit that answers with an exception has not done the request: nothing written,
+// nothing stored, no state file saved.
+TEST_F(SerialLink, ExceptionFaultLeavesTheUnitAsItWas) {
+    link.Close();
+    Simulator::Options options;
+    options.stateFile = std::string(std::getenv("KALVIO_CONFIG_HOME")) + "/refusing.state";
+    std::filesystem::remove(options.stateFile);
+    Start(std::make_unique<Simulator>(options), 1);
+    ASSERT_EQ(sim->Control("fault exception 4"), "ok exception 4");
+    const std::uint16_t thresholds[] = {12, 34};
+    EXPECT_EQ(link.WriteRegisters(sensor::kThreshold1, 2, thresholds), 0);
+    const std::uint16_t store = sensor::kCommandStore;
+    EXPECT_EQ(link.WriteRegisters(sensor::kCommand, 1, &store), 0);
+    EXPECT_EQ(sim->Register(simulated::kThreshold1), 20);
+    EXPECT_EQ(sim->Register(simulated::kThreshold2), 40);
+    EXPECT_NE(sim->Status().find("last command: none"), std::string::npos) << sim->Status();
+    EXPECT_FALSE(std::filesystem::exists(options.stateFile));
 }
 
 struct FaultCase {

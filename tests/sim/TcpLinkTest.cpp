@@ -16,14 +16,20 @@
 #include "model/LiveRecords.h"
 #include "model/PollSnapshot.h"
 #include "model/SensorMap.h"
+#include "sim/IndicatorRegisters.h"
+#include "sim/SensorRegisters.h"
 #include "sim/Simulator.h"
 
 namespace {
 
 using kalvio::sim::Direction;
 using kalvio::sim::Simulator;
+// The tool's maps for what the tool sends, the simulator's own for what the units
+// hold: each is the other's witness.
 namespace ind = kalvio::model::indicator;
 namespace sensor = kalvio::model::sensor;
+namespace simulated = kalvio::sim::indicator;
+namespace simulatedSensor = kalvio::sim::sensor;
 
 class TcpIndicator : public ::testing::Test {
 protected:
@@ -88,8 +94,8 @@ TEST_F(TcpIndicator, RoutedUnitAt1200) {
     const std::uint16_t thresholds[] = {15, 45};
     EXPECT_EQ(link.WriteAndStore(0, 2, thresholds), 1);
     RegisterBase = 0;
-    EXPECT_EQ(sim->Register(sensor::kThreshold2, 5), 45);
-    EXPECT_EQ(sim->Register(sensor::kThreshold2, 7), 40);
+    EXPECT_EQ(sim->Register(simulatedSensor::kThreshold2, 5), 45);
+    EXPECT_EQ(sim->Register(simulatedSensor::kThreshold2, 7), 40);
 
     ASSERT_EQ(sim->Control("unit 5 unplug"), "ok");
     EXPECT_EQ(link.ReadRegisters(ind::kRouteWindowTcp, sensor::kPollCount, reply), 0);
@@ -144,11 +150,11 @@ TEST_F(TcpIndicator, StateFileKeepsTheConfigurationAcrossARestart) {
     sim.reset();
 
     Simulator restarted(options);
-    EXPECT_EQ(restarted.Register(ind::kEntryCountRegister), 2);
-    EXPECT_EQ(restarted.Register(ind::EntryRegister(0)), 9);
-    EXPECT_EQ(restarted.Register(ind::EntryRegister(1)), 25);
-    EXPECT_EQ(restarted.Register(ind::kConfigFirst + ind::kWordScanPeriod), 50);
-    EXPECT_EQ(restarted.Register(ind::kConfigFirst + ind::kWordTcpPort), 502);
+    EXPECT_EQ(restarted.Register(simulated::kEntryCountRegister), 2);
+    EXPECT_EQ(restarted.Register(simulated::EntryRegister(0)), 9);
+    EXPECT_EQ(restarted.Register(simulated::EntryRegister(1)), 25);
+    EXPECT_EQ(restarted.Register(simulated::kConfigFirst + simulated::kWordScanPeriod), 50);
+    EXPECT_EQ(restarted.Register(simulated::kConfigFirst + simulated::kWordTcpPort), 502);
 }
 
 struct FaultCase {
@@ -187,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"HeldOpen", "hold", false, 0, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TcpIndicator, ReconnectsAfterADroppedConnection) {
+// The simulator's side of a dropped connection: the link is closed and opened again by
+// the test, and the unit serves the new connection as before.
+TEST_F(TcpIndicator, ServesANewConnectionAfterADrop) {
     ASSERT_EQ(sim->Control("fault drop every 2"), "ok drop every 2");
     FrameBuffer reply{};
     ASSERT_EQ(link.ReadRegisters(ind::kEntryCountRegister, 1, reply), 1);
