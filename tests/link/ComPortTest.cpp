@@ -131,12 +131,7 @@ TEST_F(ComPortTest, ReadsTheMostRegistersAnIndicatorUnitAnswers) {
 
 TEST_F(ComPortTest, ARequestThatCannotBeFramedIsNeitherSentNorWaitedFor) {
     ASSERT_EQ(link.Open(), 1);
-    FrameBuffer reply{};
-    EXPECT_EQ(link.ReadRegisters(0, 128, reply), 0);
-    std::vector<std::uint16_t> values(124, 1);
-    EXPECT_EQ(link.WriteRegisters(0, 124, values.data()), 0);
-    EXPECT_TRUE(peer.Requests().empty());
-    EXPECT_TRUE(sleeper.WaitsOfThisThread().empty());
+    ExpectUnframeableRequestsRefused(link, peer, sleeper);
     EXPECT_EQ(Messages(), (std::vector<std::string>{link_text::kNoLink, link_text::kNoLink}));
 }
 
@@ -158,20 +153,8 @@ TEST_F(ComPortTest, ALateReplyWaitingBeforeTheNextRequestIsDropped) {
 }
 
 TEST_F(ComPortTest, CloseFromAnotherThreadWaitsForTheExchangeUnderWay) {
-    bank.Set(0, 11);
-    peer.SetResponder([this](const Bytes& request) {
-        PeerReply reply = bank.AsResponder()(request);
-        reply.delay = 300ms;
-        return reply;
-    });
     ASSERT_EQ(link.Open(), 1);
-    FrameBuffer reply{};
-    auto read = std::async(std::launch::async, [&] { return link.ReadRegisters(0, 1, reply); });
-    while (peer.Requests().empty()) std::this_thread::sleep_for(1ms);
-    link.Close();
-    ASSERT_EQ(read.get(), 1);
-    EXPECT_EQ(ReplyWord(reply, 0), 11);
-    EXPECT_EQ(link.IsOpen(), 0);
+    EXPECT_EQ(CloseWhileAReadWaits(link, peer, bank), 0);
 }
 
 TEST_F(ComPortTest, DirectSensorModePrecedesEveryWriteWithThePreparationStep) {

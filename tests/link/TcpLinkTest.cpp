@@ -198,30 +198,13 @@ TEST_F(TcpLinkTest, ReadsTheMostRegistersAnIndicatorUnitAnswers) {
 
 TEST_F(TcpLinkTest, ARequestThatCannotBeFramedIsNeitherSentNorWaitedFor) {
     ASSERT_EQ(link.Open(), 1);
-    FrameBuffer reply{};
-    EXPECT_EQ(link.ReadRegisters(0, 128, reply), 0);
-    std::vector<std::uint16_t> values(124, 1);
-    EXPECT_EQ(link.WriteRegisters(0, 124, values.data()), 0);
-    EXPECT_TRUE(peer.Requests().empty());
-    EXPECT_TRUE(sleeper.WaitsOfThisThread().empty());
+    ExpectUnframeableRequestsRefused(link, peer, sleeper);
     EXPECT_EQ(Messages(), std::vector<std::string>{link_text::kNoLink});
 }
 
 TEST_F(TcpLinkTest, CloseFromAnotherThreadWaitsForTheExchangeUnderWay) {
-    bank.Set(0, 11);
-    peer.SetResponder([this](const Bytes& request) {
-        PeerReply reply = bank.AsResponder()(request);
-        reply.delay = 300ms;
-        return reply;
-    });
     ASSERT_EQ(link.Open(), 1);
-    FrameBuffer reply{};
-    auto read = std::async(std::launch::async, [&] { return link.ReadRegisters(0, 1, reply); });
-    while (peer.Requests().empty()) std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(link.Close(), 1);
-    ASSERT_EQ(read.get(), 1);
-    EXPECT_EQ(ReplyWord(reply, 0), 11);
-    EXPECT_EQ(link.IsOpen(), 0);
+    EXPECT_EQ(CloseWhileAReadWaits(link, peer, bank), 1);
 }
 
 // Runs `body` in a child process (where it may exhaust what the process may hold) and
