@@ -3,7 +3,7 @@
 
 namespace kalvio::app {
 
-// The consoles this build has.
+// The consoles this build has; their service tables get the shell's Help and About.
 CKalvioApp::Consoles AvailableConsoles();
 
 }  // namespace kalvio::app

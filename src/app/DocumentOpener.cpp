@@ -1,17 +1,11 @@
 #include "app/DocumentOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 
+#include "platform/Process.h"
 #include "platform/ui/Backend.h"
-
-extern char** environ;
 
 namespace kalvio::app {
 
@@ -27,27 +21,11 @@ std::atomic<DocumentOpener*> installed{nullptr};
 }  // namespace
 
 bool DesktopOpener::Open(const std::filesystem::path& document) {
-    const std::string path = std::filesystem::absolute(document).string();
-    char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(path.c_str()), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
-
+    auto opener = platform::ChildProcess::Start("xdg-open", {std::filesystem::absolute(document).string()});
+    if (!opener) return false;
     // The window keeps serving its workers' updates and messages meanwhile.
-    int status = 0;
-    pid_t reaped = 0;
-    const bool ended = ui::CurrentBackend().WaitServing(
-        [&] {
-            if (reaped == 0) reaped = ::waitpid(pid, &status, WNOHANG);
-            return reaped != 0;
-        },
-        kHandOverBound);
-    if (ended) return reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    // Reap it whenever it ends, so it leaves no zombie behind.
-    std::thread([pid] {
-        int ignored = 0;
-        ::waitpid(pid, &ignored, 0);
-    }).detach();
+    if (ui::CurrentBackend().WaitServing([&] { return opener->Ended(); }, kHandOverBound)) return opener->Succeeded();
+    opener->LeaveRunning();
     return true;
 }
 

@@ -5,16 +5,11 @@
 
 #include "app/DocumentOpener.h"
 #include "platform/MessageSink.h"
+#include "platform/Process.h"
 
 namespace kalvio::app {
 
 namespace {
-
-std::filesystem::path ProgramDirectory() {
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path{} : program.parent_path();
-}
 
 bool IsFile(const std::filesystem::path& path) {
     std::error_code ec;
@@ -26,7 +21,7 @@ bool IsFile(const std::filesystem::path& path) {
 std::optional<std::filesystem::path> FindHelpDocument() {
     if (IsFile(kHelpFile)) return std::filesystem::absolute(kHelpFile);
     std::vector<std::filesystem::path> guides = {kHelpGuide};
-    if (const std::filesystem::path programDir = ProgramDirectory(); !programDir.empty()) {
+    if (const std::filesystem::path programDir = platform::ProgramDirectory(); !programDir.empty()) {
         guides.push_back(programDir / kHelpGuide);
         guides.push_back(programDir / ".." / "share" / "doc" / "kalvio" / kHelpGuide);
     }

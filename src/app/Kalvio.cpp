@@ -1,25 +1,16 @@
 #include "app/Kalvio.h"
 
-#include <csignal>
-
 #include "app/StartDlg.h"
 #include "platform/MessageSink.h"
+#include "platform/Process.h"
 #include "resources/Resources.h"
 
 namespace kalvio::app {
 
-namespace {
-
-// A peer that drops a TCP connection must give a failed write, not end the program:
-// the one preparation sockets need here.
-bool InitSockets() { return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }
-
-}  // namespace
-
 CKalvioApp::CKalvioApp(Consoles consoles) : consoles_(std::move(consoles)) {}
 
 int CKalvioApp::InitInstance() {
-    if (!InitSockets()) {
+    if (!platform::IgnoreBrokenPipes()) {  // the one preparation sockets need here
         platform::ShowMessage(resources::StringById(103));
         return 1;
     }

@@ -5,9 +5,13 @@
 #include "link/PendingMessages.h"
 #include "platform/LeadingInteger.h"
 #include "platform/RegistryKey.h"
+#include "platform/Trace.h"
 
 using kalvio::platform::LeadingInteger;
 using kalvio::platform::RegistryKey;
+using kalvio::platform::WriteFailure;
+using kalvio::platform::WriteResult;
+using kalvio::platform::WriteWhen;
 
 namespace {
 
@@ -17,33 +21,55 @@ constexpr std::size_t kTcpBuffer = 40;
 constexpr std::size_t kTypeBuffer = 100;
 constexpr std::size_t kDialogBuffer = 20;
 
-enum class KeyState { Opened, Created, Failed };
+using Values = std::vector<std::pair<std::string, std::string>>;
 
-KeyState OpenKey(const RegistryKey& key, PendingMessages& messages) {
-    if (key.Exists()) return KeyState::Opened;
-    if (!key.CreateParent()) {
-        messages.Add(link_text::kNoRegistry);
-        return KeyState::Failed;
-    }
-    key.Create();
-    return KeyState::Created;
+Values AsValues(const ConnectionSettings& s) {
+    return {{"PortName", s.PortName},   {"BaudRate", s.BaudRate},         {"NumberDevice", s.NumberDevice},
+            {"ScanRate", s.ScanRate},   {"AddressIP", s.AddressIP},       {"PortEthernet", s.PortEthernet},
+            {"TypeConnect", s.TypeConnect}};
 }
 
 ConnectionSettings Defaults(const char* typeConnect) {
     return {"COM1", "9600", "1", "300", typeConnect, "192.168.1.100", "3456"};
 }
 
-void WriteAll(const RegistryKey& key, const ConnectionSettings& s) {
-    key.Write({{"PortName", s.PortName},
-               {"BaudRate", s.BaudRate},
-               {"NumberDevice", s.NumberDevice},
-               {"ScanRate", s.ScanRate},
-               {"AddressIP", s.AddressIP},
-               {"PortEthernet", s.PortEthernet},
-               {"TypeConnect", s.TypeConnect}});
+// Says what kept the settings from being stored, and where.
+void ReportNotSaved(const WriteResult& result, PendingMessages& messages) {
+    if (result) return;
+    kalvio::platform::Trace("settings not saved: " + Describe(result));
+    const char* reason = "";
+    switch (result.failure) {
+        case WriteFailure::ReadOnlyFile: reason = "файл настроек доступен только для чтения"; break;
+        case WriteFailure::ReadOnlyFolder: reason = "в папке настроек нельзя создать файл"; break;
+        case WriteFailure::UnreadableFile: reason = "файл настроек не удаётся прочитать"; break;
+        case WriteFailure::Locked: reason = "файл настроек занят другой программой"; break;
+        case WriteFailure::TooLarge: reason = "файл настроек стал бы слишком большим"; break;
+        case WriteFailure::None:
+        case WriteFailure::BadName:
+        case WriteFailure::System: reason = "ошибка записи файла настроек"; break;
+    }
+    messages.Add(std::string("Настройки не сохранены: ") + reason + ".\n" + result.path.string());
 }
 
-// A missing or oversized value reads as empty text.
+enum class KeyState { Opened, Created, Failed };
+
+// Opens the key; a missing one is created with `defaults`, unless another process
+// created it meanwhile. When the defaults cannot be stored the user is told and the
+// caller still goes on with them. A file that exists is never written here, whether
+// it can be read or not.
+KeyState OpenKey(const RegistryKey& key, const ConnectionSettings* defaults, PendingMessages& messages) {
+    if (key.Exists()) return KeyState::Opened;
+    if (!key.CreateParent()) {
+        messages.Add(link_text::kNoRegistry);
+        return KeyState::Failed;
+    }
+    if (defaults == nullptr) return KeyState::Created;
+    const WriteResult result = key.Write(AsValues(*defaults), WriteWhen::KeyMissing);
+    ReportNotSaved(result, messages);
+    return result && !result.written ? KeyState::Opened : KeyState::Created;
+}
+
+// A missing, unreadable or oversized value reads as empty text.
 std::string ReadText(const RegistryKey& key, const char* name, std::size_t buffer) {
     return key.Read(name, buffer).value_or(std::string());
 }
@@ -52,9 +78,16 @@ std::string ReadText(const RegistryKey& key, const char* name, std::size_t buffe
 
 void LoadSerialSettings(SerialLinkSettings& settings, PendingMessages& messages) {
     RegistryKey key(kSettingsKeyName);
-    KeyState state = OpenKey(key, messages);
-    if (state == KeyState::Failed) return;
-    if (state == KeyState::Created) WriteAll(key, Defaults("1"));
+    const ConnectionSettings defaults = Defaults("1");
+    switch (OpenKey(key, &defaults, messages)) {
+        case KeyState::Failed: return;
+        case KeyState::Created:
+            settings.portName = defaults.PortName;
+            settings.baudRate = LeadingInteger(defaults.BaudRate);
+            settings.unitNumber = LeadingInteger(defaults.NumberDevice);
+            return;
+        case KeyState::Opened: break;
+    }
     settings.portName = ReadText(key, "PortName", kSerialBuffer);
     settings.baudRate = LeadingInteger(ReadText(key, "BaudRate", kSerialBuffer));
     settings.unitNumber = LeadingInteger(ReadText(key, "NumberDevice", kSerialBuffer));
@@ -62,9 +95,16 @@ void LoadSerialSettings(SerialLinkSettings& settings, PendingMessages& messages)
 
 void LoadTcpSettings(TcpLinkSettings& settings, PendingMessages& messages) {
     RegistryKey key(kSettingsKeyName);
-    KeyState state = OpenKey(key, messages);
-    if (state == KeyState::Failed) return;
-    if (state == KeyState::Created) WriteAll(key, Defaults("2"));
+    const ConnectionSettings defaults = Defaults("2");
+    switch (OpenKey(key, &defaults, messages)) {
+        case KeyState::Failed: return;
+        case KeyState::Created:
+            settings.address = defaults.AddressIP;
+            settings.port = LeadingInteger(defaults.PortEthernet);
+            settings.unitNumber = LeadingInteger(defaults.NumberDevice);
+            return;
+        case KeyState::Opened: break;
+    }
     settings.address = ReadText(key, "AddressIP", kTcpBuffer);
     settings.port = LeadingInteger(ReadText(key, "PortEthernet", kTcpBuffer));
     settings.unitNumber = LeadingInteger(ReadText(key, "NumberDevice", kTcpBuffer));
@@ -72,12 +112,11 @@ void LoadTcpSettings(TcpLinkSettings& settings, PendingMessages& messages) {
 
 void LoadConnectionSettings(ConnectionSettings& settings, PendingMessages& messages) {
     RegistryKey key(kSettingsKeyName);
-    KeyState state = OpenKey(key, messages);
-    if (state == KeyState::Failed) return;
-    if (state == KeyState::Created) {
-        settings = Defaults("1");
-        WriteAll(key, settings);
-        return;
+    const ConnectionSettings defaults = Defaults("1");
+    switch (OpenKey(key, &defaults, messages)) {
+        case KeyState::Failed: return;
+        case KeyState::Created: settings = defaults; return;
+        case KeyState::Opened: break;
     }
     settings.AddressIP = ReadText(key, "AddressIP", kDialogBuffer);
     settings.PortEthernet = ReadText(key, "PortEthernet", kDialogBuffer);
@@ -90,23 +129,23 @@ void LoadConnectionSettings(ConnectionSettings& settings, PendingMessages& messa
 
 void SaveConnectionSettings(const ConnectionSettings& settings, PendingMessages& messages) {
     RegistryKey key(kSettingsKeyName);
-    if (OpenKey(key, messages) == KeyState::Failed) return;
-    WriteAll(key, settings);
+    if (OpenKey(key, nullptr, messages) == KeyState::Failed) return;
+    ReportNotSaved(key.Write(AsValues(settings)), messages);
 }
 
 int ReadConnectionType(PendingMessages& messages) {
     RegistryKey key(kSettingsKeyName);
-    switch (OpenKey(key, messages)) {
+    const ConnectionSettings defaults = Defaults("1");
+    switch (OpenKey(key, &defaults, messages)) {
         case KeyState::Failed: return 0;
-        case KeyState::Created: WriteAll(key, Defaults("1")); return kConnectionCom;
+        case KeyState::Created: return kConnectionCom;
         case KeyState::Opened: break;
     }
     return LeadingInteger(ReadText(key, "TypeConnect", kTypeBuffer));
 }
 
-void SaveSetting(const std::string& value, const std::string& name) {
-    RegistryKey key(kSettingsKeyName);
-    if (key.Exists()) key.Write(name, value);
+void SaveSetting(const std::string& value, const std::string& name, PendingMessages& messages) {
+    ReportNotSaved(RegistryKey(kSettingsKeyName).Write(name, value, WriteWhen::KeyExists), messages);
 }
 
 int CConnect::ReadConnectionType() {
@@ -114,4 +153,7 @@ int CConnect::ReadConnectionType() {
     return ::ReadConnectionType(messages);
 }
 
-void CConnect::SaveSetting(const char* value, const char* name) { ::SaveSetting(value, name); }
+void CConnect::SaveSetting(const char* value, const char* name) {
+    PendingMessages messages;
+    ::SaveSetting(value, name, messages);
+}

@@ -33,10 +33,14 @@ struct TcpLinkSettings {
 };
 
 // Each fills only what it could read; on a key that cannot be created it changes
-// nothing and reports the failure to `messages`.
+// nothing and reports the failure to `messages`. A key that had to be created holds
+// the defaults, and they are what the reader fills even when storing them failed.
+// A write that fails is reported to `messages` with its reason and the file's path;
+// the file is then left as it was.
 void LoadSerialSettings(SerialLinkSettings& settings, PendingMessages& messages);
 void LoadTcpSettings(TcpLinkSettings& settings, PendingMessages& messages);
 void LoadConnectionSettings(ConnectionSettings& settings, PendingMessages& messages);
 void SaveConnectionSettings(const ConnectionSettings& settings, PendingMessages& messages);
 int ReadConnectionType(PendingMessages& messages);
-void SaveSetting(const std::string& value, const std::string& name);
+// Writes one value when the key exists; a missing key is left missing, silently.
+void SaveSetting(const std::string& value, const std::string& name, PendingMessages& messages);

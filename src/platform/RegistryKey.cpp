@@ -1,95 +1,127 @@
 #include "platform/RegistryKey.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <map>
-#include <mutex>
-#include <sstream>
 #include <unistd.h>
+
+#include "platform/FileLock.h"
+#include "platform/SettingsText.h"
+#include "platform/Trace.h"
 
 namespace kalvio::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using settings_text::Values;
 
-// A settings file larger than this is not ours; it reads as holding no values.
-constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
+constexpr std::string_view kTempInfix = ".tmp-";
 
-// Read-modify-write of one file must not interleave, or one writer's value is lost.
-std::mutex& FileMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::string Escape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\0': out += "\\0"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string Unescape(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        switch (text[++i]) {
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case '0': out += '\0'; break;
-            default: out += text[i];
-        }
-    }
-    return out;
-}
-
-using Values = std::map<std::string, std::string, std::less<>>;
-
-std::optional<Values> Load(const fs::path& file) {
-    std::error_code ec;
-    auto size = fs::file_size(file, ec);
-    if (ec || size > kMaxFileSize) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+struct Loaded {
+    enum class State { Missing, Read, Damaged, Unreadable };
+    State state = State::Missing;
     Values values;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        auto eq = line.find('=');
-        if (eq == std::string::npos || eq == 0) continue;
-        values[line.substr(0, eq)] = Unescape(std::string_view(line).substr(eq + 1));
+    int error = 0;
+};
+
+Loaded Load(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return {Loaded::State::Unreadable, {}, errno};
     }
-    return values;
+    // One byte past the limit is enough to know the file is too large.
+    std::string text;
+    char chunk[4096];
+    ssize_t got = 0;
+    while (text.size() <= settings_text::kMaxFileSize && (got = ::read(fd, chunk, sizeof chunk)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    const int error = got < 0 ? errno : 0;
+    ::close(fd);
+    if (error != 0) return {Loaded::State::Unreadable, {}, error};
+    auto values = settings_text::Parse(text);
+    if (!values) return {Loaded::State::Damaged, {}, 0};
+    return {Loaded::State::Read, std::move(*values), 0};
 }
 
-bool Store(const fs::path& file, const Values& values) {
-    std::ostringstream text;
-    for (const auto& [name, value] : values) text << name << '=' << Escape(value) << '\n';
-    const std::string data = text.str();
-    fs::path temp = file;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
-    ok = (::fsync(fd) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+bool IsPermissionError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+WriteResult Failed(WriteFailure failure, int error, fs::path path) { return {failure, error, false, std::move(path)}; }
+
+// A temporary file seen while the lock is held belongs to a writer that died.
+void RemoveStaleTemporaries(const fs::path& file) {
+    const std::string prefix = file.filename().string() + std::string(kTempInfix);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+        if (entry.path().filename().string().starts_with(prefix)) fs::remove(entry.path(), ec);
+    }
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t put = ::write(fd, data.data(), data.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+// Replaces `file` by `data` through a temporary file of this write, synced before the
+// rename and the folder after it, so the file holds the old text or the new one.
+WriteResult Replace(const fs::path& file, std::string_view data, const fs::path& damagedCopy) {
+    const fs::path folder = file.parent_path();
+    std::string temp = file.string() + std::string(kTempInfix) + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return Failed(IsPermissionError(error) ? WriteFailure::ReadOnlyFolder : WriteFailure::System, error, folder);
+    }
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && !damagedCopy.empty() && std::rename(file.c_str(), damagedCopy.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temp.c_str(), file.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return Failed(WriteFailure::System, error, file);
+    }
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {WriteFailure::None, 0, true, file};
 }
 
 }  // namespace
+
+std::string Describe(const WriteResult& result) {
+    switch (result.failure) {
+        case WriteFailure::None: return "written";
+        case WriteFailure::ReadOnlyFile: return result.path.string() + " is read-only";
+        case WriteFailure::ReadOnlyFolder: return "no new file may be made in " + result.path.string();
+        case WriteFailure::UnreadableFile: return result.path.string() + " cannot be read: " + std::strerror(result.error);
+        case WriteFailure::Locked: return result.path.string() + " is locked by another program";
+        case WriteFailure::TooLarge: return result.path.string() + " would grow past its size limit";
+        case WriteFailure::BadName: return "a value name may not be empty or hold '=' or a line break";
+        case WriteFailure::System: return result.path.string() + ": " + std::strerror(result.error);
+    }
+    return "unknown failure";
+}
 
 RegistryKey::RegistryKey(std::string_view keyName) {
     std::string_view rest = keyName;
@@ -115,9 +147,15 @@ fs::path RegistryKey::SettingsRoot() {
     return fs::path(home && *home ? home : ".") / ".config";
 }
 
+fs::path RegistryKey::DamagedFile() const {
+    fs::path damaged = file_;
+    damaged += ".damaged";
+    return damaged;
+}
+
 bool RegistryKey::Exists() const {
     std::error_code ec;
-    return fs::is_regular_file(file_, ec) && ::access(file_.c_str(), R_OK | W_OK) == 0;
+    return fs::exists(file_, ec);
 }
 
 bool RegistryKey::CreateParent() const {
@@ -126,38 +164,80 @@ bool RegistryKey::CreateParent() const {
     return fs::is_directory(file_.parent_path(), ec);
 }
 
-bool RegistryKey::Create() const {
-    std::lock_guard lock(FileMutex());
-    std::error_code ec;
-    if (fs::exists(file_, ec)) return true;
-    return Store(file_, {});
+StoredValue RegistryKey::Lookup(std::string_view name, std::size_t bufferSize) const {
+    const Loaded loaded = Load(file_);
+    switch (loaded.state) {
+        case Loaded::State::Missing: return {};
+        case Loaded::State::Damaged:
+            Trace("settings file " + file_.string() + " cannot be parsed; its values read as unreadable");
+            return {StoredValue::State::Unreadable, {}};
+        case Loaded::State::Unreadable:
+            Trace("settings file " + file_.string() + " cannot be read: " + std::strerror(loaded.error));
+            return {StoredValue::State::Unreadable, {}};
+        case Loaded::State::Read: break;
+    }
+    const auto it = loaded.values.find(name);
+    if (it == loaded.values.end()) return {};
+    if (it->second.size() + 1 > bufferSize) return {StoredValue::State::Unreadable, {}};
+    return {StoredValue::State::Found, it->second};
 }
 
 std::optional<std::string> RegistryKey::Read(std::string_view name, std::size_t bufferSize) const {
-    std::lock_guard lock(FileMutex());
-    auto values = Load(file_);
-    if (!values) return std::nullopt;
-    auto it = values->find(name);
-    if (it == values->end() || it->second.size() + 1 > bufferSize) return std::nullopt;
-    return it->second;
+    StoredValue value = Lookup(name, bufferSize);
+    if (value.state != StoredValue::State::Found) return std::nullopt;
+    return std::move(value.text);
 }
 
-bool RegistryKey::Write(std::string_view name, std::string_view value) const {
-    return Write({{std::string(name), std::string(value)}});
+WriteResult RegistryKey::Write(std::string_view name, std::string_view value, WriteWhen when) const {
+    return Write({{std::string(name), std::string(value)}}, when);
 }
 
-bool RegistryKey::Write(const std::vector<std::pair<std::string, std::string>>& changes) const {
-    for (const auto& [name, value] : changes) {
-        if (name.empty() || name.find_first_of("=\n\r") != std::string::npos) return false;
+WriteResult RegistryKey::Write(const std::vector<std::pair<std::string, std::string>>& changes,
+                               WriteWhen when) const {
+    for (const auto& change : changes) {
+        if (!settings_text::IsValidName(change.first)) return Failed(WriteFailure::BadName, EINVAL, file_);
     }
-    std::lock_guard lock(FileMutex());
-    std::error_code ec;
-    Values values;
-    if (fs::exists(file_, ec)) {
-        if (auto loaded = Load(file_)) values = std::move(*loaded);
+    fs::path lockFile = file_;
+    lockFile += ".lock";
+    const FileLock lock(lockFile);
+    if (!lock.Held()) {
+        const int error = lock.Error();
+        // No folder, so no key: nothing to do for a write that needs one.
+        if (error == ENOENT && when == WriteWhen::KeyExists) return {WriteFailure::None, 0, false, file_};
+        if (error == EWOULDBLOCK) return Failed(WriteFailure::Locked, error, file_);
+        if (IsPermissionError(error)) return Failed(WriteFailure::ReadOnlyFolder, error, file_.parent_path());
+        return Failed(WriteFailure::System, error, lockFile);
     }
-    for (const auto& [name, value] : changes) values[name] = value;
-    return Store(file_, values);
+
+    Loaded current = Load(file_);
+    const bool exists = current.state != Loaded::State::Missing;
+    if ((when == WriteWhen::KeyExists && !exists) || (when == WriteWhen::KeyMissing && exists)) {
+        return {WriteFailure::None, 0, false, file_};
+    }
+    if (current.state == Loaded::State::Unreadable) return Failed(WriteFailure::UnreadableFile, current.error, file_);
+    if (exists) {
+        // Ask the system rather than the mode bits: it knows about owners, ACLs and
+        // read-only mounts. Opening without truncation changes nothing.
+        const int probe = ::open(file_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (probe < 0) {
+            const int error = errno;
+            return Failed(IsPermissionError(error) ? WriteFailure::ReadOnlyFile : WriteFailure::System, error, file_);
+        }
+        ::close(probe);
+    }
+
+    for (const auto& [name, value] : changes) current.values.insert_or_assign(name, value);
+    const std::string text = settings_text::Render(current.values);
+    if (text.size() > settings_text::kMaxFileSize) return Failed(WriteFailure::TooLarge, EFBIG, file_);
+
+    RemoveStaleTemporaries(file_);
+    const bool damaged = current.state == Loaded::State::Damaged;
+    WriteResult result = Replace(file_, text, damaged ? DamagedFile() : fs::path());
+    if (result && damaged) {
+        Trace("settings file " + file_.string() + " could not be parsed; kept as " + DamagedFile().string() +
+              " and replaced by a new one");
+    }
+    return result;
 }
 
 }  // namespace kalvio::platform

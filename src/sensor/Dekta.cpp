@@ -1,14 +1,9 @@
 #include "sensor/Dekta.h"
 
-#include <atomic>
 #include <string>
-#include <thread>
 
-#include "app/AboutDlg.h"
-#include "app/Help.h"
 #include "link/Connect1.h"
 #include "options/ConnectDlg.h"
-#include "platform/Trace.h"
 #include "resources/Resources.h"
 #include "sensor/DektaDisplay.h"
 #include "sensor/GraphLayout.h"
@@ -21,18 +16,13 @@ using kalvio::ui::Rect;
 
 namespace {
 
-// A stop waits for at most one exchange with its retries and one pause; past this the
-// worker is reported as late, and the window keeps serving while it waits on.
-constexpr auto kStopReportAfter = 30s;
 constexpr int kOptionsSensorMode = 3;
 
 }  // namespace
 
 CDektaDlg::CDektaDlg(int consoleMode)
     : Dialog(kalvio::resources::DialogTemplateById(kTemplate)),
-      polling_(
-          consoleMode, [this](const PollEvent& event) { Apply(event); },
-          [this](const std::function<bool()>& ended) { AwaitServing(ended); }) {}
+      polling_(consoleMode, [this](const PollEvent& event) { Apply(event); }) {}
 
 CDektaDlg::~CDektaDlg() { polling_.Stop(); }
 
@@ -130,29 +120,22 @@ void CDektaDlg::OnScroll(int id, kalvio::ui::ScrollRequest request, int thumbPos
     graph_.SuppressNextErase();
 }
 
-void CDektaDlg::AwaitServing(const std::function<bool()>& ended) {
-    if (WaitServing(ended, kStopReportAfter)) return;
-    kalvio::platform::Trace("sensor console: work off the window thread is late to end; still waiting");
-    while (!WaitServing(ended, kStopReportAfter)) {
-    }
+bool CDektaDlg::StopPolling() {
+    // A restart still pending from the ADC wizard would poll on a stopped console.
+    KillTimer(kWizardRestartTimer);
+    return polling_.Stop();
 }
-
-void CDektaDlg::StopPolling() { polling_.Stop(); }
 
 void CDektaDlg::RunOffWindowThread(const std::function<void()>& job) {
     // A dozen exchanges queue behind the poll on the line; the window keeps painting and
     // showing the link's messages meanwhile.
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        job();
-        done = true;
-    });
-    AwaitServing([&] { return done.load(); });
-    worker.join();
+    if (job_.Start([job](const std::atomic<bool>&) { job(); })) job_.Await();
 }
 
 void CDektaDlg::Close(int result) {
-    StopPolling();
+    // A worker stuck past its bound keeps the window open: the user has been told and
+    // may close again once the line answers.
+    if (!StopPolling() || !job_.Await()) return;
     EndDialog(result);
 }
 
@@ -160,7 +143,7 @@ void CDektaDlg::OnOK() { Close(kalvio::ui::kIdOk); }
 void CDektaDlg::OnCancel() { Close(kalvio::ui::kIdCancel); }
 
 void CDektaDlg::OnStop() {
-    StopPolling();
+    if (!StopPolling()) return;
     // A borrowed link goes back to the indicator console open.
     if (Link() && Mode() != dekta::kIndicatorMode) Link()->Close();
     SetMenuState(MenuState::Stopped);
@@ -192,7 +175,7 @@ void CDektaDlg::OnAdcCalibration() {
 void CDektaDlg::OnTimer(int timerId) {
     if (timerId != kWizardRestartTimer) return;
     KillTimer(kWizardRestartTimer);
-    if (!polling_.RunFlag()) polling_.StartWorker();
+    if (!polling_.RunFlag() && !polling_.Stopping()) polling_.StartWorker();
 }
 
 void CDektaDlg::OnDacTest() {
@@ -202,6 +185,9 @@ void CDektaDlg::OnDacTest() {
 
 void CDektaDlg::OnCommand(int id) {
     const SensorServiceDialogs& dialogs = ServiceDialogs();
+    const auto run = [](const std::function<void()>& command) {
+        if (command) command();
+    };
     const auto withLink = [this](const std::function<void(CConnect*)>& run) {
         if (run) run(Link());
     };
@@ -224,8 +210,8 @@ void CDektaDlg::OnCommand(int id) {
         case dekta::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
         case dekta::kPassword: OnPassword(); break;
         case dekta::kWriteOptions: withLinkAndMode(dialogs.serialOptions, kOptionsSensorMode); break;
-        case dekta::kHelp: kalvio::app::OpenHelp(); break;
-        case dekta::kAbout: kalvio::app::CAboutDlg().RunModal(); break;
+        case dekta::kHelp: run(dialogs.help); break;
+        case dekta::kAbout: run(dialogs.about); break;
         case dekta::kZeroButton:
             zero_correction::Run(Link(), polling_.Concentration(),
                                  [this](const std::function<void()>& traffic) { RunOffWindowThread(traffic); });

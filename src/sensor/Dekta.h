@@ -53,8 +53,8 @@ private:
     void Apply(const PollEvent& event);
     void ShowPortClosedLocked();
     void ShowGraphLocked();
-    void AwaitServing(const std::function<bool()>& ended);
-    void StopPolling();
+    // False when the worker is stuck past its bound (the user has been told).
+    bool StopPolling();
     void RunOffWindowThread(const std::function<void()>& job);
     void OnStop();
     void OnConnect();
@@ -71,6 +71,7 @@ private:
     std::recursive_mutex displayMutex_;
     CGraphic graph_;
     int shownOffset_ = -1;  // view offset of the picture in the graph control
-    // Last: destroyed first, so its worker never outlives what it draws into.
+    // Last: destroyed first, so their workers never outlive what they draw into.
+    kalvio::ui::Worker job_;  // traffic the window waits for (zero correction)
     SensorPolling polling_;
 };

@@ -13,20 +13,15 @@ constexpr auto kPause = 500ms;
 
 }  // namespace
 
-SensorPolling::SensorPolling(int consoleMode, Handover handover, Waiter waiter)
-    : mode_(consoleMode), handover_(std::move(handover)), waiter_(std::move(waiter)) {}
+SensorPolling::SensorPolling(int consoleMode, Handover handover)
+    : mode_(consoleMode), handover_(std::move(handover)) {}
 
-SensorPolling::~SensorPolling() {
-    running_ = 0;
-    if (worker_.joinable()) worker_.join();
-    if (ownLink_) ownLink_->Close();
-}
-
-bool SensorPolling::WorkerActive() const { return worker_.joinable() && !workerEnded_; }
+// The worker (the last member) ends before the serial link it reads is closed.
+SensorPolling::~SensorPolling() = default;
 
 void SensorPolling::StartPolling() {
     // The old worker may still be reading through the link about to be replaced.
-    AwaitWorker();
+    if (worker_.Waiting() || !worker_.Stop()) return;
     // A new-unit console whose first open failed has no link yet and gets one here too,
     // or it could never connect again.
     const bool needsOwnLink = mode_ == dekta::kDirectMode || (mode_ == dekta::kNewUnitMode && !link_);
@@ -48,31 +43,17 @@ void SensorPolling::StartPolling() {
     if (link_) StartWorker();
 }
 
-void SensorPolling::StartWorker() {
-    if (!link_) return;
-    AwaitWorker();
-    running_ = 1;
-    workerEnded_ = false;
-    worker_ = std::thread([this, link = link_] { Loop(link); });
+bool SensorPolling::StartWorker() {
+    if (!link_) return false;
+    return worker_.Start([this, link = link_](const std::atomic<bool>& run) { Loop(link, run); });
 }
 
-void SensorPolling::Stop() {
-    running_ = 0;
-    AwaitWorker();
-}
-
-void SensorPolling::AwaitWorker() {
-    if (!worker_.joinable()) return;
-    if (waiter_) waiter_([this] { return workerEnded_.load(); });
-    worker_.join();
-}
-
-void SensorPolling::Loop(CConnect* link) {
+void SensorPolling::Loop(CConnect* link, const std::atomic<bool>& run) {
     namespace reg = kalvio::model::sensor;
-    while (running_) {
+    while (run) {
         FrameBuffer reply{};
+        // A failed read ends the worker, which clears the run flag.
         if (!link->ReadRegisters(RegisterBase + reg::kPollFirst, kPollCount, reply)) {
-            running_ = 0;
             if (mode_ == dekta::kIndicatorMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
             break;
         }
@@ -89,5 +70,4 @@ void SensorPolling::Loop(CConnect* link) {
         // cannot make the worker spin.
         kalvio::platform::SleepFor(kPause);
     }
-    workerEnded_ = true;
 }

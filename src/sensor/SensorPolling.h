@@ -2,9 +2,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "model/PollSnapshot.h"
+#include "platform/ui/Worker.h"
 
 class CConnect;
 class CComPort;
@@ -23,12 +23,10 @@ struct PollEvent {
 class SensorPolling {
 public:
     using Handover = std::function<void(const PollEvent&)>;
-    // Waits until `ended` is true while the window keeps serving; empty: just block.
-    using Waiter = std::function<void(const std::function<bool()>& ended)>;
 
     static constexpr int kPollCount = 32;
 
-    SensorPolling(int consoleMode, Handover handover, Waiter waiter = {});
+    SensorPolling(int consoleMode, Handover handover);
     ~SensorPolling();
     SensorPolling(const SensorPolling&) = delete;
     SensorPolling& operator=(const SensorPolling&) = delete;
@@ -39,31 +37,32 @@ public:
     void SetLink(CConnect* link) { link_ = link; }
 
     // In direct mode opens a new serial link first; then starts a worker on the link.
+    // Nothing starts while a stop waits or when the previous worker is stuck.
     void StartPolling();
-    // Starts a worker on the current link, after the previous one has ended.
-    void StartWorker();
-    void ClearRunFlag() { running_ = 0; }
-    int RunFlag() const { return running_; }
-    // Clears the run flag and waits until the worker has left its loop.
-    void Stop();
-    bool WorkerActive() const;
+    // Starts a worker on the current link, after the previous one has ended. False when
+    // none started (no link, a stop waiting, the previous worker stuck).
+    bool StartWorker();
+    void ClearRunFlag() { worker_.ClearRunFlag(); }
+    int RunFlag() const { return worker_.RunFlag() ? 1 : 0; }
+    // Clears the run flag and waits, serving the window, until the worker has left its
+    // loop. False when it is stuck past the bound (the user has been told).
+    bool Stop() { return worker_.Stop(); }
+    bool Stopping() const { return worker_.Waiting(); }
+    bool WorkerActive() const { return worker_.Active(); }
 
     int Threshold1() const { return threshold1_; }
     int Threshold2() const { return threshold2_; }
     float Concentration() const { return concentration_; }
 
 private:
-    void AwaitWorker();
-    void Loop(CConnect* link);
+    void Loop(CConnect* link, const std::atomic<bool>& run);
 
     int mode_;
     Handover handover_;
-    Waiter waiter_;
     CConnect* link_ = nullptr;
     std::unique_ptr<CComPort> ownLink_;
-    std::atomic<int> running_{0};
-    std::atomic<bool> workerEnded_{true};
-    std::thread worker_;
     std::atomic<int> threshold1_{0}, threshold2_{0};
     std::atomic<float> concentration_{0.0f};
+    // Last: destroyed first, so its thread has ended before the link it reads goes.
+    kalvio::ui::Worker worker_;
 };

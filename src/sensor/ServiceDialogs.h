@@ -6,7 +6,8 @@ class SensorPolling;
 
 // The dialogs the sensor console's menu opens, one entry per command. An empty entry
 // is a dialog this build does not have yet: its command then does nothing. Each
-// dialog's own work fills in its entry; tests replace entries to watch the console.
+// dialog's own work fills in its entry, the application those of the shell; tests
+// replace entries to watch the console.
 struct SensorServiceDialogs {
     std::function<void(CConnect*)> thresholds;                          // "Установление порогов"
     // "Калибровка АЦП": the wizard clears the polling-run flag when it takes the line.
@@ -17,6 +18,9 @@ struct SensorServiceDialogs {
     std::function<void(CConnect*, int consoleMode)> outputTest;         // "Тест дискретных выходов"
     std::function<void(CConnect*, int dialogMode)> serialOptions;       // "Запись настроек"
     std::function<void(CConnect*, int consoleMode)> registerReader;     // "Чтение регистров"
+    // The application's own, which every console offers; the application fills them in.
+    std::function<void()> help;                                         // "Помощь"
+    std::function<void()> about;                                        // "О программе..."
 };
 
 SensorServiceDialogs& ServiceDialogs();

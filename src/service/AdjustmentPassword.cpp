@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cerrno>
 #include <charconv>
 #include <vector>
 
@@ -105,19 +106,26 @@ bool StoredPasswordMatches(const std::string& stored, int password) {
 
 bool AdjustmentPasswordMatches(std::string_view typed) {
     const int password = platform::LeadingInteger(typed);
-    const auto stored = SettingsKey().Read(kAdjustmentPasswordValue, kValueBufferSize);
-    if (!stored) return password == kDefaultAdjustmentPassword;
-    // A damaged record opens nothing: falling back to the default would let anyone
-    // who can spoil the file reset the password.
-    if (!ParseRecord(*stored)) platform::Trace("adjustment password record is malformed; no password matches");
-    return StoredPasswordMatches(*stored, password);
+    const auto stored = SettingsKey().Lookup(kAdjustmentPasswordValue, kValueBufferSize);
+    switch (stored.state) {
+        case platform::StoredValue::State::Missing: return password == kDefaultAdjustmentPassword;
+        case platform::StoredValue::State::Unreadable:
+            // A damaged record opens nothing: falling back to the default would let anyone
+            // who can spoil the file (or make it too long) reset the password.
+            platform::Trace("adjustment password record cannot be read; no password matches");
+            return false;
+        case platform::StoredValue::State::Found: break;
+    }
+    if (!ParseRecord(stored.text)) platform::Trace("adjustment password record is malformed; no password matches");
+    return StoredPasswordMatches(stored.text, password);
 }
 
-bool StoreAdjustmentPassword(int password) {
-    const auto record = HashAdjustmentPassword(password);
-    if (!record) return false;
+platform::WriteResult StoreAdjustmentPassword(int password) {
     const auto key = SettingsKey();
-    return key.CreateParent() && key.Write(kAdjustmentPasswordValue, *record);
+    const auto record = HashAdjustmentPassword(password);
+    if (!record) return {platform::WriteFailure::System, EIO, false, key.File()};
+    key.CreateParent();
+    return key.Write(kAdjustmentPasswordValue, *record);
 }
 
 std::optional<int> ParseNewPassword(std::string_view text) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/RegistryKey.h"
+
 // The password that unlocks a sensor unit's adjustment commands. It is a whole number
 // kept as a setting of the tool; the settings file holds only a salted PBKDF2 hash of
 // it, so reading the file does not give the password away.
@@ -13,11 +15,12 @@ inline constexpr int kDefaultAdjustmentPassword = 572;
 inline constexpr const char* kAdjustmentPasswordValue = "AdjustmentPasswordHash";
 
 // True when the text typed into the password field, read by the leading-integer rule,
-// is the expected password.
+// is the expected password. Only a missing record means the default; one that exists
+// but cannot be read (damaged, too long, in a damaged or unreadable file) opens nothing.
 bool AdjustmentPasswordMatches(std::string_view typed);
 
-// Replaces the stored password. False when the settings file could not be written.
-bool StoreAdjustmentPassword(int password);
+// Replaces the stored password; on failure says why, and the file is as it was.
+platform::WriteResult StoreAdjustmentPassword(int password);
 
 // The stored form of `password` with a fresh random salt, or nothing when the random
 // source or the hash fails.

@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
         std::cerr << "kalvio-passwd: the password must be a whole number\n";
         return 2;
     }
-    if (!kalvio::service::StoreAdjustmentPassword(*password)) {
-        std::cerr << "kalvio-passwd: could not write the settings file\n";
+    if (const auto result = kalvio::service::StoreAdjustmentPassword(*password); !result) {
+        std::cerr << "kalvio-passwd: the password was not changed: " << kalvio::platform::Describe(result) << '\n';
         return 1;
     }
     std::cout << "kalvio-passwd: adjustment-mode password changed\n";

@@ -11,14 +11,17 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTimer>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "QtDriver.h"
 #include "SampleDialogs.h"
 #include "platform/MessageSink.h"
 #include "platform/qt/ImageArea.h"
-#include "platform/ui/WorkerThread.h"
+#include "platform/ui/Worker.h"
+#include "resources/Resources.h"
 
 namespace kalvio::test {
 namespace {
@@ -75,6 +78,33 @@ TEST_F(QtRendererTest, ApplyWithoutChoiceWarnsThenTheClickedChoiceEndsTheRun) {
     EXPECT_EQ(caption, "Kalvio");
     EXPECT_EQ(text, "Выберите тип устройства");
     EXPECT_TRUE(dialog.IsChecked(kFirstRadio));
+}
+
+// Clicking the radio button already chosen leaves it chosen on screen, as it stays in the
+// dialog's state (a lone Qt button would turn itself off), in both dialogs that have them.
+TEST_F(QtRendererTest, ClickingTheChosenRadioButtonAgainKeepsScreenAndStateAlike) {
+    struct RadioCase {
+        int templateId, clicked, other;
+    };
+    for (const RadioCase c : {RadioCase{129, 1002, 1003}, {129, 1003, 1002}, {141, 1027, 1028}, {141, 1028, 1027}}) {
+        SCOPED_TRACE(::testing::Message() << "template " << c.templateId << ", radio " << c.clicked);
+        ui::Dialog dialog(resources::DialogTemplateById(c.templateId));
+        bool shown = false, otherShown = true;
+        WhenOpen(backend, [&](qt::DialogWindow& window) {
+            auto* radio = WidgetOf<QRadioButton>(window, c.clicked);
+            QTest::mouseClick(radio, Qt::LeftButton);
+            QTest::mouseClick(radio, Qt::LeftButton);
+            window.Sync();
+            shown = radio->isChecked();
+            otherShown = WidgetOf<QRadioButton>(window, c.other)->isChecked();
+            dialog.EndDialog(0);
+        });
+        dialog.RunModal();
+        EXPECT_TRUE(dialog.IsChecked(c.clicked));
+        EXPECT_FALSE(dialog.IsChecked(c.other));
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(otherShown);
+    }
 }
 
 TEST_F(QtRendererTest, EscapeAndTheCloseBoxCancel) {
@@ -180,7 +210,7 @@ TEST_F(QtRendererTest, ScrollBarsStayWhereTheHandlerPutsThem) {
 TEST_F(QtRendererTest, AWorkerUpdatesControlsAndAsksWhileTheWindowWaits) {
     Panel panel;
     panel.SetColumns(kList, {{"Номер регистра", 60}, {"Название регистра", 200}, {"Значение", 80}});
-    ui::WorkerThread worker;
+    ui::Worker worker;
     std::thread::id askedOn;
     platform::MessageAnswer answer = platform::MessageAnswer::Ok;
     bool finished = false;
@@ -191,7 +221,7 @@ TEST_F(QtRendererTest, AWorkerUpdatesControlsAndAsksWhileTheWindowWaits) {
             boxText = static_cast<QMessageBox&>(box).text();
             QTest::keyClick(&box, Qt::Key_Escape);
         });
-        worker.Start([&] {
+        worker.Start([&](const std::atomic<bool>&) {
             panel.SetText(kState, "42.5");
             panel.InsertRow(kList, 0, "1");
             panel.SetCell(kList, 0, 2, "513");
@@ -199,7 +229,7 @@ TEST_F(QtRendererTest, AWorkerUpdatesControlsAndAsksWhileTheWindowWaits) {
             askedOn = std::this_thread::get_id();
             answer = platform::ShowMessage("Записать настройки?", platform::MessageButtons::OkCancel);
         });
-        finished = worker.WaitServing(5s);
+        finished = worker.Await();
         QApplication::processEvents();
         label = WidgetOf<QLabel>(window, kState)->text();
         auto* list = WidgetOf<QTreeWidget>(window, kList);
@@ -223,11 +253,36 @@ TEST_F(QtRendererTest, AWorkerUpdatesControlsAndAsksWhileTheWindowWaits) {
     EXPECT_EQ(cell, "513");
 }
 
+// A timer served inside a stop's wait that starts the worker again is refused, so the
+// stop ends instead of waiting for good on a worker it did not ask to stop.
+TEST_F(QtRendererTest, NoWorkerStartsWhileAStopWaits) {
+    Panel panel;
+    ui::Worker worker;
+    std::atomic<bool> release{false};
+    std::optional<bool> startedInside;
+    bool stopped = false;
+    WhenOpen(backend, [&](qt::DialogWindow&) {
+        worker.Start([&](const std::atomic<bool>&) {
+            while (!release) std::this_thread::sleep_for(1ms);
+        });
+        QTimer::singleShot(20, qApp, [&] {
+            startedInside = worker.Start([](const std::atomic<bool>&) {});
+            release = true;
+        });
+        stopped = worker.Stop();
+        panel.EndDialog(0);
+    });
+    panel.RunModal();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(startedInside, std::optional<bool>(false));
+    EXPECT_FALSE(worker.Active());
+}
+
 TEST_F(QtRendererTest, AnEndFromAWorkerClosesTheWindow) {
     Panel panel;
-    ui::WorkerThread worker;
+    ui::Worker worker;
     WhenOpen(backend, [&](qt::DialogWindow&) {
-        worker.Start([&] {
+        worker.Start([&](const std::atomic<bool>&) {
             panel.StepIt(kProgress);
             panel.EndDialog(1);
         });

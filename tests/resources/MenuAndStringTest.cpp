@@ -93,6 +93,9 @@ TEST(IndicatorConsoleMenu, HasEveryCommandUnderItsPopup) {
                 {32804, "Помощь", "Помощь"},
                 {32805, "Помощь", "О программе..."}},
                {"Команды", "Конфигурирование", "Подключение", "Опции", "Помощь"});
+    std::vector<int> separators;
+    Commands(MenuById(139), &separators);
+    EXPECT_EQ(separators, (std::vector<int>{0, 0, 0, 0, 0}));
 }
 
 TEST(Menus, UnknownIdGivesAnEmptyMenu) { EXPECT_TRUE(MenuById(1).popups.empty()); }

@@ -423,6 +423,51 @@ TEST_F(DektaServices, PollingRestartsAfterTheAdcWizardWhenItsTimerFires) {
     EXPECT_EQ(peer.Garbled(), 0);
 }
 
+// Each way the user can stop the console while the restart after the ADC wizard is
+// still pending: the restart is cancelled and nothing polls afterwards.
+struct StopCase : NamedCase {
+    ui::Step action;
+    bool closes;
+};
+
+class DektaWizardRestart : public DektaServices, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(DektaWizardRestart, StoppingInsideThePauseCancelsTheRestart) {
+    std::size_t stoppedAt = 0;
+    std::vector<ui::Step> steps = {
+        script::Menu(dekta::kStart), WaitForValues(), script::Menu(dekta::kPassword),
+        script::Menu(dekta::kAdcCalibration),
+        script::Do([](ui::Dialog& d) { EXPECT_TRUE(d.TimerActive(CDektaDlg::kWizardRestartTimer)); }),
+        GetParam().action};
+    if (!GetParam().closes)
+        steps.insert(steps.end(),
+                     {script::Do([&](ui::Dialog& d) {
+                          auto& console = static_cast<CDektaDlg&>(d);
+                          EXPECT_FALSE(d.TimerActive(CDektaDlg::kWizardRestartTimer));
+                          EXPECT_FALSE(console.Polling().WorkerActive());
+                          EXPECT_EQ(console.State(), MenuState::Stopped);
+                          stoppedAt = peer.Requests().size();
+                      }),
+                      script::Menu(dekta::kExit)});
+    backend.OnOpen(CWritePassword::kTemplate, {script::Type(CWritePassword::kPasswordField, "572"),
+                                               script::Click(CWritePassword::kOkButton)});
+    backend.OnOpen(CDektaDlg::kTemplate, steps);
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_FALSE(console.Polling().WorkerActive());
+    if (!GetParam().closes) {
+        EXPECT_EQ(peer.Requests().size(), stoppedAt);
+    }
+    EXPECT_EQ(backend.Closed().back().result, ui::kIdCancel);
+    EXPECT_THAT(backend.Errors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(UserActions, DektaWizardRestart,
+                         ::testing::Values(StopCase{{"Stop"}, script::Menu(dekta::kStop), false},
+                                           StopCase{{"Escape"}, script::Escape(), true},
+                                           StopCase{{"Exit"}, script::Menu(dekta::kExit), true}),
+                         kCaseName);
+
 // A sensor unit reached through an indicator unit's routing window.
 struct RoutedCase : NamedCase {
     bool tcp;

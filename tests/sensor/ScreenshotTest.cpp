@@ -1,7 +1,6 @@
 // Pictures of the running console for a person to look at: the values of a polled unit
 // and a graph with some history, rendered offscreen by the Qt renderer into the build
 // tree (screens/), while the console polls the simulator. The checks only make sure a picture was made.
-#include <QApplication>
 #include <QDir>
 #include <QImage>
 
@@ -16,20 +15,6 @@ namespace kalvio::test {
 namespace {
 
 namespace script = ui::script;
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "kalvio-screens";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 class ConsoleScreens : public ConsoleTest {
 protected:

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
+#include "WithoutFileOverride.h"
 #include "link/ConnectionSettings.h"
 #include "platform/RegistryKey.h"
 #include "service/AdjustmentPassword.h"
@@ -16,8 +19,8 @@ using namespace kalvio::service;
 
 // Every case starts from a settings key that holds no password.
 struct PasswordFixture : ::testing::Test {
-    void SetUp() override { std::filesystem::remove(key.File()); }
-    void TearDown() override { std::filesystem::remove(key.File()); }
+    void SetUp() override { std::filesystem::remove_all(key.File()); }
+    void TearDown() override { std::filesystem::remove_all(key.File()); }
     std::string FileText() const {
         std::ifstream in(key.File());
         std::stringstream text;
@@ -69,12 +72,52 @@ TEST(PasswordHash, IsSaltedSoEqualPasswordsGiveDifferentRecords) {
 
 TEST_F(PasswordFixture, DamagedRecordOpensNothingNotEvenTheDefault) {
     const std::string good = *HashAdjustmentPassword(572);
-    for (const std::string& damaged : std::vector<std::string>{"572", "", good.substr(0, good.size() - 1) + "g",
-                                       "pbkdf2-sha256$0$00$00", "md5$1$00$00", good + "$00"}) {
+    for (const std::string& damaged :
+         std::vector<std::string>{"572", "", good.substr(0, good.size() - 1) + "g", "pbkdf2-sha256$0$00$00",
+                                  "md5$1$00$00", good + "$00", good + std::string(300, '0')}) {
         ASSERT_TRUE(key.CreateParent() && key.Write(kAdjustmentPasswordValue, damaged));
         EXPECT_FALSE(AdjustmentPasswordMatches("572")) << damaged;
         EXPECT_FALSE(AdjustmentPasswordMatches("")) << damaged;
     }
+}
+
+struct Spoiling {
+    const char* name;
+    std::string fileText;  // what the settings file is made to hold
+};
+
+// The record is in a file that cannot be read as a whole: it exists, so it is not the
+// default that applies.
+TEST_F(PasswordFixture, RecordInASpoiledFileOpensNothing) {
+    const std::string record = kAdjustmentPasswordValue + std::string("=") + *HashAdjustmentPassword(90417) + "\n";
+    for (const Spoiling& s :
+         {Spoiling{"grown past its size limit", record + "Padding=" + std::string(70 * 1024, 'x') + "\n"},
+          Spoiling{"a line that is no setting", record + "not a setting\n"},
+          Spoiling{"a zero byte", record + std::string("PortName=CO\0M1\n", 15)}}) {
+        ASSERT_TRUE(key.CreateParent());
+        std::ofstream(key.File(), std::ios::binary | std::ios::trunc) << s.fileText;
+        EXPECT_FALSE(AdjustmentPasswordMatches("572")) << s.name;
+    }
+}
+
+TEST_F(PasswordFixture, UnreadableFileOpensNothing) {
+    ASSERT_TRUE(StoreAdjustmentPassword(572));
+    std::filesystem::permissions(key.File(), std::filesystem::perms::none);
+    {
+        kalvio::test::WithoutFileOverride asAUser;
+        if (::faccessat(AT_FDCWD, key.File().c_str(), R_OK, AT_EACCESS) == 0) {
+            std::filesystem::permissions(key.File(), std::filesystem::perms::owner_all);
+            GTEST_SKIP() << "this thread cannot give up its override of file permissions";
+        }
+        EXPECT_FALSE(AdjustmentPasswordMatches("572"));
+    }
+    std::filesystem::permissions(key.File(), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(AdjustmentPasswordMatches("572"));
+}
+
+TEST_F(PasswordFixture, FileWithoutARecordOpensWithTheDefault) {
+    ASSERT_TRUE(key.CreateParent() && key.Write("PortName", "COM3"));
+    EXPECT_TRUE(AdjustmentPasswordMatches("572"));
 }
 
 TEST(NewPassword, MustBeAWholeNumber) {
@@ -96,6 +139,19 @@ TEST_F(PasswordFixture, CommandLineToolSetsThePasswordFromStandardInput) {
 
     EXPECT_NE(std::system(("echo 43x1 | " + tool + " 2>/dev/null").c_str()), 0);
     EXPECT_TRUE(AdjustmentPasswordMatches("4321"));
+}
+
+TEST_F(PasswordFixture, CommandLineToolSaysWhyItCouldNotStore) {
+    // A folder where the settings file should be: it can be neither read nor replaced.
+    std::filesystem::create_directories(key.File());
+    const std::string tool = KALVIO_PASSWD_TOOL;
+    const std::string errors = (key.File().parent_path() / "errors.txt").string();
+    EXPECT_NE(std::system(("echo 4321 | " + tool + " 2>" + errors).c_str()), 0);
+    std::ifstream in(errors);
+    const std::string said(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(said.find("the password was not changed: " + key.File().string()), std::string::npos) << said;
+    std::filesystem::remove_all(key.File());
+    std::filesystem::remove(errors);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "ScriptedFixture.h"
 #include "platform/MessageSink.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/WorkerThread.h"
+#include "platform/ui/Worker.h"
 
 namespace kalvio::test {
 namespace {
@@ -26,37 +26,32 @@ class WorkerTest : public SampleScriptedTest {};
 // "Остановить" clears the flag and waits for it.
 class PollingConsole : public ui::Dialog {
 public:
-    PollingConsole() : Dialog(PanelTemplate()) {}
-    std::atomic<bool> running{false};
+    explicit PollingConsole(std::chrono::milliseconds bound = 2s) : Dialog(PanelTemplate()), worker_(bound) {}
     std::atomic<bool> holdUp{false};  // the worker ignores the flag while set
     std::thread::id workerThread;
-    bool stopped = false;
+    std::vector<bool> stops;
+    std::vector<bool> starts;
+    ui::Worker& Poller() { return worker_; }
 
 protected:
     void OnCommand(int id) override {
-        if (id == kStart) {
-            running = true;
-            worker_.Start([this] { Poll(); });
-        }
-        if (id == kStop) {
-            running = false;
-            stopped = worker_.WaitServing(2s);
-        }
-        if (id == kExit) EndDialog(0);
+        if (id == kStart) starts.push_back(worker_.Start([this](const std::atomic<bool>& run) { Poll(run); }));
+        if (id == kStop) stops.push_back(worker_.Stop());
+        if (id == kExit && worker_.Stop()) EndDialog(0);
     }
 
 private:
-    void Poll() {
+    void Poll(const std::atomic<bool>& run) {
         workerThread = std::this_thread::get_id();
         int cycle = 0;
-        while (running || holdUp) {
+        while (run || holdUp) {
             SetText(kState, std::to_string(++cycle));
             SetCell(kList, 0, 2, std::to_string(cycle));
             if (cycle == 3) platform::ShowMessage("Связь с устройством потеряна");
             std::this_thread::sleep_for(1ms);
         }
     }
-    ui::WorkerThread worker_;
+    ui::Worker worker_;
 };
 
 TEST_F(WorkerTest, StoppingServesTheWorkersMessagesAndUpdates) {
@@ -65,7 +60,8 @@ TEST_F(WorkerTest, StoppingServesTheWorkersMessagesAndUpdates) {
                                   WaitUntil([](ui::Dialog& d) { return d.Text(kState) >= "5"; }), Menu(kStop),
                                   Menu(kExit)});
     console.RunModal();
-    EXPECT_TRUE(console.stopped);
+    EXPECT_THAT(console.stops, ElementsAre(true));
+    EXPECT_FALSE(console.Poller().RunFlag());
     const auto shown = backend.Messages();
     ASSERT_THAT(shown, SizeIs(1));
     EXPECT_EQ(shown[0].text, "Связь с устройством потеряна");
@@ -74,17 +70,42 @@ TEST_F(WorkerTest, StoppingServesTheWorkersMessagesAndUpdates) {
     EXPECT_EQ(console.Cell(kList, 0, 2), console.Text(kState));
 }
 
-TEST_F(WorkerTest, AStuckWorkerIsReportedAfterTheBound) {
-    std::atomic<bool> release{false};
-    ui::WorkerThread worker;
-    worker.Start([&] {
-        while (!release) std::this_thread::sleep_for(1ms);
-    });
-    EXPECT_FALSE(worker.WaitServing(30ms));
-    EXPECT_TRUE(worker.Running());
-    release = true;
-    EXPECT_TRUE(worker.WaitServing(2s));
-    EXPECT_FALSE(worker.Running());
+// Past the bound the user hears of it once per stop, the window stays open and takes
+// commands, nothing new starts over the stuck worker, and a later stop succeeds.
+TEST_F(WorkerTest, AStopPastItsBoundTellsTheUserAndKeepsTheWindow) {
+    PollingConsole console(30ms);
+    console.holdUp = true;
+    backend.OnOpen(kPanelDialog,
+                   {Menu(kStart), WaitUntil([](ui::Dialog& d) { return d.Text(kState) >= "5"; }), Menu(kStop),
+                    Menu(kExit), Menu(kStart),
+                    Do([&](ui::Dialog& d) {
+                        EXPECT_TRUE(console.Poller().Active());
+                        EXPECT_FALSE(d.Ended());
+                        console.holdUp = false;
+                    }),
+                    Menu(kStop), Menu(kExit)});
+    console.RunModal();
+    EXPECT_THAT(console.stops, ElementsAre(false, true));
+    EXPECT_THAT(console.starts, ElementsAre(true, false));
+    EXPECT_THAT(backend.MessageTexts(),
+                ElementsAre("Связь с устройством потеряна", ui::Worker::kStuckMessage, ui::Worker::kStuckMessage,
+                            ui::Worker::kStuckMessage));
+    EXPECT_FALSE(console.Poller().Active());
+}
+
+// A body that returns by itself clears the flag; a job the window awaits needs no flag.
+TEST_F(WorkerTest, AJobIsAwaitedAndItsEndClearsTheFlag) {
+    ui::Worker job;
+    std::atomic<int> runs{0};
+    EXPECT_TRUE(job.Stop()) << "nothing ran";
+    ASSERT_TRUE(job.Start([&](const std::atomic<bool>& run) { runs += run ? 1 : 100; }));
+    EXPECT_TRUE(job.Await());
+    EXPECT_EQ(runs, 1) << "the flag is set before the body starts";
+    EXPECT_FALSE(job.RunFlag());
+    EXPECT_FALSE(job.Active());
+    ASSERT_TRUE(job.Start([&](const std::atomic<bool>&) { ++runs; }));
+    EXPECT_TRUE(job.Await());
+    EXPECT_EQ(runs, 2);
 }
 
 // A window thread that joins its worker without serving would deadlock on the worker's
@@ -118,18 +139,18 @@ public:
 protected:
     void OnInitDialog() override {
         SetRange(kProgress, 0, steps_);
-        worker_.Start([this] {
+        worker_.Start([this](const std::atomic<bool>&) {
             for (int i = 0; i < steps_; ++i) StepIt(kProgress);
             EndDialog(1);
         });
     }
     void OnCancel() override {
-        if (!worker_.Running()) EndDialog(ui::kIdCancel);
+        if (!worker_.Active()) EndDialog(ui::kIdCancel);
     }
 
 private:
     int steps_;
-    ui::WorkerThread worker_;
+    ui::Worker worker_;
 };
 
 TEST_F(WorkerTest, AWorkerEndsItsDialog) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,8 +164,15 @@ QWidget* CreateButton(const ui::ControlState& state, ui::Dialog& dialog, QWidget
     }
     }
     const int id = state.id;
-    QObject::connect(button, &QAbstractButton::clicked, button, [&dialog, id, afterInput] {
+    QObject::connect(button, &QAbstractButton::clicked, button, [button = QPointer(button), &dialog, id, afterInput] {
         dialog.DeliverClick(id);
+        // Qt has already toggled the mark by itself (a chosen radio button turns off when
+        // clicked again), and a click that leaves the state as it was brings no update:
+        // the mark shows the dialog's state again.
+        if (button && button->isCheckable()) {
+            const QSignalBlocker blocker(button);
+            button->setChecked(dialog.IsChecked(id));
+        }
         afterInput();
     });
     return button;

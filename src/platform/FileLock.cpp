@@ -1,0 +1,40 @@
+#include "platform/FileLock.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kalvio::platform {
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(5);
+constexpr auto kRetryPause = std::chrono::milliseconds(1);
+
+}  // namespace
+
+FileLock::FileLock(const std::filesystem::path& file) {
+    // Read access is enough for flock, and lets a lock file made by another user serve.
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
+            error_ = errno == EINTR ? EWOULDBLOCK : errno;
+            return;
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
+FileLock::~FileLock() {
+    // Closing the descriptor releases the lock.
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace kalvio::platform

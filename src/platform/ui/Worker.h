@@ -1,0 +1,73 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace kalvio::ui {
+
+// The one way a window runs work off its thread: polling, reopen waits, progress jobs,
+// readers, output tests. It owns at most one thread at a time. Start, Stop, Await and
+// the destructor belong to the window thread; the flag calls work from any thread.
+//
+//   ui::Worker poller;                        // a member of the window
+//   poller.Start([this](const std::atomic<bool>& run) {
+//       while (run) { ...one exchange, hand the result to the window, pause... }
+//   });
+//   if (!poller.Stop()) return;               // stuck: the user has been told; try later
+//
+// A job the window waits for (the body ignores the flag):
+//   job.Start([link](const std::atomic<bool>&) { Apply(*link); });
+//   job.Await();
+//
+// Waiting always serves the window (the worker's message boxes and control updates go
+// on); a wait that outlasts the bound shows kStuckMessage once, returns false and leaves
+// the window alive; the thread stays owned, and the next Stop, Await or Start waits
+// for it again.
+class Worker {
+public:
+    using Body = std::function<void(const std::atomic<bool>& runFlag)>;
+
+    // One exchange with all its retries and a pause fit well inside it.
+    static constexpr std::chrono::milliseconds kDefaultBound{std::chrono::seconds(30)};
+    static constexpr const char* kStuckMessage =
+        "Фоновая операция не завершилась вовремя. Окно остаётся открытым; повторите команду позже.";
+
+    explicit Worker(std::chrono::milliseconds bound = kDefaultBound) : bound_(bound) {}
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+    // Clears the flag and joins without a bound: the body may use its owner, which is
+    // going away. Owners stop their workers before that.
+    ~Worker();
+
+    // Sets the run flag, then runs `body` on a new thread. A previous worker still
+    // running is stopped first (Stop). Starts nothing and returns false while a Stop or
+    // Await of this worker is waiting (a handler served inside that wait) or when the
+    // previous worker is stuck.
+    bool Start(Body body);
+    // Asks the body to end; never waits.
+    void ClearRunFlag() { runFlag_.store(false); }
+    // Set by Start, cleared by ClearRunFlag, by Stop and when the body returns.
+    bool RunFlag() const { return runFlag_.load(); }
+    // A thread has been started and its body has not returned yet.
+    bool Active() const { return !finished_.load(); }
+    // A Stop or Await is waiting for the body right now.
+    bool Waiting() const { return waits_ > 0; }
+
+    // Clears the flag, then Await. True once the body has returned (or none ran).
+    bool Stop();
+    // Waits, serving the window, until the body returns; true then. Past the bound the
+    // user is told and the result is false: the worker is stuck.
+    bool Await();
+
+private:
+    void Join();
+
+    const std::chrono::milliseconds bound_;
+    std::thread thread_;
+    int waits_ = 0;
+    std::atomic<bool> runFlag_{false};
+    std::atomic<bool> finished_{true};
+};
+
+}  // namespace kalvio::ui
