@@ -20,9 +20,10 @@ constexpr int kOptionsSensorMode = 3;
 
 }  // namespace
 
-CDektaDlg::CDektaDlg(int consoleMode)
+CDektaDlg::CDektaDlg(int consoleMode, std::chrono::milliseconds stopBound)
     : Dialog(kalvio::resources::DialogTemplateById(kTemplate)),
-      polling_(consoleMode, [this](const PollEvent& event) { Apply(event); }) {}
+      job_(stopBound),
+      polling_(consoleMode, [this](const PollEvent& event) { Apply(event); }, stopBound) {}
 
 CDektaDlg::~CDektaDlg() { polling_.Stop(); }
 
@@ -175,7 +176,7 @@ void CDektaDlg::OnAdcCalibration() {
 void CDektaDlg::OnTimer(int timerId) {
     if (timerId != kWizardRestartTimer) return;
     KillTimer(kWizardRestartTimer);
-    if (!polling_.RunFlag() && !polling_.Stopping()) polling_.StartWorker();
+    if (!polling_.RunFlag()) polling_.StartWorker();
 }
 
 void CDektaDlg::OnDacTest() {

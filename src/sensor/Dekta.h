@@ -19,7 +19,8 @@ public:
     static constexpr int kWizardRestartTimer = 1;
     static constexpr int kWizardRestartMs = 400;
 
-    explicit CDektaDlg(int consoleMode = dekta::kDirectMode);
+    explicit CDektaDlg(int consoleMode = dekta::kDirectMode,
+                       std::chrono::milliseconds stopBound = kalvio::ui::Worker::kDefaultBound);
     ~CDektaDlg() override;
 
     // Indicator mode: the indicator console's link, lent for the console's lifetime.

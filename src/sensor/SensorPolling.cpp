@@ -13,8 +13,8 @@ constexpr auto kPause = 500ms;
 
 }  // namespace
 
-SensorPolling::SensorPolling(int consoleMode, Handover handover)
-    : mode_(consoleMode), handover_(std::move(handover)) {}
+SensorPolling::SensorPolling(int consoleMode, Handover handover, std::chrono::milliseconds stopBound)
+    : mode_(consoleMode), handover_(std::move(handover)), worker_(stopBound) {}
 
 // The worker (the last member) ends before the serial link it reads is closed.
 SensorPolling::~SensorPolling() = default;

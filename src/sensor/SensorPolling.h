@@ -26,7 +26,9 @@ public:
 
     static constexpr int kPollCount = 32;
 
-    SensorPolling(int consoleMode, Handover handover);
+    // `stopBound`: how long a stop waits before it reports the worker stuck.
+    SensorPolling(int consoleMode, Handover handover,
+                  std::chrono::milliseconds stopBound = kalvio::ui::Worker::kDefaultBound);
     ~SensorPolling();
     SensorPolling(const SensorPolling&) = delete;
     SensorPolling& operator=(const SensorPolling&) = delete;
@@ -47,7 +49,6 @@ public:
     // Clears the run flag and waits, serving the window, until the worker has left its
     // loop. False when it is stuck past the bound (the user has been told).
     bool Stop() { return worker_.Stop(); }
-    bool Stopping() const { return worker_.Waiting(); }
     bool WorkerActive() const { return worker_.Active(); }
 
     int Threshold1() const { return threshold1_; }

@@ -1,5 +1,6 @@
 #include "ConsoleFixture.h"
 #include "NamedCase.h"
+#include "PauseGate.h"
 #include "link/ComPort.h"
 #include "link/LinkMessages.h"
 #include "link/PendingMessages.h"
@@ -467,6 +468,28 @@ INSTANTIATE_TEST_SUITE_P(UserActions, DektaWizardRestart,
                                            StopCase{{"Escape"}, script::Escape(), true},
                                            StopCase{{"Exit"}, script::Menu(dekta::kExit), true}),
                          kCaseName);
+
+// A worker held in its pause past the stop's bound: "Остановить", Escape and "Выход"
+// each say so and leave the console open and running; once the worker has ended the
+// same commands work.
+TEST_F(DektaTest, AStopPastItsBoundTellsTheUserAndKeepsTheConsole) {
+    PauseGate gate;
+    const auto stillRunning = script::Do([](ui::Dialog& d) {
+        EXPECT_FALSE(d.Ended());
+        EXPECT_EQ(static_cast<CDektaDlg&>(d).State(), MenuState::Running);
+    });
+    backend.OnOpen(CDektaDlg::kTemplate,
+                   {script::Menu(dekta::kStart), WaitForValues(),
+                    script::Do([&](ui::Dialog&) { ASSERT_TRUE(gate.WaitUntilPaused(1)); }), script::Menu(dekta::kStop),
+                    stillRunning, script::Escape(), stillRunning, script::Menu(dekta::kExit), stillRunning,
+                    script::Do([&](ui::Dialog&) { gate.Open(); }), script::Menu(dekta::kStop),
+                    script::Do([](ui::Dialog& d) { EXPECT_EQ(static_cast<CDektaDlg&>(d).State(), MenuState::Stopped); }),
+                    script::Menu(dekta::kExit)});
+    CDektaDlg console(dekta::kDirectMode, 50ms);
+    EXPECT_EQ(console.RunModal(), ui::kIdCancel);
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>(3, ui::Worker::kStuckMessage));
+    EXPECT_FALSE(console.Polling().WorkerActive());
+}
 
 // A sensor unit reached through an indicator unit's routing window.
 struct RoutedCase : NamedCase {
