@@ -166,6 +166,13 @@ TEST_F(TcpStrayReplies, AReplyToAnotherRequestIsRefusedAndLeavesNothingBehind) {
     EXPECT_EQ(ReadOne(1), 22);
 }
 
+TEST_F(TcpStrayReplies, AConnectionTheUnitDroppedIsMadeAnewForTheNextRequest) {
+    AnswerFirstReadOfZeroWith(PeerReply{{}, true});
+    EXPECT_EQ(ReadOne(0), -1);
+    EXPECT_EQ(ReadOne(1), 22);
+    EXPECT_EQ(link.IsOpen(), 1);
+}
+
 struct EchoCase : NamedCase {
     Bytes echo;  // unit identifier, function, register, count
     int result;

@@ -199,6 +199,17 @@ protected:
     void SetUp() override { Start(Simulator::Indicator({5, 7, 9}), 1); }
 };
 
+// The register browser reads 127 registers of an indicator unit at once: a reply of
+// 259 bytes on the line.
+TEST_F(SerialIndicator, Reads127RegistersAtOnce) {
+    FrameBuffer reply{};
+    ASSERT_EQ(link.ReadRegisters(0, 127, reply), 1);
+    EXPECT_EQ(ReplyWord(reply, 120), 9);  // entry 2, unit 9
+    EXPECT_EQ(ReplyWord(reply, 126), 29);
+    EXPECT_TRUE(messages.All().empty());
+    EXPECT_EQ(sim->Log().Entries().back().bytes.size(), 259u);
+}
+
 TEST_F(SerialIndicator, RoutedUnitThroughWindow800) {
     const std::uint16_t id = 7, route = 7;
     ASSERT_EQ(link.WriteRegisters(22, 1, &id), 1);

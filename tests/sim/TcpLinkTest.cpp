@@ -195,17 +195,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"HeldOpen", "hold", false, 0, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The simulator's side of a dropped connection: the link is closed and opened again by
-// the test, and the unit serves the new connection as before.
-TEST_F(TcpIndicator, ServesANewConnectionAfterADrop) {
+TEST_F(TcpIndicator, ReconnectsAfterADroppedConnection) {
     ASSERT_EQ(sim->Control("fault drop every 2"), "ok drop every 2");
     FrameBuffer reply{};
     ASSERT_EQ(link.ReadRegisters(ind::kEntryCountRegister, 1, reply), 1);
     EXPECT_EQ(link.ReadRegisters(ind::kEntryCountRegister, 1, reply), 0);
-    link.Close();
-    ASSERT_EQ(link.Open(), 1);
-    EXPECT_EQ(link.ReadRegisters(ind::kEntryCountRegister, 1, reply), 1);
+    // The link connects anew by itself; the unit sees a second connection.
+    ASSERT_EQ(link.ReadRegisters(ind::kEntryCountRegister, 1, reply), 1);
     EXPECT_EQ(ReplyWord(reply, 0), 4);
+    EXPECT_EQ(link.IsOpen(), 1);
+    bool second = false;
+    for (const auto& e : sim->Log().Entries()) second = second || e.channel == "tcp#2";
+    EXPECT_TRUE(second);
+}
+
+// The register browser reads 127 registers of an indicator unit at once.
+TEST_F(TcpIndicator, Reads127RegistersAtOnce) {
+    FrameBuffer reply{};
+    ASSERT_EQ(link.ReadRegisters(0, 127, reply), 1);
+    EXPECT_EQ(ReplyWord(reply, 120), 9);  // entry 2, unit 9
+    EXPECT_EQ(ReplyWord(reply, 126), 29);
+    EXPECT_TRUE(messages.All().empty());
 }
 
 TEST(TcpServer, RefusesToBindOutsideLoopback) {
