@@ -2,7 +2,10 @@
 
 #include "app/AboutDlg.h"
 #include "app/Help.h"
+#include "indicator/IndicatorDialogs.h"
+#include "indicator/KalvioDlg.h"
 #include "link/UnitModes.h"
+#include "platform/MessageSink.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
 
@@ -11,7 +14,8 @@ namespace kalvio::app {
 namespace {
 
 // The shell's commands that a console offers; consoles never include the shell.
-void LendShellCommands(sensor::SensorServiceDialogs& services) {
+template <class Table>
+void LendShellCommands(Table& services) {
     services.help = [] { OpenHelp(); };
     services.about = [] { CAboutDlg().RunModal(); };
 }
@@ -20,7 +24,13 @@ void LendShellCommands(sensor::SensorServiceDialogs& services) {
 
 CKalvioApp::Consoles AvailableConsoles() {
     LendShellCommands(sensor::ServiceDialogs());
+    LendShellCommands(indicator::Dialogs());
+    indicator::Dialogs().notAvailable = [] { platform::ShowMessage(CKalvioApp::kNotAvailable); };
     CKalvioApp::Consoles consoles;
+    consoles.indicator = [] {
+        indicator::CKalvioDlg console;
+        console.RunModal();
+    };
     consoles.sensor = [] {
         sensor::CDektaDlg console(link::kDirectMode);
         console.RunModal();

@@ -24,7 +24,7 @@ int CKalvioApp::InitInstance() {
     if (*console)
         (*console)();
     else
-        platform::ShowMessage("Консоль этого устройства в данной сборке пока недоступна");
+        platform::ShowMessage(kNotAvailable);
     return 0;
 }
 

@@ -1,0 +1,10 @@
+#include "indicator/IndicatorDialogs.h"
+
+namespace kalvio::indicator {
+
+IndicatorDialogs& Dialogs() {
+    static IndicatorDialogs dialogs;
+    return dialogs;
+}
+
+}  // namespace kalvio::indicator

@@ -1,0 +1,180 @@
+#include "indicator/IndicatorPolling.h"
+
+#include <string>
+#include <utility>
+
+#include "indicator/PanelView.h"
+#include "link/Connect1.h"
+#include "platform/MessageSink.h"
+#include "platform/Sleeper.h"
+#include "platform/Trace.h"
+
+using namespace std::chrono_literals;
+
+namespace kalvio::indicator {
+
+using namespace model::indicator;
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+IndicatorPolling::IndicatorPolling(ui::DialogModel& window, std::chrono::milliseconds stopBound)
+    : window_(window), reopen_(stopBound), poller_(stopBound) {}
+
+IndicatorPolling::~IndicatorPolling() {
+    reopen_.ClearRunFlag();
+    poller_.ClearRunFlag();
+}
+
+void IndicatorPolling::SetConfiguration(int count, const Ids& ids) {
+    Lock lock(lock_);
+    entryCount_ = count >= 0 && count <= kMaxEntries ? count : 0;
+    ids_ = ids;
+}
+
+int IndicatorPolling::EntryCount() {
+    Lock lock(lock_);
+    return entryCount_;
+}
+
+int IndicatorPolling::FoundAddress() {
+    Lock lock(lock_);
+    return foundAddress_;
+}
+
+int IndicatorPolling::LampState(int cell) {
+    Lock lock(lock_);
+    return cell >= 0 && cell < kCellCount ? lamps_[static_cast<std::size_t>(cell)] : panel_view::kLampGrey;
+}
+
+model::StateRecord IndicatorPolling::StateOf(int cell) {
+    Lock lock(lock_);
+    return cell >= 0 && cell < kCellCount ? states_[static_cast<std::size_t>(cell)] : model::StateRecord{};
+}
+
+bool IndicatorPolling::Start(CConnect* link) {
+    if (!link) return false;
+    return poller_.Start([this, link](const std::atomic<bool>& run) { Loop(link, run); });
+}
+
+bool IndicatorPolling::Stop() { return poller_.Stop(); }
+
+void IndicatorPolling::Loop(CConnect* link, const std::atomic<bool>& run) {
+    while (run) {
+        const int ok = PollOnce(*link);
+        platform::SleepFor(PollPause());
+        if (ok) continue;
+        ClearPanel();
+        // A stop asked for during the failed cycle is not a lost link.
+        if (run) platform::ShowMessage(kLinkLost);
+        return;
+    }
+}
+
+int IndicatorPolling::PollOnce(CConnect& link) {
+    int count = 0;
+    Ids ids{};
+    {
+        Lock lock(lock_);
+        count = entryCount_;
+        ids = ids_;
+    }
+    if (count == 0) {
+        // Nothing configured (any more): the panel shows no unit.
+        ClearPanel();
+        return 1;
+    }
+    const auto reads = model::RecordReads(count);
+    link::FrameBuffer reply{};
+    if (!link.ReadRegisters(reads[0].first, reads[0].count, reply)) return 0;
+    if (reads.size() == 2) {
+        link::FrameBuffer second{};
+        if (!link.ReadRegisters(reads[1].first, reads[1].count, second)) return 0;
+        Lock lock(lock_);
+        model::MergeRecordReplies(reply, reads[0].count, second, reads[1].count);
+    }
+    if (link.IsOpen()) ShowRecords(reply, count, ids);
+    if (platform::TraceEnabled()) platform::Trace("ShowEndText  " + std::to_string(reply[0]) + "\n");
+    if (!link.IsOpen()) ClearPanel();
+    return 1;
+}
+
+void IndicatorPolling::ShowRecords(const link::FrameBuffer& reply, int count, const Ids& ids) {
+    for (int i = 0; i < count; ++i) {
+        const int cell = model::CellOfEntry(i, count);
+        const model::LiveRecord record = model::DecodeLiveRecord(reply, i);
+        if (i < count - 1) panel_view::ShowNumber(window_, cell, ids[static_cast<std::size_t>(i)]);
+        panel_view::ShowValues(window_, cell, record);
+        if (i == count - 1) {
+            {
+                Lock lock(lock_);
+                foundAddress_ = record.foundAddress;
+            }
+            panel_view::ShowFoundAddress(window_, record.foundAddress);
+        }
+        const model::StateRecord state = model::MakeStateRecord(record);
+        SetLamp(cell, model::IsAlarm(state) ? panel_view::kLampRed : panel_view::kLampGreen, state);
+    }
+    panel_view::HideUnusedCells(window_, count - 1);
+}
+
+void IndicatorPolling::SetLamp(int cell, int lamp, const model::StateRecord& state) {
+    {
+        Lock lock(lock_);
+        lamps_[static_cast<std::size_t>(cell)] = lamp;
+        states_[static_cast<std::size_t>(cell)] = state;
+    }
+    panel_view::DrawLamp(window_, cell, lamp);
+}
+
+void IndicatorPolling::ClearPanel() {
+    panel_view::ResetTexts(window_);
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        {
+            Lock lock(lock_);
+            lamps_[static_cast<std::size_t>(cell)] = panel_view::kLampGrey;
+        }
+        panel_view::DrawLamp(window_, cell, panel_view::kLampGrey);
+    }
+}
+
+std::chrono::milliseconds IndicatorPolling::PollPause() {
+    Lock lock(lock_);
+    return pollPause_;
+}
+
+void IndicatorPolling::DoublePollPause() {
+    Lock lock(lock_);
+    pollPause_ *= 2;
+}
+
+void IndicatorPolling::HalvePollPause() {
+    Lock lock(lock_);
+    pollPause_ /= 2;
+}
+
+void IndicatorPolling::StartReopenWait(int seconds) {
+    unsigned generation = 0;
+    {
+        Lock lock(lock_);
+        reopenWait_ = true;
+        generation = ++reopenGeneration_;
+    }
+    // One-second steps, so that closing the console never waits out a whole delay.
+    reopen_.Start([this, seconds, generation](const std::atomic<bool>& run) {
+        for (int s = 0; s < seconds && run; ++s) platform::SleepFor(1s);
+        Lock lock(lock_);
+        if (generation == reopenGeneration_) reopenWait_ = false;
+    });
+}
+
+bool IndicatorPolling::TakeReopenWait() {
+    Lock lock(lock_);
+    ++reopenGeneration_;
+    return std::exchange(reopenWait_, false);
+}
+
+bool IndicatorPolling::ReopenWaitPending() {
+    Lock lock(lock_);
+    return reopenWait_;
+}
+
+}  // namespace kalvio::indicator

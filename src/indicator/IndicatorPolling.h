@@ -1,0 +1,93 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+
+#include "link/Frame.h"
+#include "model/IndicatorMap.h"
+#include "model/LiveRecords.h"
+#include "platform/ui/DialogModel.h"
+#include "platform/ui/Worker.h"
+
+namespace kalvio::link {
+class CConnect;
+}  // namespace kalvio::link
+
+namespace kalvio::indicator {
+
+using link::CConnect;
+
+// The indicator console's per-cell model and its two workers: the polling worker, which
+// reads the live records of every entry and shows them in the panel, and the reopen
+// wait that runs after each stop. Everything here is guarded by the console lock, which
+// is never held across an exchange or while a message is shown.
+class IndicatorPolling {
+public:
+    static constexpr std::chrono::milliseconds kPollPause{1000};
+    static constexpr const char* kLinkLost = "Связь с устройством потеряна";
+
+    using Ids = std::array<int, model::indicator::kMaxEntries>;
+
+    IndicatorPolling(ui::DialogModel& window, std::chrono::milliseconds stopBound = ui::Worker::kDefaultBound);
+    ~IndicatorPolling();
+    IndicatorPolling(const IndicatorPolling&) = delete;
+    IndicatorPolling& operator=(const IndicatorPolling&) = delete;
+
+    std::recursive_mutex& ConsoleLock() { return lock_; }
+
+    // The entries to poll, taken together so that a cycle never decodes with IDs of
+    // another count. A count outside 0..21 is not a configuration and is kept as 0.
+    void SetConfiguration(int count, const Ids& ids);
+    int EntryCount();
+    int FoundAddress();
+    int LampState(int cell);
+    model::StateRecord StateOf(int cell);
+
+    // Starts the polling worker on `link`; false when none started (a stop still waiting
+    // or the previous worker stuck).
+    bool Start(CConnect* link);
+    // Clears the run flag and waits, serving the window, until the worker has ended.
+    // False when it is stuck past the bound (the user has been told).
+    bool Stop();
+    bool Polling() const { return poller_.Active(); }
+    int RunFlag() const { return poller_.RunFlag() ? 1 : 0; }
+
+    // One cycle: non-zero when the data was obtained.
+    int PollOnce(CConnect& link);
+    // Every cell back to "0" and a grey lamp.
+    void ClearPanel();
+
+    // The poll pause, doubled while a routed sensor console polls the same line.
+    std::chrono::milliseconds PollPause();
+    void DoublePollPause();
+    void HalvePollPause();
+
+    // After a stop: a unit may be reconnected only after `seconds`.
+    void StartReopenWait(int seconds);
+    // Whether a reopen wait is still running; clears it, so a connect waits it out itself.
+    bool TakeReopenWait();
+    bool ReopenWaitPending();
+
+private:
+    void Loop(CConnect* link, const std::atomic<bool>& run);
+    void ShowRecords(const link::FrameBuffer& reply, int count, const Ids& ids);
+    void SetLamp(int cell, int lamp, const model::StateRecord& state);
+
+    ui::DialogModel& window_;
+    std::recursive_mutex lock_;
+    int entryCount_ = 0;
+    Ids ids_{};
+    std::array<int, model::indicator::kCellCount> lamps_{};
+    std::array<model::StateRecord, model::indicator::kCellCount> states_{};
+    int foundAddress_ = 0;
+    std::chrono::milliseconds pollPause_ = kPollPause;
+    bool reopenWait_ = false;
+    // Each reopen wait clears the flag only while no later stop or connect has taken it.
+    unsigned reopenGeneration_ = 0;
+    // Last: destroyed first, so their threads end before what they use goes.
+    ui::Worker reopen_;
+    ui::Worker poller_;
+};
+
+}  // namespace kalvio::indicator

@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "model/IndicatorMap.h"
+#include "options/ProccesStart.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Worker.h"
+
+namespace kalvio::options {
+
+// A text and a progress bar over a job that runs one step per value on a worker; the
+// dialog ends itself with 1 after the last step. It has no buttons: Esc ends it only
+// once the worker has ended (a load whose start failed).
+class CProccesDlg : public kalvio::ui::Dialog {
+public:
+    enum JobKind : int { kNoJob = 0, kWaitJob = 1, kConfigJob = 2 };
+
+    CProccesDlg();
+    ~CProccesDlg() override;
+
+    int jobKind = kNoJob;
+    int stepCount = 0;
+    std::array<int, model::indicator::kMaxEntries> stepValues{};
+    CConnect* link = nullptr;
+    std::string text;
+    std::string title;  // the configuration job's only
+    int started = 1;
+
+protected:
+    void OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override;
+
+private:
+    void Steps();
+
+    std::unique_ptr<CProccesStart> job_;
+    // After the job: destroyed first, so the job goes only after its worker returned.
+    kalvio::ui::Worker worker_;
+};
+
+}  // namespace kalvio::options

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace kalvio::link {
+class CConnect;
+}  // namespace kalvio::link
+
+namespace kalvio::options {
+
+using link::CConnect;
+
+// A background job of the progress dialog: one step per value of its list. A job
+// borrows the console's link and never closes or destroys it.
+class CProccesStart {
+public:
+    virtual ~CProccesStart() = default;
+    virtual void Run(int /*value*/) {}
+
+    CConnect* link = nullptr;
+};
+
+// Waits one second per step: the reopen delay of a link, shown as it runs out.
+class CProccesWait : public CProccesStart {
+public:
+    void Run(int value) override;
+};
+
+// Loads one configuration entry into an indicator unit per step; the entry for the
+// new-unit address comes last and ends the load.
+class CProccesConfig : public CProccesStart {
+public:
+    // Announces the load (command 6); non-zero when the unit took it.
+    int Start();
+    void Run(int id) override;
+
+    int count = 0;  // the steps of the load
+
+private:
+    // Ends the load (command 3) and reads the entries back until the first empty one.
+    void Check();
+};
+
+}  // namespace kalvio::options
