@@ -32,5 +32,21 @@ TEST(Consoles, SensorChoiceRunsTheDirectSensorConsoleWithHelpAndAbout) {
     EXPECT_TRUE(backend.Errors().empty());
 }
 
+TEST(Consoles, IndicatorChoiceRunsTheIndicatorConsoleWithHelpAndTheShellsWordForMissingDialogs) {
+    resources::InstallResources();
+    ui::ScriptedBackend backend;
+    RecordingOpener opener(true);
+    backend.OnOpen(129, {script::Click(1003), script::Click(1000)});
+    backend.OnOpen(102, {script::Menu(32804), script::Menu(32801), script::Menu(32774)});
+
+    EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
+
+    EXPECT_EQ(backend.Opened(), (std::vector<int>{129, 102}));
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0].filename(), kHelpGuide);
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{CKalvioApp::kNotAvailable}) << "the register browser";
+    EXPECT_TRUE(backend.Errors().empty());
+}
+
 }  // namespace
 }  // namespace kalvio::app

@@ -1,0 +1,127 @@
+// A double-clicked cell routes the indicator unit to its sensor unit, which a sensor
+// console then services through the routing window until it closes.
+#include "IndicatorFixture.h"
+#include "NamedCase.h"
+#include "resources/ids/SensorConsoleIds.h"
+#include "sensor/Dekta.h"
+
+namespace kalvio::test {
+namespace {
+
+using indicator::CKalvioDlg;
+namespace script = ui::script;
+namespace sensor_ids = kalvio::ids::sensor_console;
+
+// Record reads of the indicator polling; a single link-lost word is the selection's.
+bool IsPoll(const Seen& s) {
+    return s.function == 3 && s.first >= ind::kRecordFirst && s.first < ind::kRouteWindowSerial && s.count > 1;
+}
+
+std::vector<Seen> WithoutIndicatorPolls(const std::vector<Seen>& traffic) {
+    std::vector<Seen> out;
+    for (const auto& s : traffic)
+        if (!IsPoll(s)) out.push_back(s);
+    return out;
+}
+
+struct RouteCase : NamedCase {
+    bool tcp;
+    int base, routeCommand, routeRead;
+};
+
+class Routing : public IndicatorConsoleTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
+    const auto c = GetParam();
+    Serve({5, 7}, c.tcp);
+    ASSERT_EQ(unit->Control("unit 7 concentration 12.5").rfind("ok", 0), 0u);
+    std::size_t atDoubleClick = 0;
+    std::chrono::milliseconds pauseWhileOpen{0}, pauseAfter{0};
+    int base = 0;
+    CKalvioDlg* owner = nullptr;
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart), WaitForCycles(1), script::Do([&](ui::Dialog& d) {
+                        base = link::RegisterBase;
+                        EXPECT_EQ(Console(d).RouteCommand(), c.routeCommand);
+                        EXPECT_EQ(Console(d).RouteReadRegister(), c.routeRead);
+                        atDoubleClick = WithoutIndicatorPolls(Traffic()).size();
+                    }),
+                    script::DoubleClickControl(console_ids::Cell(1).frame), script::Do([&](ui::Dialog& d) {
+                        pauseAfter = Console(d).Polling().PollPause();
+                    }),
+                    script::Menu(console_ids::kExit)});
+    backend.OnOpen(sensor_ids::kTemplate,
+                   {WaitForText(sensor_ids::kConcentrationField, "12.5"), script::Do([&](ui::Dialog& d) {
+                        EXPECT_EQ(d.Caption(), "Настройка БС №7");
+                        // The indicator console's own poll pause, doubled meanwhile.
+                        pauseWhileOpen = owner->Polling().PollPause();
+                    }),
+                    script::Menu(sensor_ids::kExit)});
+    CKalvioDlg console;
+    owner = &console;
+    console.RunModal();
+
+    EXPECT_EQ(base, c.base);
+    EXPECT_EQ(pauseWhileOpen, std::chrono::milliseconds(2000));
+    EXPECT_EQ(pauseAfter, std::chrono::milliseconds(1000));
+    auto after = WithoutIndicatorPolls(Traffic());
+    after.erase(after.begin(), after.begin() + static_cast<long>(std::min(after.size(), atDoubleClick)));
+    const std::uint16_t route = static_cast<std::uint16_t>(c.routeCommand);
+    const std::vector<Seen> selection = {{3, 4, 1, {}}, {3, 110, 1, {}}, {3, 513, 1, {}},
+                                         {16, 22, 1, {7}}, {16, 21, 1, {route}}, {3, c.routeRead, 1, {}}};
+    ASSERT_GE(after.size(), selection.size() + 3) << ::testing::PrintToString(after);
+    // Counted from the double-click: the indicator polls before it are gone, so the
+    // selection starts where the console's own requests do.
+    const auto first = std::search(after.begin(), after.end(), selection.begin(), selection.end());
+    ASSERT_NE(first, after.end()) << ::testing::PrintToString(after);
+    const Seen sensorPoll{3, c.base, 32, {}};
+    EXPECT_EQ(*(first + static_cast<long>(selection.size())), sensorPoll);
+    const std::vector<Seen> release = {{16, 22, 1, {0}}, {16, 21, 1, {route}}};
+    EXPECT_TRUE(std::equal(release.begin(), release.end(), after.end() - 2)) << ::testing::PrintToString(after);
+    EXPECT_TRUE(backend.MessageTexts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, Routing,
+                         ::testing::Values(RouteCase{{"Serial"}, false, 800, 7, 32}, RouteCase{{"Tcp"}, true, 1200, 9, 34}),
+                         kCaseName);
+
+struct RefusalCase : NamedCase {
+    int cell;
+    const char* command;  // to the simulator first, or ""
+    const char* message;
+};
+
+class Refusals : public IndicatorConsoleTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusals, OpenNoSensorConsoleAndRouteNothing) {
+    const auto c = GetParam();
+    Serve({5, 7}, false);
+    if (*c.command) ASSERT_EQ(unit->Control(c.command).rfind("ok", 0), 0u);
+    ASSERT_EQ(unit->Control("scan").rfind("ok", 0), 0u);
+    backend.OnOpen(console_ids::kTemplate, {script::Menu(console_ids::kStart), WaitForCycles(1),
+                                            script::DoubleClickControl(console_ids::Cell(c.cell).frame),
+                                            script::Menu(console_ids::kExit)});
+    CKalvioDlg().RunModal();
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});
+    for (const auto& s : Traffic()) EXPECT_NE(s.function, 16) << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, Refusals,
+    ::testing::Values(RefusalCase{{"CellWithoutEntry"}, 2, "", CKalvioDlg::kUnitNotConfigured},
+                      RefusalCase{{"CellBeyondEntries"}, 12, "", CKalvioDlg::kUnitNotConfigured},
+                      RefusalCase{{"UnitLinkLost"}, 1, "unit 7 unplug", CKalvioDlg::kUnitUnreachable}),
+    kCaseName);
+
+TEST_F(IndicatorConsoleTest, DoubleClicksDoNothingBeforeTheFirstConnect) {
+    backend.OnOpen(console_ids::kTemplate, {script::DoubleClickControl(console_ids::Cell(1).frame),
+                                            script::DoubleClickControl(console_ids::Cell(1).lamp),
+                                            script::Menu(console_ids::kExit)});
+    CKalvioDlg().RunModal();
+    EXPECT_TRUE(backend.MessageTexts().empty());
+    EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});
+}
+
+}  // namespace
+}  // namespace kalvio::test
