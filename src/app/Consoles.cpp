@@ -5,6 +5,7 @@
 #include "link/UnitModes.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
+#include "service/InstalLevel.h"
 
 namespace kalvio::app {
 
@@ -16,10 +17,20 @@ void LendShellCommands(sensor::SensorServiceDialogs& services) {
     services.about = [] { CAboutDlg().RunModal(); };
 }
 
+// The service procedures the sensor console opens, whatever way it reaches its unit.
+void LendServiceProcedures(sensor::SensorServiceDialogs& services) {
+    services.thresholds = [](link::CConnect* link) {
+        service::CInstalLevel dialog;
+        dialog.link = link;
+        dialog.RunModal();
+    };
+}
+
 }  // namespace
 
 CKalvioApp::Consoles AvailableConsoles() {
     LendShellCommands(sensor::ServiceDialogs());
+    LendServiceProcedures(sensor::ServiceDialogs());
     CKalvioApp::Consoles consoles;
     consoles.sensor = [] {
         sensor::CDektaDlg console(link::kDirectMode);
