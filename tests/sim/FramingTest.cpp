@@ -10,6 +10,8 @@
 #include "sim/TcpFraming.h"
 #include "sim/Wire.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using kalvio::test::kCaseName;

@@ -19,6 +19,8 @@
 #include "sim/SensorRegisters.h"
 #include "sim/Simulator.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using kalvio::test::kCaseName;
@@ -82,7 +84,7 @@ TEST_F(SerialLink, PollReadsWhatTheUnitHolds) {
 }
 
 TEST_F(SerialLink, StoredWriteInDirectModeHasTheExactSequence) {
-    link.SetDeviceMode(CConnect::kDirectSensorMode);
+    link.SetDeviceMode(kalvio::link::kDirectMode);
     const std::uint16_t thresholds[] = {25, 30};
     ASSERT_EQ(link.WriteAndStore(0, 2, thresholds), 1);
     const Requests prepared{{3, 25}, {16, 32}};
@@ -110,7 +112,7 @@ TEST_F(SerialLink, WritesAtAnyLegalSize) {
 TEST_F(SerialLink, NewUnitTakesItsAddressFromALoneWrite) {
     link.Close();
     Start(Simulator::Sensor(sensor::kNewUnitAddress), sensor::kNewUnitAddress);
-    EXPECT_EQ(link.DeviceMode(), CConnect::kNewUnitMode);
+    EXPECT_EQ(link.DeviceMode(), kalvio::link::kNewUnitMode);
     const std::uint16_t address = 26;
     ASSERT_EQ(link.WriteRegisters(sensor::kAddress, 1, &address), 1);
     EXPECT_NE(sim->Status().find("sensor 26"), std::string::npos) << sim->Status();

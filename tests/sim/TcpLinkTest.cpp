@@ -21,6 +21,8 @@
 #include "sim/SensorRegisters.h"
 #include "sim/Simulator.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using kalvio::test::kCaseName;
