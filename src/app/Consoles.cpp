@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/Help.h"
 #include "link/UnitModes.h"
+#include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
 
@@ -16,10 +17,17 @@ void LendShellCommands(sensor::SensorServiceDialogs& services) {
     services.about = [] { CAboutDlg().RunModal(); };
 }
 
+void LendDeviceDialogs(sensor::SensorServiceDialogs& services) {
+    services.registerReader = [](link::CConnect* link, int consoleMode) {
+        registers::CReadRegister(link, consoleMode).RunModal();
+    };
+}
+
 }  // namespace
 
 CKalvioApp::Consoles AvailableConsoles() {
     LendShellCommands(sensor::ServiceDialogs());
+    LendDeviceDialogs(sensor::ServiceDialogs());
     CKalvioApp::Consoles consoles;
     consoles.sensor = [] {
         sensor::CDektaDlg console(link::kDirectMode);
