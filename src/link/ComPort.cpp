@@ -12,14 +12,6 @@ namespace {
 std::chrono::milliseconds ReadWait(int count) { return count > 60 ? 200ms : 100ms; }
 std::chrono::milliseconds WriteWait(int count) { return count > 5 ? 400ms : 200ms; }
 
-// How an exchange with attempts ended.
-enum class Outcome { Valid, Silent, Invalid };
-
-void Report(Outcome outcome, PendingMessages& messages) {
-    if (outcome == Outcome::Invalid) messages.Add(link_text::kNoLink);
-    if (outcome == Outcome::Silent) messages.Add(link_text::kNotConnected);
-}
-
 }  // namespace
 
 int CComPort::Open() {
@@ -59,59 +51,40 @@ void CComPort::OpenIfClosed(PendingMessages& messages) {
 }
 
 int CComPort::Close() {
+    std::lock_guard lock(Lock());
     if (handleHeld_ && port_.Close()) handleHeld_ = false;
     return 0;
 }
 
-void CComPort::SendFrame(const FrameBuffer& frame, std::size_t length) {
-    port_.Write(frame.data(), length);
-}
-
-long CComPort::ReadReply(FrameBuffer& buffer) {
-    // Stale bytes of an earlier reply must never pass for part of this one.
-    buffer.fill(0);
-    return port_.Read(buffer.data(), kFrameLengthByte);
-}
-
-bool CComPort::ReadUnderLock(int first, int count, FrameBuffer& reply, PendingMessages& messages) {
-    Outcome outcome = Outcome::Invalid;
-    for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
-        FrameBuffer request{};
-        SendFrame(request, BuildReadRequest(request, settings_.unitNumber, first, count));
-        kalvio::platform::SleepFor(ReadWait(count));
-        const long got = ReadReply(reply);
-        if (got <= 0) {
-            outcome = Outcome::Silent;
-            break;
-        }
-        if (ValidateReadReply(reply, count, static_cast<std::size_t>(got))) {
-            outcome = Outcome::Valid;
-            break;
-        }
+CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t length, int attempts,
+                                     std::chrono::milliseconds wait, FrameBuffer& reply, ReplyCheck valid,
+                                     int count) {
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        // Whatever is waiting now (the late reply to an earlier request) cannot answer this one.
+        port_.DiscardInput();
+        port_.Write(request.data(), length);
+        kalvio::platform::SleepFor(wait);
+        // Stale bytes of an earlier reply must never pass for part of this one.
+        reply.fill(0);
+        const long got = port_.Read(reply.data(), kFrameLengthByte);
+        if (got <= 0) return Outcome::Silent;
+        if (valid(reply, count, static_cast<std::size_t>(got))) return Outcome::Valid;
     }
-    Report(outcome, messages);
-    return outcome == Outcome::Valid;
+    return Outcome::Invalid;
 }
 
-bool CComPort::WriteUnderLock(int first, int count, const std::uint16_t* values, PendingMessages& messages) {
+CConnect::Outcome CComPort::ReadUnderLock(int first, int count, FrameBuffer& reply) {
+    FrameBuffer request{};
+    const std::size_t length = BuildReadRequest(request, settings_.unitNumber, first, count);
+    if (length == 0) return Outcome::Invalid;
+    return Exchange(request, length, kReadAttempts, ReadWait(count), reply, ValidateReadReply, count);
+}
+
+CConnect::Outcome CComPort::WriteUnderLock(int first, int count, const std::uint16_t* values) {
     FrameBuffer request{};
     const std::size_t length = BuildWriteRequest(request, settings_.unitNumber, first, count, values);
-    if (length == 0) return false;
-    Outcome outcome = Outcome::Invalid;
-    for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
-        SendFrame(request, length);
-        kalvio::platform::SleepFor(WriteWait(count));
-        FrameBuffer reply{};
-        const long got = ReadReply(reply);
-        if (got <= 0) {
-            outcome = Outcome::Silent;
-            break;
-        }
-        if (ValidateWriteReply(reply, static_cast<std::size_t>(got))) {
-            outcome = Outcome::Valid;
-            break;
-        }
-    }
-    Report(outcome, messages);
-    return outcome == Outcome::Valid;
+    if (length == 0) return Outcome::Invalid;
+    FrameBuffer reply{};
+    const ReplyCheck echo = [](FrameBuffer& r, int, std::size_t received) { return ValidateWriteReply(r, received); };
+    return Exchange(request, length, kWriteAttempts, WriteWait(count), reply, echo, count);
 }

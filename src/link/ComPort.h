@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <string>
 
 #include "link/Connect1.h"
@@ -11,10 +13,12 @@ public:
     CComPort() = default;
 
     int Open();
+    // Waits for an exchange under way, so a read never loses its port mid-way.
     int Close() override;
     int ReopenDelay() override { return 2; }
     int IsOpen() override { return handleHeld_ ? 1 : 0; }
     int DeviceMode() override { return deviceMode_; }
+    int ReadTenRegisters(int first, std::uint16_t words[10]) override { return ReadTenThroughLink(first, words); }
     void SetDeviceMode(int mode) { deviceMode_ = mode; }
 
     static constexpr int kReadAttempts = 4;
@@ -22,19 +26,24 @@ public:
 
 protected:
     void OpenIfClosed(PendingMessages& messages) override;
-    bool ReadUnderLock(int first, int count, FrameBuffer& reply, PendingMessages& messages) override;
-    bool WriteUnderLock(int first, int count, const std::uint16_t* values, PendingMessages& messages) override;
+    Outcome ReadUnderLock(int first, int count, FrameBuffer& reply) override;
+    Outcome WriteUnderLock(int first, int count, const std::uint16_t* values) override;
 
 private:
+    // Whether the bytes read (`received` of them) are a valid reply to a request for
+    // `count` registers.
+    using ReplyCheck = bool (*)(FrameBuffer& reply, int count, std::size_t received);
+
     bool OpenPort(PendingMessages& messages);
-    void SendFrame(const FrameBuffer& frame, std::size_t length);
-    // Bytes read into bytes 0..1022, or -1 when the port failed.
-    long ReadReply(FrameBuffer& buffer);
+    // Sends `request` and reads the reply, again while the unit answers with bytes that
+    // do not pass `valid`, up to `attempts` times.
+    Outcome Exchange(const FrameBuffer& request, std::size_t length, int attempts, std::chrono::milliseconds wait,
+                     FrameBuffer& reply, ReplyCheck valid, int count);
 
     kalvio::platform::SerialPort port_;
     // Set after an open attempt, also a failed one: such a link counts as open and its
-    // exchanges fail until Close.
-    bool handleHeld_ = false;
+    // exchanges fail until Close. Read without the lock by IsOpen.
+    std::atomic<bool> handleHeld_ = false;
     SerialLinkSettings settings_;
-    int deviceMode_ = 0;
+    std::atomic<int> deviceMode_ = 0;
 };

@@ -8,7 +8,7 @@ int CConnect::ReadRegisters(int first, int count, FrameBuffer& reply) {
     PendingMessages messages;
     std::lock_guard lock(lock_);
     OpenIfClosed(messages);
-    return ReadUnderLock(first, count, reply, messages) ? 1 : 0;
+    return Read(first, count, reply, messages) ? 1 : 0;
 }
 
 int CConnect::WriteRegisters(int first, int count, const std::uint16_t* values) {
@@ -17,26 +17,44 @@ int CConnect::WriteRegisters(int first, int count, const std::uint16_t* values) 
     OpenIfClosed(messages);
     // A failed preparation means the requested write was never sent: that is a failure.
     if (DeviceMode() == kDirectSensorMode && !PrepareWrite(messages)) return 0;
-    return WriteUnderLock(first, count, values, messages) ? 1 : 0;
+    return Write(first, count, values, messages) ? 1 : 0;
+}
+
+void CConnect::Report(Outcome outcome, PendingMessages& messages) {
+    if (outcome == Outcome::Silent) messages.Add(link_text::kNotConnected);
+    if (outcome == Outcome::Invalid) messages.Add(link_text::kNoLink);
+}
+
+bool CConnect::Read(int first, int count, FrameBuffer& reply, PendingMessages& messages) {
+    const Outcome outcome = ReadUnderLock(first, count, reply);
+    if (ReportsReadFailures()) Report(outcome, messages);
+    return outcome == Outcome::Valid;
+}
+
+bool CConnect::Write(int first, int count, const std::uint16_t* values, PendingMessages& messages) {
+    const Outcome outcome = WriteUnderLock(first, count, values);
+    Report(outcome, messages);
+    return outcome == Outcome::Valid;
 }
 
 bool CConnect::PrepareWrite(PendingMessages& messages) {
     FrameBuffer reply{};
-    if (!ReadUnderLock(kPrepareSourceRegister, 1, reply, messages)) return false;
+    if (!Read(kPrepareSourceRegister, 1, reply, messages)) return false;
     const std::uint16_t value = ReplyWord(reply, 0);
-    return WriteUnderLock(kPrepareTargetRegister, 1, &value, messages);
+    return Write(kPrepareTargetRegister, 1, &value, messages);
 }
 
 void CConnect::OpenIfClosed(PendingMessages&) {}
-bool CConnect::ReadUnderLock(int, int, FrameBuffer&, PendingMessages&) { return true; }
-bool CConnect::WriteUnderLock(int, int, const std::uint16_t*, PendingMessages&) { return true; }
+CConnect::Outcome CConnect::ReadUnderLock(int, int, FrameBuffer&) { return Outcome::Valid; }
+CConnect::Outcome CConnect::WriteUnderLock(int, int, const std::uint16_t*) { return Outcome::Valid; }
 
 int CConnect::Close() { return 0; }
 int CConnect::ReopenDelay() { return 0; }
 int CConnect::IsOpen() { return 0; }
 int CConnect::DeviceMode() { return 0; }
+int CConnect::ReadTenRegisters(int, std::uint16_t*) { return 0; }
 
-int CConnect::ReadTenRegisters(int first, std::uint16_t words[10]) {
+int CConnect::ReadTenThroughLink(int first, std::uint16_t words[10]) {
     FrameBuffer reply{};
     if (!ReadRegisters(first, 10, reply)) return 0;
     for (int i = 0; i < 10; ++i) words[i] = ReplyWord(reply, i);

@@ -54,14 +54,25 @@ public:
     static void SaveSetting(const char* value, const char* name);
 
 protected:
+    // How one exchange with its attempts ended: a valid reply, no reply at all, or only
+    // replies that were not valid. The failure texts follow from it in one place.
+    enum class Outcome { Valid, Silent, Invalid };
+
     std::recursive_mutex& Lock() { return lock_; }
-    // The transport's steps, run under the lock; failures go to `messages`. The base
-    // versions do nothing and succeed.
+    // The transport's steps, run under the lock. The base versions do nothing and succeed.
     virtual void OpenIfClosed(PendingMessages& messages);
-    virtual bool ReadUnderLock(int first, int count, FrameBuffer& reply, PendingMessages& messages);
-    virtual bool WriteUnderLock(int first, int count, const std::uint16_t* values, PendingMessages& messages);
+    virtual Outcome ReadUnderLock(int first, int count, FrameBuffer& reply);
+    virtual Outcome WriteUnderLock(int first, int count, const std::uint16_t* values);
+    // Whether a failed read is reported; a write's failure always is.
+    virtual bool ReportsReadFailures() const { return true; }
+    // What both transports' ReadTenRegisters do: ten registers through ReadRegisters.
+    int ReadTenThroughLink(int first, std::uint16_t words[10]);
 
 private:
+    // The one place an exchange's outcome becomes the text the user reads.
+    static void Report(Outcome outcome, PendingMessages& messages);
+    bool Read(int first, int count, FrameBuffer& reply, PendingMessages& messages);
+    bool Write(int first, int count, const std::uint16_t* values, PendingMessages& messages);
     bool PrepareWrite(PendingMessages& messages);
 
     std::recursive_mutex lock_;

@@ -1,5 +1,7 @@
 #include "link/Frame.h"
 
+#include <algorithm>
+
 #include "link/SumCRC.h"
 
 void PutWord(std::uint8_t* at, std::uint16_t value) {
@@ -18,38 +20,48 @@ void PutRequestHead(std::uint8_t* at, int unit, std::uint8_t function, int first
 
 namespace {
 
-std::size_t CloseWithCrc(FrameBuffer& frame, std::uint8_t length) {
-    frame[kFrameLengthByte] = length;
-    CSumCRC::Append(frame.data(), length, CSumCRC::Of(frame.data(), length));
-    return frame[kFrameLengthByte];
+// Places the CRC of the first `covered` bytes behind them and records the length. The
+// length byte describes at most 255 bytes; a longer reply (a read of 126 or 127
+// registers) leaves it at 255.
+std::uint16_t PlaceCrc(FrameBuffer& frame, std::size_t covered) {
+    const std::uint16_t crc = CSumCRC::Of(frame.data(), covered);
+    PutWord(&frame[covered], crc);
+    frame[kFrameLengthByte] = static_cast<std::uint8_t>(std::min<std::size_t>(covered + 2, 255));
+    return crc;
+}
+
+std::size_t CloseWithCrc(FrameBuffer& frame, std::size_t covered) {
+    PlaceCrc(frame, covered);
+    return covered + 2;
 }
 
 bool CrcMatches(FrameBuffer& reply, std::size_t crcAt) {
-    const std::uint8_t first = reply[crcAt];
-    const std::uint8_t second = reply[crcAt + 1];
-    const auto length = static_cast<std::uint8_t>(crcAt);
-    const std::uint16_t crc = CSumCRC::Of(reply.data(), length);
-    CSumCRC::Append(reply.data(), length, crc);
-    return crc == (first << 8 | second);
+    const std::uint16_t received = GetWord(&reply[crcAt]);
+    return PlaceCrc(reply, crcAt) == received;
 }
 
 }  // namespace
 
+bool RequestFits(std::uint8_t function, int count) {
+    return count >= 0 && count <= (function == kWriteMultipleRegisters ? kMaxWriteCount : kMaxReadCount);
+}
+
 std::size_t BuildReadRequest(FrameBuffer& frame, int unit, int first, int count) {
+    if (!RequestFits(kReadHoldingRegisters, count)) return 0;
     PutRequestHead(frame.data(), unit, kReadHoldingRegisters, first, count);
     return CloseWithCrc(frame, 6);
 }
 
 std::size_t BuildWriteRequest(FrameBuffer& frame, int unit, int first, int count, const std::uint16_t* values) {
-    if (count < 0 || count > kMaxWriteCount) return 0;
+    if (!RequestFits(kWriteMultipleRegisters, count)) return 0;
     PutRequestHead(frame.data(), unit, kWriteMultipleRegisters, first, count);
     frame[6] = static_cast<std::uint8_t>(2 * count);
     for (int i = 0; i < count; ++i) PutWord(&frame[7 + 2 * i], values[i]);
-    return CloseWithCrc(frame, static_cast<std::uint8_t>(2 * count + 7));
+    return CloseWithCrc(frame, 7 + 2 * static_cast<std::size_t>(count));
 }
 
 bool ValidateReadReply(FrameBuffer& reply, int count, std::size_t received) {
-    if (reply[1] != kReadHoldingRegisters || count < 0 || count > kMaxReadCount) return false;
+    if (reply[1] != kReadHoldingRegisters || !RequestFits(kReadHoldingRegisters, count)) return false;
     const std::size_t crcAt = 3 + 2 * static_cast<std::size_t>(count);
     return received >= crcAt + 2 && CrcMatches(reply, crcAt);
 }

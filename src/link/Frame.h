@@ -10,9 +10,14 @@ using FrameBuffer = std::array<std::uint8_t, kFrameBufferSize>;
 
 constexpr std::uint8_t kReadHoldingRegisters = 0x03;
 constexpr std::uint8_t kWriteMultipleRegisters = 0x10;
-// Largest counts whose frames fit the 255 bytes the length byte can describe.
-constexpr int kMaxReadCount = 125;
+// A write's request must fit the 255 bytes the length byte can describe. A read's reply
+// may be longer (the indicator unit answers up to 127 registers, whose 254 data bytes
+// are the most the reply's byte count can announce); the frame buffer holds it.
+constexpr int kMaxReadCount = 127;
 constexpr int kMaxWriteCount = 123;
+
+// Whether a request of `function` for `count` registers can be framed.
+bool RequestFits(std::uint8_t function, int count);
 
 // Modbus RTU requests as the master sends them; each returns the frame length, or 0
 // when the count does not fit a frame.

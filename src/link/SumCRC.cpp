@@ -26,16 +26,25 @@ void CSumCRC::SplitTable(const std::uint16_t table[256], std::uint8_t high[256],
     }
 }
 
-std::uint16_t CSumCRC::Compute(const std::uint8_t* frame, std::uint8_t length, const std::uint8_t high[256],
-                               const std::uint8_t low[256]) {
+namespace {
+
+std::uint16_t Run(const std::uint8_t* frame, std::size_t length, const std::uint8_t high[256],
+                  const std::uint8_t low[256]) {
     std::uint8_t first = 0xFF;
     std::uint8_t second = 0xFF;
-    for (int i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < length; ++i) {
         std::uint8_t idx = first ^ frame[i];
         first = second ^ low[idx];
         second = high[idx];
     }
     return static_cast<std::uint16_t>(first << 8 | second);
+}
+
+}  // namespace
+
+std::uint16_t CSumCRC::Compute(const std::uint8_t* frame, std::uint8_t length, const std::uint8_t high[256],
+                               const std::uint8_t low[256]) {
+    return Run(frame, length, high, low);
 }
 
 std::uint8_t* CSumCRC::Append(std::uint8_t* frame, std::uint8_t length, std::uint16_t crc) {
@@ -62,7 +71,7 @@ struct Tables {
 
 }  // namespace
 
-std::uint16_t CSumCRC::Of(const std::uint8_t* frame, std::uint8_t length) {
+std::uint16_t CSumCRC::Of(const std::uint8_t* frame, std::size_t length) {
     static const Tables tables;
-    return Compute(frame, length, tables.high, tables.low);
+    return Run(frame, length, tables.high, tables.low);
 }

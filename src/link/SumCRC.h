@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // CRC-16/MODBUS over a frame, table driven. The tables belong to the caller.
@@ -15,6 +16,7 @@ public:
     // Adds 2 to `length`, stores it in the frame's length byte and places the CRC bytes.
     static std::uint8_t* Append(std::uint8_t* frame, std::uint8_t length, std::uint16_t crc);
 
-    // The CRC of `length` bytes.
-    static std::uint16_t Of(const std::uint8_t* frame, std::uint8_t length);
+    // The CRC of `length` bytes, also of a frame longer than the length byte can
+    // describe (a reply to a read of 126 or 127 registers).
+    static std::uint16_t Of(const std::uint8_t* frame, std::size_t length);
 };

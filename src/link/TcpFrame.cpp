@@ -5,7 +5,7 @@
 std::size_t BuildTcpRequest(FrameBuffer& frame, std::uint8_t function, int unit, int first, int count,
                             const std::uint16_t* values) {
     const bool write = function == kWriteMultipleRegisters;
-    if (count < 0 || count > (write ? kMaxWriteCount : kMaxReadCount)) return 0;
+    if (!RequestFits(function, count)) return 0;
     frame.fill(0);
     frame[5] = static_cast<std::uint8_t>(write ? 7 + 2 * count : 6);
     PutRequestHead(&frame[kTcpHeaderSize], unit, function, first, count);
@@ -29,11 +29,16 @@ std::size_t UnwrapTcpReply(const std::uint8_t* received, std::size_t size, Frame
 }
 
 bool IsTcpReadReply(const FrameBuffer& reply, std::size_t placed, int count) {
-    if (count < 0 || count > kMaxReadCount) return false;
+    if (!RequestFits(kReadHoldingRegisters, count)) return false;
     return placed >= 3 + 2 * static_cast<std::size_t>(count) && reply[1] == kReadHoldingRegisters &&
            reply[2] == 2 * count;
 }
 
-bool IsTcpWriteReply(const FrameBuffer& reply, std::size_t placed) {
-    return placed >= 6 && reply[1] == kWriteMultipleRegisters;
+bool IsTcpWriteReply(const FrameBuffer& reply, std::size_t placed, int first, int count) {
+    return placed >= 6 && reply[1] == kWriteMultipleRegisters && GetWord(&reply[2]) == (first & 0xFFFF) &&
+           GetWord(&reply[4]) == count;
+}
+
+bool IsTcpException(const FrameBuffer& reply, std::size_t placed, std::uint8_t function) {
+    return placed >= 3 && reply[1] == (function | 0x80);
 }

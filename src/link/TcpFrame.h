@@ -22,5 +22,8 @@ std::size_t UnwrapTcpReply(const std::uint8_t* received, std::size_t size, Frame
 // A reply with data for a read of `count` registers: function 3, byte count 2N and all
 // of the data present. Exception replies and replies to other requests are not.
 bool IsTcpReadReply(const FrameBuffer& reply, std::size_t placed, int count);
-// The echo of a write: function 16 with its register and count fields.
-bool IsTcpWriteReply(const FrameBuffer& reply, std::size_t placed);
+// The echo of a write of `count` registers from `first`: function 16 with that
+// register and count.
+bool IsTcpWriteReply(const FrameBuffer& reply, std::size_t placed, int first, int count);
+// The unit's refusal of a request of `function`: an exception reply.
+bool IsTcpException(const FrameBuffer& reply, std::size_t placed, std::uint8_t function);

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kalvio::platform {
@@ -44,6 +45,25 @@ int WaitFor(int fd, short events, int timeoutMs) {
         if (pfd.revents & (events)) return 1;
         return -1;  // POLLHUP, POLLERR or POLLNVAL without data
     }
+}
+
+// Whether bytes written are still on their way out: queued in the driver, or (where
+// the driver can tell) still in the transmitter.
+bool Sending(int fd) {
+    int queued = 0;
+    if (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0) return true;
+    unsigned int lineStatus = 0;
+    return ::ioctl(fd, TIOCSERGETLSR, &lineStatus) == 0 && !(lineStatus & TIOCSER_TEMT);
+}
+
+// tcdrain() has no time-out, so a wedged driver would hold the caller for good; the
+// queue is watched instead, up to `deadline`.
+bool DrainBefore(int fd, Clock::time_point deadline) {
+    while (Sending(fd)) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 }  // namespace
@@ -104,9 +124,12 @@ bool SerialPort::SetTimeouts(const SerialTimeouts& timeouts) {
 
 bool SerialPort::Purge() { return fd_ >= 0 && ::tcflush(fd_, TCIOFLUSH) == 0; }
 
+bool SerialPort::DiscardInput() { return fd_ >= 0 && ::tcflush(fd_, TCIFLUSH) == 0; }
+
 long SerialPort::Write(const std::uint8_t* data, std::size_t size) {
     if (fd_ < 0) return -1;
-    // Bounded so a wedged driver cannot freeze the caller; the frames we send are short.
+    // Writing and draining share one bound, so a wedged driver cannot freeze the caller;
+    // the frames we send are short.
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     std::size_t done = 0;
     while (done < size) {
@@ -119,7 +142,7 @@ long SerialPort::Write(const std::uint8_t* data, std::size_t size) {
         if (n < 0 && errno != EAGAIN) return done > 0 ? static_cast<long>(done) : -1;
         if (WaitFor(fd_, POLLOUT, MillisecondsUntil(deadline)) != 1) break;
     }
-    if (::tcdrain(fd_) != 0 && errno != EINTR && done == 0) return -1;
+    if (!DrainBefore(fd_, deadline)) ::tcflush(fd_, TCOFLUSH);
     return static_cast<long>(done);
 }
 

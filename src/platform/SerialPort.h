@@ -33,7 +33,11 @@ public:
     bool Configure(int baudRate);
     bool SetTimeouts(const SerialTimeouts& timeouts);
     bool Purge();
-    // Writes all bytes; returns how many were written, -1 when the port failed.
+    // Drops what arrived and was not read yet.
+    bool DiscardInput();
+    // Writes all bytes and waits until they have left, within a bound; returns how many
+    // were handed to the driver, -1 when the port failed. What has not left by the
+    // bound is dropped, so it never goes out in front of a later frame.
     long Write(const std::uint8_t* data, std::size_t size);
     // Reads up to `capacity` bytes under the time-outs; returns the count (0 when
     // nothing arrived) or -1 when the port failed (e.g. the adapter was pulled).

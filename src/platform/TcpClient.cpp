@@ -88,6 +88,18 @@ long TcpClient::Receive(std::uint8_t* buffer, std::size_t capacity, std::chrono:
     }
 }
 
+long TcpClient::DiscardWaiting() {
+    long dropped = 0;
+    std::uint8_t sink[512];
+    while (fd_ >= 0) {
+        const ssize_t n = ::recv(fd_, sink, sizeof sink, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        dropped += n;
+    }
+    return dropped;
+}
+
 bool TcpClient::Close() {
     if (fd_ < 0) return false;
     int fd = fd_;

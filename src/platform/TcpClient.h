@@ -28,6 +28,8 @@ public:
     // Waits up to `timeout` for data, then one receive; returns the count, 0 when the
     // peer closed, -1 on error or time-out.
     long Receive(std::uint8_t* buffer, std::size_t capacity, std::chrono::milliseconds timeout);
+    // Reads and drops whatever has arrived, without waiting; returns the bytes dropped.
+    long DiscardWaiting();
     bool Close();
     bool IsOpen() const { return fd_ >= 0; }
 

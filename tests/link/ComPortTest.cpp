@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "LinkFixture.h"
 #include "NamedCase.h"
@@ -118,6 +119,42 @@ TEST_F(ComPortTest, StaleBytesOfAnEarlierReplyNeverPassForANewOne) {
     peer.SetResponder([](const Bytes&) { return PeerReply::Of({0x01}); });
     EXPECT_EQ(link.ReadRegisters(3, 1, reply), 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{link_text::kNoLink});
+}
+
+TEST_F(ComPortTest, ReadsTheMostRegistersAnIndicatorUnitAnswers) {
+    bank.Set(126, 4321);
+    FrameBuffer reply{};
+    ASSERT_EQ(link.ReadRegisters(0, 127, reply), 1);
+    EXPECT_EQ(ReplyWord(reply, 126), 4321);
+    EXPECT_EQ(Traffic(peer), (std::vector<Seen>{{3, 0, 127, kNone}}));
+}
+
+TEST_F(ComPortTest, ARequestThatCannotBeFramedIsNeitherSentNorWaitedFor) {
+    ASSERT_EQ(link.Open(), 1);
+    ExpectUnframeableRequestsRefused(link, peer, sleeper);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{link_text::kNoLink, link_text::kNoLink}));
+}
+
+TEST_F(ComPortTest, ALateReplyWaitingBeforeTheNextRequestIsDropped) {
+    bank.Set(0, 11);
+    bank.Set(1, 22);
+    peer.SetResponder([this, late = true](const Bytes& request) mutable {
+        PeerReply reply = bank.AsResponder()(request);
+        if (std::exchange(late, false)) reply.delay = 2300ms;
+        return reply;
+    });
+    FrameBuffer reply{};
+    EXPECT_EQ(link.ReadRegisters(0, 1, reply), 0);
+    // The poll pause: the late reply arrives before the next request goes out.
+    std::this_thread::sleep_for(600ms);
+    ASSERT_EQ(link.ReadRegisters(1, 1, reply), 1);
+    EXPECT_EQ(ReplyWord(reply, 0), 22);
+    EXPECT_EQ(Messages(), std::vector<std::string>{link_text::kNotConnected});
+}
+
+TEST_F(ComPortTest, CloseFromAnotherThreadWaitsForTheExchangeUnderWay) {
+    ASSERT_EQ(link.Open(), 1);
+    EXPECT_EQ(CloseWhileAReadWaits(link, peer, bank), 0);
 }
 
 TEST_F(ComPortTest, DirectSensorModePrecedesEveryWriteWithThePreparationStep) {

@@ -95,6 +95,20 @@ TEST_F(SharedOperations, ReadTenRegistersKeepsTheWordsOnFailure) {
     EXPECT_EQ(kept[9], 10);
 }
 
+TEST(BaseLink, ExchangesSucceedWithoutTrafficAndReadTenRegistersDoesNothing) {
+    CConnect base;
+    FrameBuffer reply{};
+    const std::uint16_t value = 1;
+    EXPECT_EQ(base.ReadRegisters(0, 10, reply), 1);
+    EXPECT_EQ(base.WriteRegisters(0, 1, &value), 1);
+    std::uint16_t words[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(base.ReadTenRegisters(0, words), 0);
+    EXPECT_EQ(words[0], 1);
+    EXPECT_EQ(words[9], 10);
+    EXPECT_EQ(base.IsOpen(), 0);
+    EXPECT_EQ(base.Close(), 0);
+}
+
 struct CopyCase : NamedCase {
     std::vector<std::uint16_t> source, target;
     int first, result;

@@ -6,6 +6,7 @@
 #include "link/Frame.h"
 #include "link/SumCRC.h"
 #include "link/TcpFrame.h"
+#include "ModbusReplies.h"
 #include "NamedCase.h"
 
 namespace {
@@ -49,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{{"ReadRegister25"}, 1, 25, 1, {}, {0x01, 0x03, 0x00, 0x19, 0x00, 0x01, 0x55, 0xCD}},
         RequestCase{{"WriteRegister32"}, 1, 32, 1, {0x0A0B},
                     {0x01, 0x10, 0x00, 0x20, 0x00, 0x01, 0x02, 0x0A, 0x0B, 0xE6, 0x57}},
-        RequestCase{{"UnitAbove255SendsLowByte"}, 257, 0, 1, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}}),
+        RequestCase{{"UnitAbove255SendsLowByte"}, 257, 0, 1, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}},
+        RequestCase{{"ReadTheMost"}, 1, 0, 127, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x7F, 0x04, 0x2A}},
+        RequestCase{{"ReadBeyondTheMostIsNotBuilt"}, 1, 0, 128, {}, {}}),
     kCaseName);
 
 TEST(Crc, PublishedCheckValueLowByteFirst) {
@@ -89,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{{"BadCrc"}, {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3F}, 2, false},
         ReplyCase{{"ExceptionToRead"}, {0x01, 0x83, 0x02, 0xC0, 0xF1}, 2, false},
         ReplyCase{{"CutBeforeCrc"}, {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA}, 2, false},
-        ReplyCase{{"CountBeyondAFrame"}, {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3E}, 126, false},
+        // The missing last CRC byte is 0x00, as the zeroed buffer behind the cut reads:
+        // only the count of bytes received tells this reply from a whole one.
+        ReplyCase{{"CutBeforeALastCrcByteOfZero"}, {0x01, 0x03, 0x02, 0x00, 0xF0, 0xB8}, 1, false},
+        ReplyCase{{"WholeWithALastCrcByteOfZero"}, {0x01, 0x03, 0x02, 0x00, 0xF0, 0xB8, 0x00}, 1, true},
+        ReplyCase{{"CountBeyondTheByteCount"}, {0x01, 0x03, 0x04, 0x00, 0x0A, 0x00, 0x14, 0xDA, 0x3E}, 128, false},
         ReplyCase{{"WriteEcho"}, {0x01, 0x10, 0x00, 0x20, 0x00, 0x01, 0x00, 0x03}, -1, true},
         ReplyCase{{"ExceptionToWrite"}, {0x01, 0x90, 0x02, 0xCD, 0xC1}, -1, false}),
     kCaseName);
@@ -99,6 +106,20 @@ TEST(ReplyValidation, WritesComputedCrcAndLengthBack) {
     ASSERT_TRUE(ValidateReadReply(reply, 1, 7));
     EXPECT_EQ(reply[kFrameLengthByte], 7);
     EXPECT_EQ(ReplyWord(reply, 0), 0x1234);
+}
+
+TEST(ReplyValidation, ReadOf127RegistersReachesPastWhatTheLengthByteDescribes) {
+    std::vector<std::uint16_t> values(127);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint16_t>(1000 + i);
+    const Bytes wire = kalvio::test::RtuReadReply(1, values);
+    ASSERT_EQ(wire.size(), 259u);
+    FrameBuffer reply = Frame(wire);
+    ASSERT_TRUE(ValidateReadReply(reply, 127, wire.size()));
+    EXPECT_EQ(ReplyWord(reply, 126), 1126);
+    EXPECT_EQ(reply[kFrameLengthByte], 255);
+    reply = Frame(wire);
+    reply[200] ^= 1;
+    EXPECT_FALSE(ValidateReadReply(reply, 127, wire.size()));
 }
 
 TEST(ReplyWord, OutsideTheBufferReadsZero) {

@@ -3,7 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+
+#include <functional>
 
 #include "LinkFixture.h"
 #include "NamedCase.h"
@@ -110,6 +115,133 @@ TEST_F(TcpLinkTest, WriteOfTheParameterBlockGoesOutAsOneRequest) {
     ASSERT_EQ(link.WriteRegisters(22, 10, values), 1);
     EXPECT_EQ(Traffic(peer, true), (std::vector<Seen>{{16, 22, 10, {1, 3, 3, 30, 21, 192, 168, 1, 100, 3456}}}));
     EXPECT_EQ(bank.Get(31), 3456);
+}
+
+// Registers 0 and 1 hold 11 and 22; the first reply to a read of register 0 comes as
+// `first`, every later request is answered as a unit would.
+class TcpStrayReplies : public TcpLinkTest {
+protected:
+    void SetUp() override {
+        TcpLinkTest::SetUp();
+        bank.Set(0, 11);
+        bank.Set(1, 22);
+    }
+    void AnswerFirstReadOfZeroWith(PeerReply first) {
+        peer.SetResponder([this, first, sent = false](const Bytes& request) mutable {
+            if (!sent && ParseTcp(request).first == 0) {
+                sent = true;
+                return first;
+            }
+            return bank.AsResponder()(request);
+        });
+    }
+    int ReadOne(int reg) {
+        FrameBuffer reply{};
+        return link.ReadRegisters(reg, 1, reply) ? ReplyWord(reply, 0) : -1;
+    }
+};
+
+TEST_F(TcpStrayReplies, ALateReplyNeverPassesForTheNextOne) {
+    AnswerFirstReadOfZeroWith(PeerReply::Late(TcpReadReply(1, {11}), CTcpLink::kReceiveTimeout + 500ms));
+    EXPECT_EQ(ReadOne(0), -1);
+    EXPECT_EQ(ReadOne(1), 22);
+    EXPECT_EQ(ReadOne(0), 11);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(TcpStrayReplies, BytesBehindAWholeReplyNeverPassForTheNextOne) {
+    Bytes oversized = TcpReadReply(1, {11});
+    for (std::uint8_t byte : TcpReadReply(1, {99})) oversized.push_back(byte);
+    AnswerFirstReadOfZeroWith(PeerReply::Of(oversized));
+    EXPECT_EQ(ReadOne(0), 11);
+    EXPECT_EQ(ReadOne(1), 22);
+    EXPECT_EQ(ReadOne(1), 22);
+}
+
+TEST_F(TcpStrayReplies, AReplyToAnotherRequestIsRefusedAndLeavesNothingBehind) {
+    AnswerFirstReadOfZeroWith(PeerReply{{TcpReply({1, 3, 4, 0, 99, 0, 98}), TcpReadReply(1, {11})}});
+    EXPECT_EQ(ReadOne(0), -1);
+    EXPECT_EQ(ReadOne(1), 22);
+}
+
+TEST_F(TcpStrayReplies, AConnectionTheUnitDroppedIsMadeAnewForTheNextRequest) {
+    AnswerFirstReadOfZeroWith(PeerReply{{}, true});
+    EXPECT_EQ(ReadOne(0), -1);
+    EXPECT_EQ(ReadOne(1), 22);
+    EXPECT_EQ(link.IsOpen(), 1);
+}
+
+struct EchoCase : NamedCase {
+    Bytes echo;  // unit identifier, function, register, count
+    int result;
+    std::vector<std::string> messages;
+};
+
+class TcpWriteEchoes : public TcpLinkTest, public ::testing::WithParamInterface<EchoCase> {};
+
+TEST_P(TcpWriteEchoes, OnlyTheEchoOfThisWriteConfirmsIt) {
+    const auto& c = GetParam();
+    peer.SetResponder([&](const Bytes&) { return PeerReply::Of(TcpReply(c.echo)); });
+    const std::uint16_t values[] = {5, 6};
+    EXPECT_EQ(link.WriteRegisters(22, 2, values), c.result);
+    EXPECT_EQ(Messages(), c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tcp, TcpWriteEchoes,
+    ::testing::Values(EchoCase{{"Matching"}, {1, 16, 0, 22, 0, 2}, 1, {}},
+                      EchoCase{{"OtherRegister"}, {1, 16, 0, 23, 0, 2}, 0, {link_text::kNoLink}},
+                      EchoCase{{"OtherCount"}, {1, 16, 0, 22, 0, 1}, 0, {link_text::kNoLink}},
+                      EchoCase{{"Exception"}, {1, 0x90, 2}, 0, {link_text::kNoLink}}),
+    kCaseName);
+
+TEST_F(TcpLinkTest, ReadsTheMostRegistersAnIndicatorUnitAnswers) {
+    bank.Set(126, 4321);
+    FrameBuffer reply{};
+    ASSERT_EQ(link.ReadRegisters(0, 127, reply), 1);
+    EXPECT_EQ(ReplyWord(reply, 126), 4321);
+    EXPECT_EQ(Traffic(peer, true), (std::vector<Seen>{{3, 0, 127, kNone}}));
+}
+
+TEST_F(TcpLinkTest, ARequestThatCannotBeFramedIsNeitherSentNorWaitedFor) {
+    ASSERT_EQ(link.Open(), 1);
+    ExpectUnframeableRequestsRefused(link, peer, sleeper);
+    EXPECT_EQ(Messages(), std::vector<std::string>{link_text::kNoLink});
+}
+
+TEST_F(TcpLinkTest, CloseFromAnotherThreadWaitsForTheExchangeUnderWay) {
+    ASSERT_EQ(link.Open(), 1);
+    EXPECT_EQ(CloseWhileAReadWaits(link, peer, bank), 1);
+}
+
+// Runs `body` in a child process (where it may exhaust what the process may hold) and
+// returns its exit status.
+int InChild(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(TcpLinkTest, WithoutASocketTheConnectAttemptFailsTooAndTheLinkCountsAsOpen) {
+    const int status = InChild([this] {
+        rlimit none{0, 0};
+        ::getrlimit(RLIMIT_NOFILE, &none);
+        none.rlim_cur = 0;  // no new descriptor: socket creation fails
+        ::setrlimit(RLIMIT_NOFILE, &none);
+        if (link.Open() != 0) return 1;
+        const auto shown = Messages();
+        if (shown.size() < 2 || shown[shown.size() - 2] != link_text::kNoSocket ||
+            shown.back() != link_text::kNoConnection)
+            return 2;
+        if (link.IsOpen() != 1) return 3;
+        FrameBuffer reply{};
+        if (link.ReadRegisters(0, 1, reply) != 0 || Messages().size() != shown.size()) return 4;
+        if (link.Close() != 1 || link.IsOpen() != 0) return 5;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(TcpLinkTest, WriteAnsweredWithAnExceptionIsAFailure) {

@@ -3,7 +3,6 @@
 #include "PauseGate.h"
 #include "link/ComPort.h"
 #include "link/LinkMessages.h"
-#include "link/PendingMessages.h"
 #include "link/TcpLink.h"
 #include "options/ConnectDlg.h"
 #include "sensor/Dekta.h"
@@ -286,11 +285,11 @@ public:
     int IsOpen() override { return 1; }
 
 protected:
-    bool ReadUnderLock(int, int count, FrameBuffer& reply, PendingMessages&) override {
+    Outcome ReadUnderLock(int, int count, FrameBuffer& reply) override {
         reply.fill(0);
         reply[2] = static_cast<std::uint8_t>(2 * count);
         PutWord(&reply[3 + 2 * 30], static_cast<std::uint16_t>(100 * (reads++ % 40)));
-        return true;
+        return Outcome::Valid;
     }
 
 private:

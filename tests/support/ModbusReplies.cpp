@@ -8,7 +8,7 @@
 namespace kalvio::test {
 
 Bytes WithCrc(Bytes frame) {
-    const auto crc = CSumCRC::Of(frame.data(), static_cast<std::uint8_t>(frame.size()));
+    const auto crc = CSumCRC::Of(frame.data(), frame.size());
     frame.push_back(static_cast<std::uint8_t>(crc >> 8));
     frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
     return frame;

@@ -18,11 +18,16 @@ bool WaitReadable(int fd, int timeoutMs) {
     return ::poll(&pfd, 1, timeoutMs) == 1 && (pfd.revents & POLLIN);
 }
 
-void WriteSegments(int fd, const PeerReply& reply) {
+// Writes the reply's segments; a socket is written without SIGPIPE, since a link may
+// have dropped the connection while a late reply was being prepared.
+void WriteSegments(int fd, const PeerReply& reply, bool socket) {
+    std::this_thread::sleep_for(reply.delay);
     for (std::size_t i = 0; i < reply.segments.size(); ++i) {
         if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto& s = reply.segments[i];
-        if (!s.empty()) (void)!::write(fd, s.data(), s.size());
+        if (s.empty()) continue;
+        if (socket) (void)!::send(fd, s.data(), s.size(), MSG_NOSIGNAL);
+        else (void)!::write(fd, s.data(), s.size());
     }
 }
 
@@ -94,7 +99,7 @@ void ScriptedRtuPeer::Serve() {
                 break;
             }
             PeerReply reply = Answer(request);
-            WriteSegments(fd, reply);
+            WriteSegments(fd, reply, false);
             if (reply.close) {
                 pty_.CloseMaster();
                 return;
@@ -161,7 +166,7 @@ void ScriptedTcpPeer::ServeConnection(int fd) {
             Bytes request(pending.begin(), pending.begin() + static_cast<long>(length));
             pending.erase(pending.begin(), pending.begin() + static_cast<long>(length));
             PeerReply reply = Answer(request);
-            WriteSegments(fd, reply);
+            WriteSegments(fd, reply, true);
             if (reply.close) {
                 ::close(fd);
                 return;

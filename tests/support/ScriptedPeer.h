@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -17,9 +18,11 @@ using Bytes = std::vector<std::uint8_t>;
 struct PeerReply {
     std::vector<Bytes> segments;  // written one after another, with a short gap between
     bool close = false;           // then drop the line (TCP: the connection; serial: the master side)
+    std::chrono::milliseconds delay{0};  // before the first segment; the unit serves nothing meanwhile
 
     static PeerReply None() { return {}; }
     static PeerReply Of(Bytes bytes) { return {{std::move(bytes)}, false}; }
+    static PeerReply Late(Bytes bytes, std::chrono::milliseconds delay) { return {{std::move(bytes)}, false, delay}; }
 };
 
 // Returns the reply to one request (without framing bytes of its own transport).
