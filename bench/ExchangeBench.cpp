@@ -14,6 +14,8 @@
 #include "link/ConnectionSettings.h"
 #include "platform/RegistryKey.h"
 
+using namespace kalvio::link;
+
 using namespace kalvio;
 using Clock = std::chrono::steady_clock;
 

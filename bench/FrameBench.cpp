@@ -4,6 +4,8 @@
 #include "link/Frame.h"
 #include "link/SumCRC.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 void BuildPollRequest(benchmark::State& state) {

@@ -26,6 +26,9 @@
 #include "resources/Resources.h"
 #include "sensor/Dekta.h"
 
+using namespace kalvio::link;
+using namespace kalvio::sensor;
+
 using namespace kalvio;
 
 namespace {
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
             longestGap = std::max(longestGap, gaps.back());
         }
         lastTick = now;
-        if (firstValuesAt < 0 && startedAt >= 0 && console.Text(dekta::kConcentrationField) != "0")
+        if (firstValuesAt < 0 && startedAt >= 0 && console.Text(kalvio::ids::sensor_console::kConcentrationField) != "0")
             firstValuesAt = now;
     });
     QTimer::singleShot(0, [&] {
@@ -109,9 +112,9 @@ int main(int argc, char** argv) {
         heartbeat.start();
         cpuAtStart = CpuSeconds();
         startedAt = clock.elapsed();
-        console.DeliverCommand(dekta::kStart);
+        console.DeliverCommand(kalvio::ids::sensor_console::kStart);
     });
-    QTimer::singleShot(seconds * 1000, [&] { console.DeliverCommand(dekta::kExit); });
+    QTimer::singleShot(seconds * 1000, [&] { console.DeliverCommand(kalvio::ids::sensor_console::kExit); });
     console.RunModal();
     const double cpu = CpuSeconds() - cpuAtStart;
     const double polled = clock.elapsed() / 1000.0;

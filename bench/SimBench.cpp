@@ -16,6 +16,8 @@
 #include "model/IndicatorMap.h"
 #include "sim/Simulator.h"
 
+using namespace kalvio::link;
+
 using kalvio::sim::Simulator;
 namespace ind = kalvio::model::indicator;
 

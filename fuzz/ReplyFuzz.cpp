@@ -5,6 +5,8 @@
 #include "link/Frame.h"
 #include "link/TcpFrame.h"
 
+using namespace kalvio::link;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const int count = data[0] % 130;  // a few counts past the largest legal read

@@ -9,6 +9,8 @@
 #include "sim/TcpFraming.h"
 #include "sim/Wire.h"
 
+using namespace kalvio::link;
+
 using kalvio::sim::Simulator;
 
 namespace {

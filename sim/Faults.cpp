@@ -9,6 +9,7 @@
 
 namespace kalvio::sim {
 
+
 namespace {
 
 struct KindName {

@@ -198,7 +198,7 @@ Response IndicatorUnit::Write(const Request& request, double now) {
 
 void IndicatorUnit::RunCommand(std::uint16_t command, double now) {
     const auto buffer = registers_.begin() + kWriteBuffer;
-    const std::uint16_t previous = std::exchange(lastCommand21_, command);
+    const std::uint16_t previous = std::exchange(lastCommandWord_, command);
     switch (command) {
         case kCommandConfigBegin:
             loading_.clear();

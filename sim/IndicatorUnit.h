@@ -71,7 +71,7 @@ private:
     std::vector<std::array<std::uint16_t, indicator::kEntryWords>> loading_;  // entries of a load in progress
     std::vector<std::unique_ptr<SensorUnit>> sensors_;
     int routedId_ = 0;
-    std::uint16_t lastCommand21_ = 0;  // the command before the one being run
+    std::uint16_t lastCommandWord_ = 0;  // the value last written to the command register
     double lastScan_ = -1e9;
     bool changed_ = false;
     int forwardDelayMs_ = 0;

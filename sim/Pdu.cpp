@@ -4,6 +4,7 @@
 
 namespace kalvio::sim {
 
+
 std::uint8_t ParsePdu(const std::uint8_t* pdu, std::size_t size, Request& request) {
     request = Request{};
     if (size == 0) return kIllegalFunction;

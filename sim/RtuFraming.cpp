@@ -4,6 +4,7 @@
 
 namespace kalvio::sim {
 
+
 RtuFrameSize RtuRequestSize(const std::uint8_t* bytes, std::size_t have) {
     if (have < 2) return {};
     switch (bytes[1]) {

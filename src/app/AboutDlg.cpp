@@ -1,9 +1,10 @@
 #include "app/AboutDlg.h"
 
 #include "resources/Resources.h"
+#include "resources/ids/AboutIds.h"
 
 namespace kalvio::app {
 
-CAboutDlg::CAboutDlg() : Dialog(resources::DialogTemplateById(100)) {}
+CAboutDlg::CAboutDlg() : Dialog(resources::DialogTemplateById(ids::about::kTemplate)) {}
 
 }  // namespace kalvio::app

@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/Help.h"
+#include "link/UnitModes.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
 
@@ -10,7 +11,7 @@ namespace kalvio::app {
 namespace {
 
 // The shell's commands that a console offers; consoles never include the shell.
-void LendShellCommands(SensorServiceDialogs& services) {
+void LendShellCommands(sensor::SensorServiceDialogs& services) {
     services.help = [] { OpenHelp(); };
     services.about = [] { CAboutDlg().RunModal(); };
 }
@@ -18,10 +19,10 @@ void LendShellCommands(SensorServiceDialogs& services) {
 }  // namespace
 
 CKalvioApp::Consoles AvailableConsoles() {
-    LendShellCommands(ServiceDialogs());
+    LendShellCommands(sensor::ServiceDialogs());
     CKalvioApp::Consoles consoles;
     consoles.sensor = [] {
-        CDektaDlg console(dekta::kDirectMode);
+        sensor::CDektaDlg console(link::kDirectMode);
         console.RunModal();
     };
     return consoles;

@@ -4,6 +4,7 @@
 #include "platform/MessageSink.h"
 #include "platform/Process.h"
 #include "resources/Resources.h"
+#include "resources/ids/SharedIds.h"
 
 namespace kalvio::app {
 
@@ -11,7 +12,7 @@ CKalvioApp::CKalvioApp(Consoles consoles) : consoles_(std::move(consoles)) {}
 
 int CKalvioApp::InitInstance() {
     if (!platform::IgnoreBrokenPipes()) {  // the one preparation sockets need here
-        platform::ShowMessage(resources::StringById(103));
+        platform::ShowMessage(resources::StringById(ids::kSocketsFailedString));
         return 1;
     }
     CStartDlg start;

@@ -2,17 +2,13 @@
 
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
+#include "resources/ids/StartIds.h"
 
 namespace kalvio::app {
 
-namespace {
-constexpr int kApply = 1000;
-constexpr int kCancelButton = 1001;
-constexpr int kSensorChoice = 1002;
-constexpr int kIndicatorChoice = 1003;
-}  // namespace
+using namespace ids::start;
 
-CStartDlg::CStartDlg() : Dialog(resources::DialogTemplateById(129)) {}
+CStartDlg::CStartDlg() : Dialog(resources::DialogTemplateById(kTemplate)) {}
 
 void CStartDlg::OnCommand(int id) {
     switch (id) {

@@ -4,8 +4,9 @@
 
 #include "app/Consoles.h"
 #include "platform/qt/QtApplication.h"
-#include "platform/ui/Resources.h"
+#include "platform/ui/ResourceProvider.h"
 #include "resources/Resources.h"
+#include "resources/ids/SharedIds.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     }
     kalvio::resources::InstallResources();
     kalvio::ui::SetApplicationTitle("Kalvio");
-    return kalvio::qt::RunQtApplication(argc, argv, kalvio::resources::IconById(128), [] {
+    return kalvio::qt::RunQtApplication(argc, argv, kalvio::resources::IconById(kalvio::ids::kProgramIcon), [] {
         return kalvio::app::CKalvioApp(kalvio::app::AvailableConsoles()).InitInstance();
     });
 }

@@ -7,6 +7,8 @@
 
 using namespace std::chrono_literals;
 
+namespace kalvio::link {
+
 namespace {
 
 std::chrono::milliseconds ReadWait(int count) { return count > 60 ? 200ms : 100ms; }
@@ -88,3 +90,5 @@ CConnect::Outcome CComPort::WriteUnderLock(int first, int count, const std::uint
     const ReplyCheck echo = [](FrameBuffer& r, int, std::size_t received) { return ValidateWriteReply(r, received); };
     return Exchange(request, length, kWriteAttempts, WriteWait(count), reply, echo, count);
 }
+
+}  // namespace kalvio::link

@@ -7,6 +7,8 @@
 #include "link/ConnectionSettings.h"
 #include "platform/SerialPort.h"
 
+namespace kalvio::link {
+
 // Modbus RTU master on a serial line: fixed waits, validated replies, a few attempts.
 class CComPort : public CConnect {
 public:
@@ -47,3 +49,5 @@ private:
     SerialLinkSettings settings_;
     std::atomic<int> deviceMode_ = 0;
 };
+
+}  // namespace kalvio::link

@@ -4,6 +4,8 @@
 #include "link/PendingMessages.h"
 #include "platform/MessageSink.h"
 
+namespace kalvio::link {
+
 int CConnect::ReadRegisters(int first, int count, FrameBuffer& reply) {
     PendingMessages messages;
     std::lock_guard lock(lock_);
@@ -16,7 +18,7 @@ int CConnect::WriteRegisters(int first, int count, const std::uint16_t* values) 
     std::lock_guard lock(lock_);
     OpenIfClosed(messages);
     // A failed preparation means the requested write was never sent: that is a failure.
-    if (DeviceMode() == kDirectSensorMode && !PrepareWrite(messages)) return 0;
+    if (DeviceMode() == kDirectMode && !PrepareWrite(messages)) return 0;
     return Write(first, count, values, messages) ? 1 : 0;
 }
 
@@ -102,3 +104,5 @@ int CConnect::CopyIfChanged(int first, int count, const std::uint16_t* source, s
     }
     return changed;
 }
+
+}  // namespace kalvio::link

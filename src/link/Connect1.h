@@ -4,6 +4,9 @@
 #include <mutex>
 
 #include "link/Frame.h"
+#include "link/UnitModes.h"
+
+namespace kalvio::link {
 
 class PendingMessages;
 
@@ -24,9 +27,7 @@ public:
         kCommandStoreFailed = 258,
     };
     static constexpr int kCommandRegister = 34;
-    // In device mode 5 every write is preceded by copying register 25 into register 32.
-    static constexpr int kDirectSensorMode = 5;
-    static constexpr int kNewUnitMode = 25;
+    // In the direct device mode every write is preceded by copying register 25 into register 32.
     static constexpr int kPrepareSourceRegister = 25;
     static constexpr int kPrepareTargetRegister = 32;
 
@@ -77,3 +78,5 @@ private:
 
     std::recursive_mutex lock_;
 };
+
+}  // namespace kalvio::link

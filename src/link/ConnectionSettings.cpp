@@ -13,6 +13,8 @@ using kalvio::platform::WriteFailure;
 using kalvio::platform::WriteResult;
 using kalvio::platform::WriteWhen;
 
+namespace kalvio::link {
+
 namespace {
 
 // Buffer sizes of each reader, terminator included: a longer value is not read.
@@ -150,10 +152,12 @@ void SaveSetting(const std::string& value, const std::string& name, PendingMessa
 
 int CConnect::ReadConnectionType() {
     PendingMessages messages;
-    return ::ReadConnectionType(messages);
+    return link::ReadConnectionType(messages);
 }
 
 void CConnect::SaveSetting(const char* value, const char* name) {
     PendingMessages messages;
-    ::SaveSetting(value, name, messages);
+    link::SaveSetting(value, name, messages);
 }
+
+}  // namespace kalvio::link

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace kalvio::link {
+
 class PendingMessages;
 
 // The persisted connection values, as texts of at most 19 characters each.
@@ -44,3 +46,5 @@ void SaveConnectionSettings(const ConnectionSettings& settings, PendingMessages&
 int ReadConnectionType(PendingMessages& messages);
 // Writes one value when the key exists; a missing key is left missing, silently.
 void SaveSetting(const std::string& value, const std::string& name, PendingMessages& messages);
+
+}  // namespace kalvio::link

@@ -4,6 +4,8 @@
 
 #include "link/SumCRC.h"
 
+namespace kalvio::link {
+
 void PutWord(std::uint8_t* at, std::uint16_t value) {
     at[0] = static_cast<std::uint8_t>(value >> 8);
     at[1] = static_cast<std::uint8_t>(value & 0xFF);
@@ -74,3 +76,5 @@ std::uint16_t ReplyWord(const FrameBuffer& reply, int k) {
     if (k < 0 || 4 + 2 * static_cast<std::size_t>(k) >= kFrameLengthByte) return 0;
     return GetWord(&reply[3 + 2 * k]);
 }
+
+}  // namespace kalvio::link

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kalvio::link {
+
 // A frame buffer: the frame from byte 0, byte 1023 holding the length the CRC covers.
 constexpr std::size_t kFrameBufferSize = 1024;
 constexpr std::size_t kFrameLengthByte = 1023;
@@ -37,3 +39,5 @@ std::uint16_t ReplyWord(const FrameBuffer& reply, int k);
 void PutRequestHead(std::uint8_t* at, int unit, std::uint8_t function, int first, int count);
 void PutWord(std::uint8_t* at, std::uint16_t value);
 std::uint16_t GetWord(const std::uint8_t* at);
+
+}  // namespace kalvio::link

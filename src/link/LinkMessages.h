@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kalvio::link {
+
 // The link's own failure texts, shown exactly as the user knows them.
 namespace link_text {
 inline constexpr const char* kNoLink = "Нет связи с устройством";
@@ -13,3 +15,5 @@ inline constexpr const char* kNoRegistry = "Невозможно создать 
 inline constexpr const char* kNotWritten = "Данные не записаны";
 inline constexpr const char* kNotStored = "Данные не записаны в ПЗУ";
 }  // namespace link_text
+
+}  // namespace kalvio::link

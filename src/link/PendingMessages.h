@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvio::link {
+
 // Failure texts found while a link's lock is held, shown once it is released: a message
 // box waits for the user, and no other thread may queue behind the line meanwhile.
 // Declare it before the lock guard so it is destroyed, and shows, after the unlock.
@@ -18,3 +20,5 @@ public:
 private:
     std::vector<std::string> texts_;
 };
+
+}  // namespace kalvio::link

@@ -2,6 +2,8 @@
 
 #include "link/Frame.h"
 
+namespace kalvio::link {
+
 std::uint16_t CSumCRC::Reflect(std::uint16_t value, int bits) {
     std::uint16_t out = 0;
     for (int i = 0; i < bits; ++i) {
@@ -75,3 +77,5 @@ std::uint16_t CSumCRC::Of(const std::uint8_t* frame, std::size_t length) {
     static const Tables tables;
     return Run(frame, length, tables.high, tables.low);
 }
+
+}  // namespace kalvio::link

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kalvio::link {
+
 // CRC-16/MODBUS over a frame, table driven. The tables belong to the caller.
 class CSumCRC {
 public:
@@ -20,3 +22,5 @@ public:
     // describe (a reply to a read of 126 or 127 registers).
     static std::uint16_t Of(const std::uint8_t* frame, std::size_t length);
 };
+
+}  // namespace kalvio::link

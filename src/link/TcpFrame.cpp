@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kalvio::link {
+
 std::size_t BuildTcpRequest(FrameBuffer& frame, std::uint8_t function, int unit, int first, int count,
                             const std::uint16_t* values) {
     const bool write = function == kWriteMultipleRegisters;
@@ -42,3 +44,5 @@ bool IsTcpWriteReply(const FrameBuffer& reply, std::size_t placed, int first, in
 bool IsTcpException(const FrameBuffer& reply, std::size_t placed, std::uint8_t function) {
     return placed >= 3 && reply[1] == (function | 0x80);
 }
+
+}  // namespace kalvio::link

@@ -4,6 +4,8 @@
 
 #include "link/Frame.h"
 
+namespace kalvio::link {
+
 // The header before the unit byte: transaction, protocol and length, 2 bytes each.
 constexpr std::size_t kTcpHeaderSize = 6;
 
@@ -27,3 +29,5 @@ bool IsTcpReadReply(const FrameBuffer& reply, std::size_t placed, int count);
 bool IsTcpWriteReply(const FrameBuffer& reply, std::size_t placed, int first, int count);
 // The unit's refusal of a request of `function`: an exception reply.
 bool IsTcpException(const FrameBuffer& reply, std::size_t placed, std::uint8_t function);
+
+}  // namespace kalvio::link

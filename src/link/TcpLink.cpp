@@ -11,6 +11,8 @@
 
 using namespace std::chrono_literals;
 
+namespace kalvio::link {
+
 namespace {
 
 std::chrono::milliseconds ReadWait(int count) { return count > 60 ? 200ms : 100ms; }
@@ -127,3 +129,5 @@ CConnect::Outcome CTcpLink::WriteUnderLock(int first, int count, const std::uint
     FrameBuffer reply{};
     return Exchange(kWriteMultipleRegisters, first, count, values, WriteWait(count), reply);
 }
+
+}  // namespace kalvio::link

@@ -7,6 +7,8 @@
 #include "link/ConnectionSettings.h"
 #include "platform/TcpClient.h"
 
+namespace kalvio::link {
+
 // Modbus TCP client to an indicator unit: one connection, one attempt per exchange.
 class CTcpLink : public CConnect {
 public:
@@ -56,3 +58,5 @@ private:
     TcpLinkSettings settings_;
     int deviceMode_ = 0;
 };
+
+}  // namespace kalvio::link

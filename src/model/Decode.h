@@ -8,7 +8,7 @@ namespace kalvio::model {
 
 // Register `reg` of a reply to a read that started at register `first`: the big-endian
 // word at 3 + 2(reg - first). 0 when it lies outside the buffer.
-std::uint16_t RegisterWord(const FrameBuffer& reply, int first, int reg);
+std::uint16_t RegisterWord(const link::FrameBuffer& reply, int first, int reg);
 
 // A concentration word (hundredths of a percent) in percent, single precision.
 float Concentration(std::uint16_t word);

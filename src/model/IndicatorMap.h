@@ -59,6 +59,9 @@ constexpr int kRegisterCount = 1350;
 constexpr int kMaxSensorUnits = 20;
 constexpr int kMaxEntries = 21;
 constexpr int kNewUnitId = 25;
+// The console shows one cell per entry; the new-unit entry's cell is always the last.
+constexpr int kCellCount = kMaxEntries;
+constexpr int kNewUnitCell = kCellCount - 1;
 
 // Line speeds by index, both lines.
 constexpr std::array<int, 5> kBaudRates{1200, 2400, 4800, 9600, 19200};

@@ -12,7 +12,6 @@ using namespace indicator;
 namespace {
 // Above this many entries one read would pass 70 registers, so the poll splits it.
 constexpr int kEntriesPerSingleRead = 10;
-constexpr int kNewUnitCell = 20;
 }  // namespace
 
 std::vector<RecordRead> RecordReads(int entries) {
@@ -23,16 +22,16 @@ std::vector<RecordRead> RecordReads(int entries) {
     return {{kRecordFirst, a}, {kRecordFirst + a, b}};
 }
 
-void MergeRecordReplies(FrameBuffer& first, int firstCount, const FrameBuffer& second, int secondCount) {
+void MergeRecordReplies(link::FrameBuffer& first, int firstCount, const link::FrameBuffer& second, int secondCount) {
     const std::size_t at = 3 + 2 * static_cast<std::size_t>(std::max(firstCount, 0));
-    const std::size_t room = at < kFrameLengthByte ? kFrameLengthByte - at : 0;
+    const std::size_t room = at < link::kFrameLengthByte ? link::kFrameLengthByte - at : 0;
     const std::size_t bytes = std::min({2 * static_cast<std::size_t>(std::max(secondCount, 0)), room,
-                                        kFrameLengthByte - 3});
+                                        link::kFrameLengthByte - 3});
     std::copy_n(second.begin() + 3, bytes, first.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-LiveRecord DecodeLiveRecord(const FrameBuffer& reply, int entry) {
-    auto word = [&](int w) { return ReplyWord(reply, kRecordWords * entry + w); };
+LiveRecord DecodeLiveRecord(const link::FrameBuffer& reply, int entry) {
+    auto word = [&](int w) { return link::ReplyWord(reply, kRecordWords * entry + w); };
     LiveRecord r;
     r.foundAddress = word(kRecordFoundAddress);
     r.threshold1 = word(kRecordThreshold1);

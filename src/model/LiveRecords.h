@@ -37,10 +37,10 @@ std::vector<RecordRead> RecordReads(int entries);
 
 // Appends the data of `second` (a reply of `secondCount` registers) behind the
 // `firstCount` registers of `first`, so `first` reads like one reply to both.
-void MergeRecordReplies(FrameBuffer& first, int firstCount, const FrameBuffer& second, int secondCount);
+void MergeRecordReplies(link::FrameBuffer& first, int firstCount, const link::FrameBuffer& second, int secondCount);
 
 // Record of entry i in a (merged) reply to a read that started at the first record.
-LiveRecord DecodeLiveRecord(const FrameBuffer& reply, int entry);
+LiveRecord DecodeLiveRecord(const link::FrameBuffer& reply, int entry);
 
 // The cell state: link lost, thresholds exceeded, state word.
 StateRecord MakeStateRecord(const LiveRecord& record);

@@ -5,7 +5,7 @@
 
 namespace kalvio::model {
 
-PollSnapshot DecodePollSnapshot(const FrameBuffer& reply) {
+PollSnapshot DecodePollSnapshot(const link::FrameBuffer& reply) {
     using namespace sensor;
     auto word = [&](int reg) { return RegisterWord(reply, kPollFirst, reg); };
     PollSnapshot s;

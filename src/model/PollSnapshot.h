@@ -17,6 +17,6 @@ struct PollSnapshot {
 };
 
 // Decodes a reply to the poll read, whatever register base it was read at.
-PollSnapshot DecodePollSnapshot(const FrameBuffer& reply);
+PollSnapshot DecodePollSnapshot(const link::FrameBuffer& reply);
 
 }  // namespace kalvio::model

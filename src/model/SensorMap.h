@@ -18,15 +18,15 @@ constexpr int kCalibrationMonth = 20;
 constexpr int kCalibrationDay = 21;
 constexpr int kDac4mA = 23;           // DAC code that gives 4 mA
 constexpr int kDac20mA = 24;          // DAC code that gives 20 mA
-constexpr int kPrepareSource = CConnect::kPrepareSourceRegister;  // read before every write of a direct link
+constexpr int kPrepareSource = link::CConnect::kPrepareSourceRegister;  // read before every write of a direct link
 constexpr int kAdcCode1 = 26;         // live ADC code, channel 1
 constexpr int kAdcCode2 = 27;         // live ADC code, channel 2
 constexpr int kDacCode = 28;          // live DAC code; writing it sets the output at once
 constexpr int kConcentration = 30;    // hundredths of a percent
 constexpr int kStateWord = 31;        // StateBit flags
-constexpr int kPrepareTarget = CConnect::kPrepareTargetRegister;  // receives register 25's value before a write
+constexpr int kPrepareTarget = link::CConnect::kPrepareTargetRegister;  // receives register 25's value before a write
 constexpr int kDacTestOutput = 33;    // percent of scale while the DAC test runs
-constexpr int kCommand = CConnect::kCommandRegister;  // Command values
+constexpr int kCommand = link::CConnect::kCommandRegister;  // Command values
 constexpr int kTestCurrent = 39;      // whole mA for the current-output test
 constexpr int kRegisterCount = 40;    // registers 0..39 make up the unit's space
 
@@ -65,16 +65,16 @@ constexpr int kStateBitCount = 6;
 // Values written to the command register, each as a single-register write. The link's
 // stored-write bracket owns the first five; the map names them from there.
 enum Command : std::uint16_t {
-    kCommandEnd = CConnect::kCommandEnd,
-    kCommandBeginWrite = CConnect::kCommandBeginWrite,
-    kCommandAfterFailure = CConnect::kCommandWriteFailed,
-    kCommandStore = CConnect::kCommandStore,
+    kCommandEnd = link::CConnect::kCommandEnd,
+    kCommandBeginWrite = link::CConnect::kCommandBeginWrite,
+    kCommandAfterFailure = link::CConnect::kCommandWriteFailed,
+    kCommandStore = link::CConnect::kCommandStore,
     kCommandOutputTestStart = 20,   // discrete-output test through an indicator unit
     kCommandOutputTestStep = 21,
     kCommandOutputTestEnd = 22,
     kCommandDacTestStart = 30,
     kCommandDacTestEnd = 31,
-    kCommandStoreFailed = CConnect::kCommandStoreFailed,
+    kCommandStoreFailed = link::CConnect::kCommandStoreFailed,
     kCommandDirectOutputTest = 260,  // discrete-output test of a directly connected unit
     kCommandDirectOutputTestEnd = 261,
 };

@@ -4,9 +4,15 @@
 #include <vector>
 
 #include "link/PendingMessages.h"
+#include "link/UnitModes.h"
 #include "platform/LeadingInteger.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
+#include "resources/ids/ConnectionIds.h"
+
+namespace kalvio::options {
+
+using namespace ids::connection;
 
 namespace {
 
@@ -27,10 +33,10 @@ int IndexOf(const std::vector<std::string>& items, const std::string& text) {
 CConnectDlg::CConnectDlg() : Dialog(kalvio::resources::DialogTemplateById(kTemplate)) {}
 
 void CConnectDlg::OnInitDialog() {
-    ConnectionSettings settings;
+    link::ConnectionSettings settings;
     {
-        PendingMessages messages;
-        LoadConnectionSettings(settings, messages);
+        link::PendingMessages messages;
+        link::LoadConnectionSettings(settings, messages);
     }
     SetText(kUnitField, settings.NumberDevice);
     SetText(kScanField, settings.ScanRate);
@@ -47,16 +53,16 @@ void CConnectDlg::OnInitDialog() {
     SetSelection(kBaudCombo, IndexOf(kBaudRates, settings.BaudRate));
 
     // A sensor unit on a direct line has no TCP side.
-    if (callerMode == 5 || callerMode == 25) {
+    if (callerMode == link::kDirectMode || callerMode == link::kNewUnitMode) {
         Enable(kIpRadio, false);
-        connectionType = kConnectionCom;
+        connectionType = link::kConnectionCom;
     }
     ShowLayout(connectionType);
 }
 
 void CConnectDlg::ShowLayout(int type) {
-    if (type != kConnectionCom && type != kConnectionTcp) return;
-    const bool com = type == kConnectionCom;
+    if (type != link::kConnectionCom && type != link::kConnectionTcp) return;
+    const bool com = type == link::kConnectionCom;
     for (int id : {kPortCombo, kBaudCombo, kScanField}) Enable(id, com);
     for (int id : {kAddressField, kTcpPortField}) Enable(id, !com);
     CheckRadio(com ? kComRadio : kIpRadio);
@@ -64,7 +70,7 @@ void CConnectDlg::ShowLayout(int type) {
 
 void CConnectDlg::OnCommand(int id) {
     if (id == kComRadio || id == kIpRadio) {
-        connectionType = id == kComRadio ? kConnectionCom : kConnectionTcp;
+        connectionType = id == kComRadio ? link::kConnectionCom : link::kConnectionTcp;
         ShowLayout(connectionType);
     } else if (id == kApply) {
         Apply();
@@ -72,7 +78,7 @@ void CConnectDlg::OnCommand(int id) {
 }
 
 void CConnectDlg::Apply() {
-    ConnectionSettings settings;
+    link::ConnectionSettings settings;
     settings.PortName = FieldText(kPortCombo, kFieldChars);
     settings.NumberDevice = FieldText(kUnitField, kFieldChars);
     settings.BaudRate = FieldText(kBaudCombo, kFieldChars);
@@ -92,8 +98,10 @@ void CConnectDlg::Apply() {
     }
     settings.TypeConnect = std::to_string(connectionType);
     {
-        PendingMessages messages;
-        SaveConnectionSettings(settings, messages);
+        link::PendingMessages messages;
+        link::SaveConnectionSettings(settings, messages);
     }
     EndDialog(kalvio::ui::kIdOk);
 }
+
+}  // namespace kalvio::options

@@ -2,16 +2,12 @@
 #include "link/ConnectionSettings.h"
 #include "platform/ui/Dialog.h"
 
+namespace kalvio::options {
+
 // "Соединение": how the tool reaches a unit. Shows the stored connection settings,
 // checks the numbers and stores everything; it never talks to a unit itself.
 class CConnectDlg : public kalvio::ui::Dialog {
 public:
-    static constexpr int kTemplate = 141;
-    static constexpr int kComRadio = 1027, kIpRadio = 1028;
-    static constexpr int kPortCombo = 1021, kBaudCombo = 1022, kScanField = 1023;
-    static constexpr int kAddressField = 1029, kTcpPortField = 1025, kUnitField = 1024;
-    static constexpr int kApply = 1020;
-
     static constexpr const char* kBadUnit = "Значение номера блока должно быть от 0 до 255";
     static constexpr const char* kBadScan = "Диапозон значения должен быть от 100 мс до 5000 мс";
     static constexpr const char* kBadTcpPort = "Диапозон значения должен быть от 1 мс до 65000 мс";
@@ -29,3 +25,5 @@ private:
     void ShowLayout(int type);
     void Apply();
 };
+
+}  // namespace kalvio::options

@@ -1,35 +1,38 @@
 // The ADC calibration wizard: the question window (148) and the live codes (149).
 #include "resources/Catalog.h"
 #include "resources/TemplateParts.h"
+#include "resources/ids/AdcCodesIds.h"
+#include "resources/ids/AdcWizardIds.h"
 
 namespace kalvio::resources {
 using namespace parts;
+using namespace ids;
 
 ui::DialogTemplate AdcWizardTemplate() {
     // The longest question wraps onto a second line.
-    DialogTemplate d = Dialog(148, "Калибровка  АЦП - Kalvio", 240, 80);
-    d.controls.push_back(Text(1119, "Введите количество точек (от 1 до 4)", 10, 10, 220, 18, ui::kMultiline));
-    d.controls.push_back(Edit(1120, 90, 34, 60));
-    d.controls.push_back(DefaultButton(1121, "Применить", 55, 58, 55, 14));
-    d.controls.push_back(Button(1138, "Выход", 130, 58, 55, 14));
+    DialogTemplate d = Dialog(adc_wizard::kTemplate, "Калибровка  АЦП - Kalvio", 240, 80);
+    d.controls.push_back(Text(adc_wizard::kQuestion, "Введите количество точек (от 1 до 4)", 10, 10, 220, 18, ui::kMultiline));
+    d.controls.push_back(Edit(adc_wizard::kAnswerField, 90, 34, 60));
+    d.controls.push_back(DefaultButton(adc_wizard::kApply, "Применить", 55, 58, 55, 14));
+    d.controls.push_back(Button(adc_wizard::kExit, "Выход", 130, 58, 55, 14));
     return d;
 }
 
 ui::DialogTemplate AdcCodesTemplate() {
-    DialogTemplate d = Dialog(149, "Текущий код АЦП - Kalvio", 230, 106);
-    d.controls.push_back(Text(1127, "1", 10, 8, 8, 8, ui::kRight));
+    DialogTemplate d = Dialog(adc_codes::kTemplate, "Текущий код АЦП - Kalvio", 230, 106);
+    d.controls.push_back(Text(adc_codes::kPointNumber, "1", 10, 8, 8, 8, ui::kRight));
     d.controls.push_back(Label(" точка", 18, 8, 40));
     d.controls.push_back(Label("Нажмите \"Принять\" после стабилизации кода", 10, 22, 210));
     d.controls.push_back(Label("(hex)", 128, 38, 40, 8, ui::kCenter));
     d.controls.push_back(Label("(dec)", 176, 38, 40, 8, ui::kCenter));
     d.controls.push_back(Label("Текущий код АЦП (1 канал)", 10, 52, 112));
-    d.controls.push_back(Text(1122, "0", 128, 52, 40, 8, ui::kCenter));  // channel 1, hex
-    d.controls.push_back(Text(1123, "0", 176, 52, 40, 8, ui::kCenter));  // channel 1, dec
+    d.controls.push_back(Text(adc_codes::kChannel1Hex, "0", 128, 52, 40, 8, ui::kCenter));  // channel 1, hex
+    d.controls.push_back(Text(adc_codes::kChannel1Dec, "0", 176, 52, 40, 8, ui::kCenter));  // channel 1, dec
     d.controls.push_back(Label("Текущий код АЦП (2 канал)", 10, 66, 112));
-    d.controls.push_back(Text(1124, "0", 128, 66, 40, 8, ui::kCenter));  // channel 2, hex
-    d.controls.push_back(Text(1125, "0", 176, 66, 40, 8, ui::kCenter));  // channel 2, dec
-    d.controls.push_back(DefaultButton(1126, "Применить", 45, 84, 55, 14));
-    d.controls.push_back(Button(1139, "Выход", 130, 84, 55, 14));
+    d.controls.push_back(Text(adc_codes::kChannel2Hex, "0", 128, 66, 40, 8, ui::kCenter));  // channel 2, hex
+    d.controls.push_back(Text(adc_codes::kChannel2Dec, "0", 176, 66, 40, 8, ui::kCenter));  // channel 2, dec
+    d.controls.push_back(DefaultButton(adc_codes::kApply, "Применить", 45, 84, 55, 14));
+    d.controls.push_back(Button(adc_codes::kExit, "Выход", 130, 84, 55, 14));
     return d;
 }
 

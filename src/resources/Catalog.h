@@ -1,5 +1,5 @@
 #pragma once
-// The builders behind the resource registry, one per numbered resource.
+// The builders behind the resource table, one per numbered resource.
 #include "platform/ui/Image.h"
 #include "platform/ui/Template.h"
 

@@ -1,31 +1,34 @@
 // The register browser: the reader (156) and the writer (157).
 #include "resources/Catalog.h"
 #include "resources/TemplateParts.h"
+#include "resources/ids/RegisterReaderIds.h"
+#include "resources/ids/RegisterWriterIds.h"
 
 namespace kalvio::resources {
 using namespace parts;
+using namespace ids;
 
 ui::DialogTemplate RegisterReaderTemplate() {
-    DialogTemplate d = Dialog(156, "Чтение регистров  - Kalvio", 300, 238);
+    DialogTemplate d = Dialog(register_reader::kTemplate, "Чтение регистров  - Kalvio", 300, 238);
     d.controls.push_back(Label("Начальный регистр", 10, 12, 86));
-    d.controls.push_back(Edit(1151, 100, 10, 40));
+    d.controls.push_back(Edit(register_reader::kFirstField, 100, 10, 40));
     d.controls.push_back(Label("Количество регистров", 10, 30, 86));
-    d.controls.push_back(Edit(1146, 100, 28, 40));
-    d.controls.push_back(Control(1147, ControlKind::ListView, "", 10, 48, 280, 160));
-    d.controls.push_back(DefaultButton(1149, "Чтение", 50, 216, 55, 14));
-    d.controls.push_back(Button(1148, "Запись", 122, 216, 55, 14));
-    d.controls.push_back(Button(1150, "Выход", 194, 216, 55, 14));
+    d.controls.push_back(Edit(register_reader::kCountField, 100, 28, 40));
+    d.controls.push_back(Control(register_reader::kList, ControlKind::ListView, "", 10, 48, 280, 160));
+    d.controls.push_back(DefaultButton(register_reader::kRead, "Чтение", 50, 216, 55, 14));
+    d.controls.push_back(Button(register_reader::kWrite, "Запись", 122, 216, 55, 14));
+    d.controls.push_back(Button(register_reader::kExit, "Выход", 194, 216, 55, 14));
     return d;
 }
 
 ui::DialogTemplate RegisterWriterTemplate() {
-    DialogTemplate d = Dialog(157, "Запись - Kalvio", 160, 76);
+    DialogTemplate d = Dialog(register_writer::kTemplate, "Запись - Kalvio", 160, 76);
     d.controls.push_back(Label("Регистр", 12, 14, 50));
-    d.controls.push_back(Edit(1155, 70, 12, 60));
+    d.controls.push_back(Edit(register_writer::kRegisterField, 70, 12, 60));
     d.controls.push_back(Label("Значение", 12, 32, 50));
-    d.controls.push_back(Edit(1152, 70, 30, 60));
-    d.controls.push_back(DefaultButton(1153, "Запись", 20, 54, 55, 14));
-    d.controls.push_back(Button(1154, "Выход", 85, 54, 55, 14));
+    d.controls.push_back(Edit(register_writer::kValueField, 70, 30, 60));
+    d.controls.push_back(DefaultButton(register_writer::kWrite, "Запись", 20, 54, 55, 14));
+    d.controls.push_back(Button(register_writer::kExit, "Выход", 85, 54, 55, 14));
     return d;
 }
 

@@ -3,18 +3,19 @@
 
 #include "resources/Catalog.h"
 #include "resources/TemplateParts.h"
+#include "resources/ids/SensorConsoleIds.h"
+#include "resources/ids/SharedIds.h"
 
 namespace kalvio::resources {
 using namespace parts;
+using namespace ids;
+using namespace ids::sensor_console;
 
 namespace {
 
 // Graph placeholder; the axis labels are placed around it as the console will move them.
 constexpr int kGraphLeft = 33, kGraphTop = 127, kGraphWidth = 394, kGraphHeight = 128;
 constexpr int kGraphBottom = kGraphTop + kGraphHeight;
-constexpr int kTimeLabelIds[24] = {1049, 1050, 1051, 1054, 1055, 1060, 1061, 1062, 1063, 1064, 1065, 1066,
-                                   1067, 1068, 1069, 1070, 1071, 1072, 1073, 1074, 1075, 1076, 1077, 1079};
-constexpr int kValueLabelIds[5] = {1053, 1056, 1057, 1058, 1059};
 constexpr int kTimeLabelWidth = 14, kValueLabelWidth = 12, kLabelHeight = 8;
 
 void AddReadings(DialogTemplate& d) {
@@ -24,9 +25,9 @@ void AddReadings(DialogTemplate& d) {
     d.controls.push_back(Label("Порог 2", 43, 34, 54));
     d.controls.push_back(Label("Концентрация ", 43, 49, 54));
     for (int y : {19, 34, 49}) d.controls.push_back(Label(unit, 99, y, 40));
-    d.controls.push_back(Text(1078, "0", 143, 19, 31));
-    d.controls.push_back(Text(1080, "0", 143, 34, 25));
-    d.controls.push_back(Text(1081, "0", 143, 49, 25));
+    d.controls.push_back(Text(kThreshold1Field, "0", 143, 19, 31));
+    d.controls.push_back(Text(kThreshold2Field, "0", 143, 34, 25));
+    d.controls.push_back(Text(kConcentrationField, "0", 143, 49, 25));
 
     d.controls.push_back(Group("", 189, 9, 240, 60));
     d.controls.push_back(Label("Код АЦП (1 канал)", 203, 19, 72));
@@ -36,53 +37,53 @@ void AddReadings(DialogTemplate& d) {
         d.controls.push_back(Label("(hex)", 278, y, 20));
         d.controls.push_back(Label("(dec)", 349, y, 22));
     }
-    const int hexIds[] = {1082, 1083, 1084}, decIds[] = {1085, 1086, 1087}, rows[] = {19, 34, 49};
+    const int hexIds[] = {kAdc1HexField, kAdc2HexField, kDacHexField}, decIds[] = {kAdc1DecField, kAdc2DecField, kDacDecField}, rows[] = {19, 34, 49};
     for (int i = 0; i < 3; ++i) {
         d.controls.push_back(Text(hexIds[i], "0", 299, rows[i], 40));
         d.controls.push_back(Text(decIds[i], "0", 373, rows[i], 40));
     }
 
     d.controls.push_back(Group("Состояние ", 33, 76, 395, 40));
-    d.controls.push_back(Text(1088, "", 43, 89, 370, 23, ui::kMultiline));
+    d.controls.push_back(Text(kStateLine, "", 43, 89, 370, 23, ui::kMultiline));
 }
 
 void AddGraph(DialogTemplate& d) {
-    d.controls.push_back(Frame(1089, kGraphLeft, kGraphTop, kGraphWidth, kGraphHeight));
+    d.controls.push_back(Frame(kGraphPlaceholder, kGraphLeft, kGraphTop, kGraphWidth, kGraphHeight));
     d.controls.push_back(Label("(%  НКПР)", kGraphLeft, kGraphTop - 9, 40));
     d.controls.push_back(Label("время,  сек", kGraphLeft + kGraphWidth - 44, kGraphTop - 9, 44, 8, ui::kRight));
     const int valueLeft = kGraphLeft - kValueLabelWidth - 4;
-    d.controls.push_back(Text(1052, "0", kGraphLeft - kTimeLabelWidth - 4, kGraphBottom - kLabelHeight / 2,
+    d.controls.push_back(Text(kZeroLabel, "0", kGraphLeft - kTimeLabelWidth - 4, kGraphBottom - kLabelHeight / 2,
                               kTimeLabelWidth, kLabelHeight, ui::kRight));
     for (int j = 0; j < 5; ++j) {
         const int top = kGraphBottom - kGraphHeight * (j + 1) / 5 - kLabelHeight / 2;
-        d.controls.push_back(Text(kValueLabelIds[j], std::to_string(10 * (j + 1)), valueLeft, top,
+        d.controls.push_back(Text(kValueLabels[j], std::to_string(10 * (j + 1)), valueLeft, top,
                                   kValueLabelWidth, kLabelHeight, ui::kRight));
     }
     for (int i = 0; i < 24; ++i) {
         const int left = kGraphLeft + kGraphWidth * (i + 1) / 24 - 1;
-        d.controls.push_back(Text(kTimeLabelIds[i], std::to_string(i + 1), left, kGraphBottom + 4,
+        d.controls.push_back(Text(kTimeLabels[i], std::to_string(i + 1), left, kGraphBottom + 4,
                                   kTimeLabelWidth, kLabelHeight));
     }
-    d.controls.push_back(Control(1090, ControlKind::ScrollBar, "", 33, 268, 396, 8, ui::kHidden));
+    d.controls.push_back(Control(kGraphScrollBar, ControlKind::ScrollBar, "", 33, 268, 396, 8, ui::kHidden));
 }
 
 void AddLegend(DialogTemplate& d) {
     // Each stroke bitmap is 31 x 18 pixels, about 21 x 11 dialog units.
-    d.controls.push_back(Picture(165, 40, 280, 21, 11));
+    d.controls.push_back(Picture(kConcentrationLegendBitmap, 40, 280, 21, 11));
     d.controls.push_back(Label("Концентрация", 64, 280, 54));
-    d.controls.push_back(Picture(167, 143, 280, 21, 11));
+    d.controls.push_back(Picture(kThreshold1LegendBitmap, 143, 280, 21, 11));
     d.controls.push_back(Label("Порог 1", 169, 280, 32));
-    d.controls.push_back(Picture(166, 232, 280, 21, 11));
+    d.controls.push_back(Picture(kThreshold2LegendBitmap, 232, 280, 21, 11));
     d.controls.push_back(Label("Порог 2 ", 256, 280, 34));
-    d.controls.push_back(Button(1156, "Корректировка нуля", 347, 280, 82, 14));
+    d.controls.push_back(Button(kZeroButton, "Корректировка нуля", 347, 280, 82, 14));
 }
 
 }  // namespace
 
 ui::DialogTemplate SensorConsoleTemplate() {
-    DialogTemplate d = Dialog(130, "ДЕКТА 05 / БС-К4 - Kalvio 1.1.4", 459, 316);
-    d.menuId = 146;
-    d.iconId = 128;
+    DialogTemplate d = Dialog(kTemplate, "ДЕКТА 05 / БС-К4 - Kalvio 1.1.4", 459, 316);
+    d.menuId = kMenu;
+    d.iconId = kProgramIcon;
     AddReadings(d);
     AddGraph(d);
     AddLegend(d);
@@ -93,16 +94,16 @@ ui::MenuTemplate SensorConsoleMenu() {
     using ui::MenuItem;
     const MenuItem separator{};
     ui::MenuTemplate m;
-    m.id = 146;
+    m.id = kMenu;
     m.popups = {
         {0, "Команды",
-         {{32796, "Запустить", {}}, {32797, "Остановить", {}}, separator, {32799, "Соединить...", {}}, separator,
-          {32802, "Чтение регистров", {}}, separator, {32803, "Выход", {}}}},
+         {{kStart, "Запустить", {}}, {kStop, "Остановить", {}}, separator, {kConnect, "Соединить...", {}}, separator,
+          {kReadRegisters, "Чтение регистров", {}}, separator, {kExit, "Выход", {}}}},
         {0, "Настройка",
-         {{32783, "Установление порогов", {}}, {32784, "Калибровка АЦП", {}}, {32785, "Калибровка ЦАП", {}},
-          {32786, "Тест ЦАП", {}}, {32787, "Тест дискретных выходов", {}}, separator, {32800, "Пароль", {}}}},
-        {0, "Опции", {{32790, "Запись настроек", {}}}},
-        {0, "Помощь", {{32806, "Помощь", {}}, separator, {32807, "О программе...", {}}}},
+         {{kThresholds, "Установление порогов", {}}, {kAdcCalibration, "Калибровка АЦП", {}}, {kDacCalibration, "Калибровка ЦАП", {}},
+          {kDacTest, "Тест ЦАП", {}}, {kOutputTest, "Тест дискретных выходов", {}}, separator, {kPassword, "Пароль", {}}}},
+        {0, "Опции", {{kWriteOptions, "Запись настроек", {}}}},
+        {0, "Помощь", {{kHelp, "Помощь", {}}, separator, {kAbout, "О программе...", {}}}},
     };
     return m;
 }

@@ -1,12 +1,13 @@
 // The string table.
 #include "resources/Resources.h"
+#include "resources/ids/SharedIds.h"
 
 namespace kalvio::resources {
 
 std::string StringById(int id) {
     switch (id) {
-        case 101: return "&About Kalvio...";
-        case 103: return "Windows sockets initialization failed.";
+        case ids::kAboutMenuString: return "&About Kalvio...";
+        case ids::kSocketsFailedString: return "Windows sockets initialization failed.";
         default: return {};
     }
 }

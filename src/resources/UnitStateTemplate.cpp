@@ -1,9 +1,11 @@
 // The device state dialog (140): nine lamps, each level with its label.
 #include "resources/Catalog.h"
 #include "resources/TemplateParts.h"
+#include "resources/ids/UnitStateIds.h"
 
 namespace kalvio::resources {
 using namespace parts;
+using namespace ids;
 
 namespace {
 
@@ -15,21 +17,21 @@ struct LampRow {
 };
 
 constexpr LampRow kRows[9] = {
-    {1019, 4, "Нет связи с устройством", 1},
-    {1020, 19, "Превышен Порог1", 1},
-    {1021, 34, "Превышен Порог2", 1},
-    {1022, 49, "Режим наладки", 1},
-    {1023, 64, "Не заданы пороги срабатывания сигнализации (Порог1 и Порог2 )", 2},
-    {1024, 80, "АЦП не калиброван", 1},
-    {1025, 94, "ЦАП не калиброван", 1},
-    {1026, 110, "Чувствительный элемент неисправен", 2},
-    {1027, 126, "Концентрация превышает 50% НКПР", 2},
+    {unit_state::kLinkLostLamp, 4, "Нет связи с устройством", 1},
+    {unit_state::kThreshold1Lamp, 19, "Превышен Порог1", 1},
+    {unit_state::kThreshold2Lamp, 34, "Превышен Порог2", 1},
+    {unit_state::kAdjustmentLamp, 49, "Режим наладки", 1},
+    {unit_state::kNoThresholdsLamp, 64, "Не заданы пороги срабатывания сигнализации (Порог1 и Порог2 )", 2},
+    {unit_state::kAdcLamp, 80, "АЦП не калиброван", 1},
+    {unit_state::kDacLamp, 94, "ЦАП не калиброван", 1},
+    {unit_state::kElementLamp, 110, "Чувствительный элемент неисправен", 2},
+    {unit_state::kOverRangeLamp, 126, "Концентрация превышает 50% НКПР", 2},
 };
 
 }  // namespace
 
 ui::DialogTemplate UnitStateTemplate() {
-    DialogTemplate d = Dialog(140, "Состояние устройства", 147, 166);
+    DialogTemplate d = Dialog(unit_state::kTemplate, "Состояние устройства", 147, 166);
     for (const LampRow& row : kRows) {
         // A two-line label starts a little higher so that its middle is level with the lamp.
         const int top = row.labelLines == 1 ? row.y + 2 : row.y - 2;

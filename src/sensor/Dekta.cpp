@@ -5,6 +5,8 @@
 #include "link/Connect1.h"
 #include "options/ConnectDlg.h"
 #include "resources/Resources.h"
+#include "resources/ids/SerialOptionsIds.h"
+#include "resources/ids/SharedIds.h"
 #include "sensor/DektaDisplay.h"
 #include "sensor/GraphLayout.h"
 #include "sensor/ServiceDialogs.h"
@@ -14,14 +16,15 @@
 using namespace std::chrono_literals;
 using kalvio::ui::Rect;
 
+namespace kalvio::sensor {
+
 namespace {
 
-constexpr int kOptionsSensorMode = 3;
 
 }  // namespace
 
 CDektaDlg::CDektaDlg(int consoleMode, std::chrono::milliseconds stopBound)
-    : Dialog(kalvio::resources::DialogTemplateById(kTemplate)),
+    : Dialog(kalvio::resources::DialogTemplateById(ids::sensor_console::kTemplate)),
       job_(stopBound),
       polling_(consoleMode, [this](const PollEvent& event) { Apply(event); }, stopBound) {}
 
@@ -29,25 +32,25 @@ CDektaDlg::~CDektaDlg() { polling_.Stop(); }
 
 void CDektaDlg::OnInitDialog() {
     SetUpGraph();
-    if (Mode() == dekta::kIndicatorMode) {
+    if (Mode() == link::kRoutedMode) {
         SetCaption("Настройка БС №" + std::to_string(unitNumber_));
         StartPolling();
         SetMenuState(MenuState::IndicatorLinked);
     } else {
         SetMenuState(MenuState::Stopped);
-        RegisterBase = 0;
+        link::RegisterBase = 0;
     }
-    SetIcon(kalvio::resources::IconById(128));
+    SetIcon(kalvio::resources::IconById(ids::kProgramIcon));
 }
 
 void CDektaDlg::SetUpGraph() {
     std::lock_guard lock(displayMutex_);
-    const Rect area = ControlRect(dekta::kGraphPlaceholder);
-    graph_.Create(area, dekta::kGraphWindow);
+    const Rect area = ControlRect(ids::sensor_console::kGraphPlaceholder);
+    graph_.Create(area, ids::sensor_console::kGraphWindow);
     graph_.SetRange(0, 100);
     graph_.SetInvalidateHandler([this] { ShowGraphLocked(); });
-    Show(dekta::kGraphScrollBar, false);
-    SetScrollInfo(dekta::kGraphScrollBar, graph_layout::ScrollSetup(area.Width()));
+    Show(ids::sensor_console::kGraphScrollBar, false);
+    SetScrollInfo(ids::sensor_console::kGraphScrollBar, graph_layout::ScrollSetup(area.Width()));
     for (const auto& label : graph_layout::AxisLabels(area, ControlRect(graph_layout::kTimeLabelModel),
                                                       ControlRect(graph_layout::kValueLabelModel))) {
         MoveControl(label.id, label.rect);
@@ -57,7 +60,7 @@ void CDektaDlg::SetUpGraph() {
 
 void CDektaDlg::ShowGraphLocked() {
     shownOffset_ = graph_.ViewOffset();
-    SetImage(dekta::kGraphPlaceholder, graph_.PaintWindow());
+    SetImage(ids::sensor_console::kGraphPlaceholder, graph_.PaintWindow());
 }
 
 void CDektaDlg::OnPaint() {
@@ -85,7 +88,7 @@ void CDektaDlg::Apply(const PollEvent& event) {
             for (const auto& field : dekta_display::SnapshotFields(s)) SetText(field.id, field.text);
             graph_.AddValue(dekta_display::GraphSample(s.concentration), kGraphStep, 2 * s.threshold1,
                             2 * s.threshold2);
-            if (graph_.IsFull()) Show(dekta::kGraphScrollBar, true);
+            if (graph_.IsFull()) Show(ids::sensor_console::kGraphScrollBar, true);
             break;
         }
         case PollEvent::Kind::PortClosed: ShowPortClosedLocked(); break;
@@ -107,16 +110,16 @@ void CDektaDlg::SetMenuState(MenuState state) {
     state_ = state;
     const MenuPattern pattern = MenuPatternFor(state, Mode());
     for (const auto& [command, enabled] : pattern.items) EnableMenuItem(command, enabled);
-    Enable(dekta::kZeroButton, pattern.zeroButton);
+    Enable(ids::sensor_console::kZeroButton, pattern.zeroButton);
 }
 
 void CDektaDlg::OnScroll(int id, kalvio::ui::ScrollRequest request, int thumbPosition) {
-    if (id != dekta::kGraphScrollBar) return;
+    if (id != ids::sensor_console::kGraphScrollBar) return;
     std::lock_guard lock(displayMutex_);
     const int offset = graph_layout::ViewOffsetAfter(request, thumbPosition, graph_.ViewOffset(),
-                                                     GetScrollInfo(dekta::kGraphScrollBar));
+                                                     GetScrollInfo(ids::sensor_console::kGraphScrollBar));
     graph_.SetViewOffset(offset);
-    SetPosition(dekta::kGraphScrollBar, offset);
+    SetPosition(ids::sensor_console::kGraphScrollBar, offset);
     // The new view shows at the next repaint, which the next poll brings.
     graph_.SuppressNextErase();
 }
@@ -146,13 +149,13 @@ void CDektaDlg::OnCancel() { Close(kalvio::ui::kIdCancel); }
 void CDektaDlg::OnStop() {
     if (!StopPolling()) return;
     // A borrowed link goes back to the indicator console open.
-    if (Link() && Mode() != dekta::kIndicatorMode) Link()->Close();
+    if (Link() && Mode() != link::kRoutedMode) Link()->Close();
     SetMenuState(MenuState::Stopped);
     ShowPortClosed();
 }
 
 void CDektaDlg::OnConnect() {
-    CConnectDlg dialog;
+    options::CConnectDlg dialog;
     dialog.callerMode = Mode();
     if (dialog.RunModal() != kalvio::ui::kIdOk) return;
     StartPolling();
@@ -160,7 +163,7 @@ void CDektaDlg::OnConnect() {
 }
 
 void CDektaDlg::OnPassword() {
-    CWritePassword dialog;
+    service::CWritePassword dialog;
     dialog.mode = 1;
     if (dialog.RunModal() == kalvio::ui::kIdOk) SetMenuState(MenuState::Adjustment);
 }
@@ -180,7 +183,7 @@ void CDektaDlg::OnTimer(int timerId) {
 }
 
 void CDektaDlg::OnDacTest() {
-    const auto& test = Mode() == dekta::kDirectMode ? ServiceDialogs().dacCurrentTest : ServiceDialogs().dacPercentTest;
+    const auto& test = Mode() == link::kDirectMode ? ServiceDialogs().dacCurrentTest : ServiceDialogs().dacPercentTest;
     if (test) test(Link());
 }
 
@@ -189,34 +192,36 @@ void CDektaDlg::OnCommand(int id) {
     const auto run = [](const std::function<void()>& command) {
         if (command) command();
     };
-    const auto withLink = [this](const std::function<void(CConnect*)>& run) {
+    const auto withLink = [this](const std::function<void(link::CConnect*)>& run) {
         if (run) run(Link());
     };
-    const auto withLinkAndMode = [this](const std::function<void(CConnect*, int)>& run, int mode) {
+    const auto withLinkAndMode = [this](const std::function<void(link::CConnect*, int)>& run, int mode) {
         if (run) run(Link(), mode);
     };
     switch (id) {
-        case dekta::kStart:
+        case ids::sensor_console::kStart:
             StartPolling();
             SetMenuState(MenuState::Running);
             break;
-        case dekta::kStop: OnStop(); break;
-        case dekta::kConnect: OnConnect(); break;
-        case dekta::kReadRegisters: withLinkAndMode(dialogs.registerReader, Mode()); break;
-        case dekta::kExit: Close(kalvio::ui::kIdCancel); break;
-        case dekta::kThresholds: withLink(dialogs.thresholds); break;
-        case dekta::kAdcCalibration: OnAdcCalibration(); break;
-        case dekta::kDacCalibration: withLink(dialogs.dacCalibration); break;
-        case dekta::kDacTest: OnDacTest(); break;
-        case dekta::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
-        case dekta::kPassword: OnPassword(); break;
-        case dekta::kWriteOptions: withLinkAndMode(dialogs.serialOptions, kOptionsSensorMode); break;
-        case dekta::kHelp: run(dialogs.help); break;
-        case dekta::kAbout: run(dialogs.about); break;
-        case dekta::kZeroButton:
+        case ids::sensor_console::kStop: OnStop(); break;
+        case ids::sensor_console::kConnect: OnConnect(); break;
+        case ids::sensor_console::kReadRegisters: withLinkAndMode(dialogs.registerReader, Mode()); break;
+        case ids::sensor_console::kExit: Close(kalvio::ui::kIdCancel); break;
+        case ids::sensor_console::kThresholds: withLink(dialogs.thresholds); break;
+        case ids::sensor_console::kAdcCalibration: OnAdcCalibration(); break;
+        case ids::sensor_console::kDacCalibration: withLink(dialogs.dacCalibration); break;
+        case ids::sensor_console::kDacTest: OnDacTest(); break;
+        case ids::sensor_console::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
+        case ids::sensor_console::kPassword: OnPassword(); break;
+        case ids::sensor_console::kWriteOptions: withLinkAndMode(dialogs.serialOptions, ids::serial_options::kSensorMode); break;
+        case ids::sensor_console::kHelp: run(dialogs.help); break;
+        case ids::sensor_console::kAbout: run(dialogs.about); break;
+        case ids::sensor_console::kZeroButton:
             zero_correction::Run(Link(), polling_.Concentration(),
                                  [this](const std::function<void()>& traffic) { RunOffWindowThread(traffic); });
             break;
         default: break;
     }
 }
+
+}  // namespace kalvio::sensor

@@ -1,25 +1,31 @@
 #pragma once
 #include <mutex>
 
+#include "link/UnitModes.h"
 #include "platform/ui/Dialog.h"
-#include "sensor/DektaCommands.h"
+#include "resources/ids/SensorConsoleIds.h"
 #include "sensor/Graphic.h"
 #include "sensor/MenuState.h"
 #include "sensor/SensorPolling.h"
 
+namespace kalvio::link {
 class CConnect;
+}  // namespace kalvio::link
+
+namespace kalvio::sensor {
+
+using link::CConnect;
 
 // The sensor console: live thresholds, codes, concentration, state line and graph of
 // one sensor unit, its polling, and the service commands of its menu. The opener sets
 // the mode (and in indicator mode the link and the unit number), then runs it modally.
 class CDektaDlg : public kalvio::ui::Dialog {
 public:
-    static constexpr int kTemplate = 130;
     static constexpr int kGraphStep = 5;  // pixels per sample
     static constexpr int kWizardRestartTimer = 1;
     static constexpr int kWizardRestartMs = 400;
 
-    explicit CDektaDlg(int consoleMode = dekta::kDirectMode,
+    explicit CDektaDlg(int consoleMode = link::kDirectMode,
                        std::chrono::milliseconds stopBound = kalvio::ui::Worker::kDefaultBound);
     ~CDektaDlg() override;
 
@@ -76,3 +82,5 @@ private:
     kalvio::ui::Worker job_;  // traffic the window waits for (zero correction)
     SensorPolling polling_;
 };
+
+}  // namespace kalvio::sensor

@@ -6,7 +6,9 @@
 
 #include "model/ConcentrationText.h"
 #include "model/Decode.h"
-#include "sensor/DektaCommands.h"
+#include "resources/ids/SensorConsoleIds.h"
+
+namespace kalvio::sensor {
 
 namespace dekta_display {
 namespace {
@@ -50,26 +52,26 @@ std::string StateLine(float concentration, int threshold1, int threshold2, std::
 
 std::vector<FieldText> SnapshotFields(const kalvio::model::PollSnapshot& s) {
     return {
-        {dekta::kThreshold1Field, std::to_string(s.threshold1)},
-        {dekta::kThreshold2Field, std::to_string(s.threshold2)},
-        {dekta::kConcentrationField, kalvio::model::ConcentrationText(s.concentration)},
-        {dekta::kAdc1HexField, HexCode(s.adcCode1)},
-        {dekta::kAdc2HexField, HexCode(s.adcCode2)},
-        {dekta::kDacHexField, HexCode(s.dacCode)},
-        {dekta::kAdc1DecField, std::to_string(s.adcCode1)},
-        {dekta::kAdc2DecField, std::to_string(s.adcCode2)},
-        {dekta::kDacDecField, std::to_string(s.dacCode)},
-        {dekta::kStateLine, StateLine(s.concentration, s.threshold1, s.threshold2, s.stateWord)},
+        {ids::sensor_console::kThreshold1Field, std::to_string(s.threshold1)},
+        {ids::sensor_console::kThreshold2Field, std::to_string(s.threshold2)},
+        {ids::sensor_console::kConcentrationField, kalvio::model::ConcentrationText(s.concentration)},
+        {ids::sensor_console::kAdc1HexField, HexCode(s.adcCode1)},
+        {ids::sensor_console::kAdc2HexField, HexCode(s.adcCode2)},
+        {ids::sensor_console::kDacHexField, HexCode(s.dacCode)},
+        {ids::sensor_console::kAdc1DecField, std::to_string(s.adcCode1)},
+        {ids::sensor_console::kAdc2DecField, std::to_string(s.adcCode2)},
+        {ids::sensor_console::kDacDecField, std::to_string(s.dacCode)},
+        {ids::sensor_console::kStateLine, StateLine(s.concentration, s.threshold1, s.threshold2, s.stateWord)},
     };
 }
 
 std::vector<FieldText> PortClosedFields() {
     std::vector<FieldText> fields;
-    for (int id : {dekta::kThreshold1Field, dekta::kThreshold2Field, dekta::kConcentrationField, dekta::kAdc1HexField,
-                   dekta::kAdc1DecField, dekta::kAdc2HexField, dekta::kAdc2DecField, dekta::kDacHexField,
-                   dekta::kDacDecField})
+    for (int id : {ids::sensor_console::kThreshold1Field, ids::sensor_console::kThreshold2Field, ids::sensor_console::kConcentrationField, ids::sensor_console::kAdc1HexField,
+                   ids::sensor_console::kAdc1DecField, ids::sensor_console::kAdc2HexField, ids::sensor_console::kAdc2DecField, ids::sensor_console::kDacHexField,
+                   ids::sensor_console::kDacDecField})
         fields.push_back({id, "0"});
-    fields.push_back({dekta::kStateLine, kPortClosed});
+    fields.push_back({ids::sensor_console::kStateLine, kPortClosed});
     return fields;
 }
 
@@ -78,3 +80,5 @@ unsigned GraphSample(float concentration) {
 }
 
 }  // namespace dekta_display
+
+}  // namespace kalvio::sensor

@@ -5,6 +5,8 @@
 
 #include "model/PollSnapshot.h"
 
+namespace kalvio::sensor {
+
 // The texts the sensor console shows for a poll snapshot, as pure functions.
 namespace dekta_display {
 
@@ -32,3 +34,5 @@ std::vector<FieldText> PortClosedFields();
 unsigned GraphSample(float concentration);
 
 }  // namespace dekta_display
+
+}  // namespace kalvio::sensor

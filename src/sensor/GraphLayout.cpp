@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kalvio::sensor {
+
 namespace graph_layout {
 
 using kalvio::ui::Rect;
@@ -38,3 +40,5 @@ int ViewOffsetAfter(ScrollRequest request, int thumbPosition, int currentOffset,
 }
 
 }  // namespace graph_layout
+
+}  // namespace kalvio::sensor

@@ -4,19 +4,18 @@
 
 #include "platform/ui/ControlState.h"
 #include "platform/ui/Dialog.h"
+#include "resources/ids/SensorConsoleIds.h"
+
+namespace kalvio::sensor {
 
 // How the sensor console arranges what lies around its graph: the axis labels, the
 // scroll bar and what a scroll request does to the view.
 namespace graph_layout {
 
-// The time labels in the order they are numbered 5, 10, … 120 s, and the value labels
-// 10 … 50 % from the bottom up.
-inline constexpr int kTimeLabels[24] = {1049, 1050, 1051, 1054, 1055, 1060, 1061, 1062, 1063, 1064, 1065, 1066,
-                                        1067, 1068, 1069, 1070, 1071, 1072, 1073, 1074, 1075, 1076, 1077, 1079};
-inline constexpr int kValueLabels[5] = {1053, 1056, 1057, 1058, 1059};
-// The labels whose sizes the others take.
-inline constexpr int kTimeLabelModel = 1052;
-inline constexpr int kValueLabelModel = 1059;
+using ids::sensor_console::kTimeLabelModel;
+using ids::sensor_console::kTimeLabels;
+using ids::sensor_console::kValueLabelModel;
+using ids::sensor_console::kValueLabels;
 
 struct PlacedLabel {
     int id;
@@ -38,3 +37,5 @@ int ViewOffsetAfter(kalvio::ui::ScrollRequest request, int thumbPosition, int cu
                     const kalvio::ui::ScrollInfo& info);
 
 }  // namespace graph_layout
+
+}  // namespace kalvio::sensor

@@ -6,6 +6,8 @@ using kalvio::ui::Image;
 using kalvio::ui::Rect;
 using kalvio::ui::Rgb;
 
+namespace kalvio::sensor {
+
 int CGraphic::Create(Rect rect, int id) {
     windowRect_ = rect;
     id_ = id;
@@ -96,3 +98,5 @@ Image CGraphic::PaintWindow() {
 void CGraphic::Invalidate() {
     if (invalidate_) invalidate_();
 }
+
+}  // namespace kalvio::sensor

@@ -3,6 +3,8 @@
 
 #include "platform/ui/Image.h"
 
+namespace kalvio::sensor {
+
 // The concentration strip chart. The whole history lives in an image twice the
 // client width, newest sample at the left edge; painting copies the visible block, so
 // a repaint costs the same whatever the history holds. The graph keeps no values.
@@ -73,3 +75,5 @@ private:
     int steps_ = 0;
     std::function<void()> invalidate_;
 };
+
+}  // namespace kalvio::sensor

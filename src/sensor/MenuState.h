@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+namespace kalvio::sensor {
+
 // What the sensor console offers in each of its states.
 enum class MenuState { Stopped, Running, IndicatorLinked, Adjustment };
 
@@ -15,3 +17,5 @@ struct MenuPattern {
 };
 
 MenuPattern MenuPatternFor(MenuState state, int consoleMode);
+
+}  // namespace kalvio::sensor

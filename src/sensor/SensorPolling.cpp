@@ -1,11 +1,14 @@
 #include "sensor/SensorPolling.h"
 
 #include "link/ComPort.h"
+#include "link/UnitModes.h"
 #include "model/SensorMap.h"
 #include "platform/Sleeper.h"
-#include "sensor/DektaCommands.h"
+#include "resources/ids/SensorConsoleIds.h"
 
 using namespace std::chrono_literals;
+
+namespace kalvio::sensor {
 
 namespace {
 
@@ -24,12 +27,12 @@ void SensorPolling::StartPolling() {
     if (worker_.Waiting() || !worker_.Stop()) return;
     // A new-unit console whose first open failed has no link yet and gets one here too,
     // or it could never connect again.
-    const bool needsOwnLink = mode_ == dekta::kDirectMode || (mode_ == dekta::kNewUnitMode && !link_);
+    const bool needsOwnLink = mode_ == link::kDirectMode || (mode_ == link::kNewUnitMode && !link_);
     if (needsOwnLink) {
         // The port is opened exclusively: the old link must let go of it first. Left
         // closed, it reopens by itself if it stays the console's link.
         if (ownLink_) ownLink_->Close();
-        auto created = std::make_unique<CComPort>();
+        auto created = std::make_unique<link::CComPort>();
         created->SetDeviceMode(mode_);
         const int opened = created->Open();
         mode_ = created->DeviceMode();
@@ -48,13 +51,13 @@ bool SensorPolling::StartWorker() {
     return worker_.Start([this, link = link_](const std::atomic<bool>& run) { Loop(link, run); });
 }
 
-void SensorPolling::Loop(CConnect* link, const std::atomic<bool>& run) {
+void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
     namespace reg = kalvio::model::sensor;
     while (run) {
-        FrameBuffer reply{};
+        link::FrameBuffer reply{};
         // A failed read ends the worker, which clears the run flag.
-        if (!link->ReadRegisters(RegisterBase + reg::kPollFirst, kPollCount, reply)) {
-            if (mode_ == dekta::kIndicatorMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
+        if (!link->ReadRegisters(link::RegisterBase + reg::kPollFirst, reg::kPollCount, reply)) {
+            if (mode_ == link::kRoutedMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
             break;
         }
         if (link->IsOpen()) {
@@ -71,3 +74,5 @@ void SensorPolling::Loop(CConnect* link, const std::atomic<bool>& run) {
         kalvio::platform::SleepFor(kPause);
     }
 }
+
+}  // namespace kalvio::sensor

@@ -6,8 +6,15 @@
 #include "model/PollSnapshot.h"
 #include "platform/ui/Worker.h"
 
+namespace kalvio::link {
 class CConnect;
 class CComPort;
+}  // namespace kalvio::link
+
+namespace kalvio::sensor {
+
+using link::CConnect;
+using link::CComPort;
 
 // What the polling worker hands to the console's window.
 struct PollEvent {
@@ -23,8 +30,6 @@ struct PollEvent {
 class SensorPolling {
 public:
     using Handover = std::function<void(const PollEvent&)>;
-
-    static constexpr int kPollCount = 32;
 
     // `stopBound`: how long a stop waits before it reports the worker stuck.
     SensorPolling(int consoleMode, Handover handover,
@@ -67,3 +72,5 @@ private:
     // Last: destroyed first, so its thread has ended before the link it reads goes.
     kalvio::ui::Worker worker_;
 };
+
+}  // namespace kalvio::sensor

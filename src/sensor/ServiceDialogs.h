@@ -1,7 +1,14 @@
 #pragma once
 #include <functional>
 
+namespace kalvio::link {
 class CConnect;
+}  // namespace kalvio::link
+
+namespace kalvio::sensor {
+
+using link::CConnect;
+
 class SensorPolling;
 
 // The dialogs the sensor console's menu opens, one entry per command. An empty entry
@@ -24,3 +31,5 @@ struct SensorServiceDialogs {
 };
 
 SensorServiceDialogs& ServiceDialogs();
+
+}  // namespace kalvio::sensor

@@ -6,6 +6,8 @@
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
 
+namespace kalvio::sensor {
+
 namespace zero_correction {
 namespace {
 
@@ -14,16 +16,16 @@ using kalvio::platform::MessageAnswer;
 using kalvio::platform::MessageButtons;
 using kalvio::platform::ShowMessage;
 
-bool ReadPair(CConnect& link, int first, std::uint16_t out[2]) {
-    FrameBuffer reply{};
-    if (!link.ReadRegisters(RegisterBase + first, 2, reply)) return false;
-    out[0] = ReplyWord(reply, 0);
-    out[1] = ReplyWord(reply, 1);
+bool ReadPair(link::CConnect& link, int first, std::uint16_t out[2]) {
+    link::FrameBuffer reply{};
+    if (!link.ReadRegisters(link::RegisterBase + first, 2, reply)) return false;
+    out[0] = link::ReplyWord(reply, 0);
+    out[1] = link::ReplyWord(reply, 1);
     return true;
 }
 
-bool WritePair(CConnect& link, int first, const std::uint16_t values[2]) {
-    return link.WriteRegisters(RegisterBase + first, 2, values) != 0;
+bool WritePair(link::CConnect& link, int first, const std::uint16_t values[2]) {
+    return link.WriteRegisters(link::RegisterBase + first, 2, values) != 0;
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ bool Allowed(float concentration) { return concentration < 6.0f; }
 
 std::uint16_t Shifted(std::uint16_t code, int delta) { return static_cast<std::uint16_t>((code + delta) & 0xFFFF); }
 
-bool Apply(CConnect& link) {
+bool Apply(link::CConnect& link) {
     std::uint16_t now[2], zero[2], count[2];
     if (!ReadPair(link, reg::kAdcCode1, now) || !ReadPair(link, reg::CalibrationCode1(1), zero)) return false;
     const int delta1 = now[0] - zero[0], delta2 = now[1] - zero[1];
@@ -50,7 +52,7 @@ bool Apply(CConnect& link) {
     return true;
 }
 
-void Run(CConnect* link, float concentration, const TrafficRunner& runner) {
+void Run(link::CConnect* link, float concentration, const TrafficRunner& runner) {
     if (!Allowed(concentration)) {
         ShowMessage(kRefused, MessageButtons::Ok);
         return;
@@ -65,3 +67,5 @@ void Run(CConnect* link, float concentration, const TrafficRunner& runner) {
 }
 
 }  // namespace zero_correction
+
+}  // namespace kalvio::sensor

@@ -2,7 +2,13 @@
 #include <cstdint>
 #include <functional>
 
+namespace kalvio::link {
 class CConnect;
+}  // namespace kalvio::link
+
+namespace kalvio::sensor {
+
+using link::CConnect;
 
 // Moves a sensor unit's calibration so that the present ADC codes become its zero:
 // point 1 takes the present codes and the higher points move by the same amount.
@@ -28,3 +34,5 @@ using TrafficRunner = std::function<void(const std::function<void()>& traffic)>;
 void Run(CConnect* link, float concentration, const TrafficRunner& runner = {});
 
 }  // namespace zero_correction
+
+}  // namespace kalvio::sensor

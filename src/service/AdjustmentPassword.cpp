@@ -85,7 +85,7 @@ std::optional<Record> ParseRecord(std::string_view stored) {
     return record;
 }
 
-platform::RegistryKey SettingsKey() { return platform::RegistryKey(kSettingsKeyName); }
+platform::RegistryKey SettingsKey() { return platform::RegistryKey(link::kSettingsKeyName); }
 
 }  // namespace
 

@@ -2,7 +2,12 @@
 
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
+#include "resources/ids/PasswordIds.h"
 #include "service/AdjustmentPassword.h"
+
+namespace kalvio::service {
+
+using namespace ids::password;
 
 namespace {
 // The field reads into a buffer of 80 bytes.
@@ -22,3 +27,5 @@ void CWritePassword::CheckPassword() {
     }
     kalvio::platform::ShowMessage(kWrongPassword);
 }
+
+}  // namespace kalvio::service

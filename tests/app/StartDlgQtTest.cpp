@@ -14,7 +14,7 @@
 #include "app/StartDlg.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/QtBackend.h"
-#include "platform/ui/Resources.h"
+#include "platform/ui/ResourceProvider.h"
 #include "resources/Resources.h"
 
 namespace kalvio::app {

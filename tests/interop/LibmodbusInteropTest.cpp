@@ -18,6 +18,8 @@
 #include "platform/RegistryKey.h"
 
 namespace kalvio::test {
+
+using namespace link;
 namespace {
 
 void Settings(const std::vector<std::pair<std::string, std::string>>& values) {
@@ -78,7 +80,7 @@ TEST(LibmodbusInterop, SerialLinkReadsAndWritesAnRtuSlave) {
     Settings({{"PortName", cable.EndB()}, {"BaudRate", "9600"}, {"NumberDevice", "1"}});
     RecordingMessageSink messages;
     CComPort link;
-    link.SetDeviceMode(5);
+    link.SetDeviceMode(kalvio::link::kDirectMode);
     ASSERT_EQ(link.Open(), 1);
     FrameBuffer reply{};
     ASSERT_EQ(link.ReadRegisters(0, 32, reply), 1);

@@ -12,6 +12,8 @@
 #include "link/LinkMessages.h"
 
 namespace kalvio::test {
+
+using namespace link;
 namespace {
 
 using namespace std::chrono_literals;
@@ -158,7 +160,7 @@ TEST_F(ComPortTest, CloseFromAnotherThreadWaitsForTheExchangeUnderWay) {
 }
 
 TEST_F(ComPortTest, DirectSensorModePrecedesEveryWriteWithThePreparationStep) {
-    link.SetDeviceMode(5);
+    link.SetDeviceMode(kalvio::link::kDirectMode);
     bank.Set(25, 0x1234);
     const std::uint16_t values[] = {10, 20};
     EXPECT_EQ(link.WriteRegisters(0, 2, values), 1);
@@ -166,7 +168,7 @@ TEST_F(ComPortTest, DirectSensorModePrecedesEveryWriteWithThePreparationStep) {
 }
 
 TEST_F(ComPortTest, FailedPreparationNeverSendsTheWriteAndReportsFailure) {
-    link.SetDeviceMode(5);
+    link.SetDeviceMode(kalvio::link::kDirectMode);
     bank.Misbehave(25, Misbehaviour::BadCrc);
     const std::uint16_t value = 1;
     EXPECT_EQ(link.WriteRegisters(0, 1, &value), 0);
@@ -176,9 +178,9 @@ TEST_F(ComPortTest, FailedPreparationNeverSendsTheWriteAndReportsFailure) {
 
 TEST_F(ComPortTest, NewUnitAddressSwitchesToModeTwentyFiveWithoutPreparation) {
     Configure(peer.Path(), "25");
-    link.SetDeviceMode(5);
+    link.SetDeviceMode(kalvio::link::kDirectMode);
     ASSERT_EQ(link.Open(), 1);
-    EXPECT_EQ(link.DeviceMode(), 25);
+    EXPECT_EQ(link.DeviceMode(), kalvio::link::kNewUnitMode);
     const std::uint16_t value = 3;
     EXPECT_EQ(link.WriteRegisters(2, 1, &value), 1);
     EXPECT_EQ(Traffic(peer), (std::vector<Seen>{{16, 2, 1, {3}}}));
@@ -274,7 +276,7 @@ TEST_F(ComPortTest, MessagesAreShownAfterTheLinkIsReleased) {
 
 TEST_F(ComPortTest, TwoThreadsNeverInterleaveFrames) {
     ASSERT_EQ(link.Open(), 1);
-    link.SetDeviceMode(5);  // writes then nest a read and a write under the one lock
+    link.SetDeviceMode(kalvio::link::kDirectMode);  // writes then nest a read and a write under the one lock
     std::atomic<int> failures{0};
     auto hammer = [&](bool writer) {
         for (int i = 0; i < 12; ++i) {

@@ -6,6 +6,8 @@
 #include "link/LinkMessages.h"
 
 namespace kalvio::test {
+
+using namespace link;
 namespace {
 
 const std::vector<std::uint16_t> kNone;

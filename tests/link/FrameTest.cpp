@@ -9,6 +9,8 @@
 #include "ModbusReplies.h"
 #include "NamedCase.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using kalvio::test::NamedCase;

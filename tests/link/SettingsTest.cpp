@@ -15,6 +15,8 @@
 #include "link/PendingMessages.h"
 
 namespace kalvio::test {
+
+using namespace link;
 namespace {
 
 namespace fs = std::filesystem;

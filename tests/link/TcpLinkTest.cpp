@@ -17,6 +17,8 @@
 #include "platform/TcpClient.h"
 
 namespace kalvio::test {
+
+using namespace link;
 namespace {
 
 using namespace std::chrono_literals;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "link/Frame.h"
@@ -11,6 +12,9 @@
 namespace {
 
 using namespace kalvio::model;
+using kalvio::link::FrameBuffer;
+using kalvio::link::PutWord;
+using kalvio::link::kReadHoldingRegisters;
 
 // A read reply holding `words` from offset 3.
 FrameBuffer Reply(const std::vector<std::uint16_t>& words) {
@@ -79,18 +83,25 @@ TEST(StateFlags, OnlyTheSixLowBitsAreFlags) {
         for (int other = 0; other < sensor::kStateBitCount; ++other)
             EXPECT_EQ(StateFlag(word, static_cast<sensor::StateBit>(other)), bit == other) << bit << "/" << other;
     }
-    // Bit 6 alone sets no flag, yet the word is not the normal state.
-    for (int bit = 0; bit < sensor::kStateBitCount; ++bit)
-        EXPECT_FALSE(StateFlag(64, static_cast<sensor::StateBit>(bit)));
+    // Bits above the six (here bit 6 and the high byte) set none of the flags.
+    for (std::uint16_t word : {std::uint16_t{64}, std::uint16_t{0xff00}})
+        for (int bit = 0; bit < sensor::kStateBitCount; ++bit)
+            EXPECT_FALSE(StateFlag(word, static_cast<sensor::StateBit>(bit))) << word << "/" << bit;
 }
 
-TEST(SensorMap, CalibrationPointsAndRoutedCommandRegister) {
-    EXPECT_EQ(sensor::CalibrationConcentration(1), 7);
-    EXPECT_EQ(sensor::CalibrationCode2(4), 18);
-    // A two-point record leaves registers 13..18 for points 3 and 4.
-    EXPECT_EQ(sensor::CalibrationConcentration(3), 13);
-    EXPECT_EQ(sensor::kCalibrationFirst + sensor::kCalibrationCount - 1, sensor::kCalibrationDay);
-    EXPECT_EQ(1200 + sensor::kCommand, 1234);
+// The calibration record is written as one block: every register of it has exactly one
+// meaning (point count, three words per point, the date), and nothing lies outside it.
+TEST(SensorMap, CalibrationRecordHoldsEachPointAndTheDateOnce) {
+    const int first = sensor::kCalibrationFirst, end = first + sensor::kCalibrationCount;
+    std::set<int> used{sensor::kCalibrationPoints, sensor::kCalibrationYear, sensor::kCalibrationMonth,
+                       sensor::kCalibrationDay};
+    for (int k = 1; k <= sensor::kMaxCalibrationPoints; ++k)
+        for (int reg : {sensor::CalibrationConcentration(k), sensor::CalibrationCode1(k), sensor::CalibrationCode2(k)})
+            EXPECT_TRUE(used.insert(reg).second) << "register " << reg << " used twice";
+    EXPECT_EQ(used.size(), static_cast<std::size_t>(sensor::kCalibrationCount));
+    EXPECT_EQ(*used.begin(), first);
+    EXPECT_EQ(*used.rbegin(), end - 1);
+    EXPECT_EQ(sensor::CalibrationConcentration(1), 7);  // points follow the count directly
 }
 
 }  // namespace

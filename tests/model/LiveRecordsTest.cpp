@@ -8,6 +8,8 @@
 #include "model/IndicatorMap.h"
 #include "model/LiveRecords.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using namespace kalvio::model;

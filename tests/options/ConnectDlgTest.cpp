@@ -2,11 +2,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "resources/ids/ConnectionIds.h"
 #include "ConsoleFixture.h"
 #include "NamedCase.h"
 #include "options/ConnectDlg.h"
 
 namespace kalvio::test {
+
+using namespace link;
+using namespace kalvio::options;
 namespace {
 
 namespace script = ui::script;
@@ -33,11 +37,11 @@ class ConnectRanges : public ConnectDlgTest, public ::testing::WithParamInterfac
 
 TEST_P(ConnectRanges, RefuseNumbersOutsideTheirRangeWhateverTheLayout) {
     const auto c = GetParam();
-    std::vector<ui::Step> steps = {script::Click(CConnectDlg::kComRadio),
+    std::vector<ui::Step> steps = {script::Click(kalvio::ids::connection::kComRadio),
                                    script::Do([&](ui::Dialog& d) { d.SetText(c.field, c.text); }),
-                                   script::Click(CConnectDlg::kApply)};
+                                   script::Click(kalvio::ids::connection::kApply)};
     if (c.message) steps.push_back(script::Escape());
-    backend.OnOpen(CConnectDlg::kTemplate, steps);
+    backend.OnOpen(kalvio::ids::connection::kTemplate, steps);
     CConnectDlg dialog;
     const int result = dialog.RunModal();
     if (c.message) {
@@ -54,73 +58,73 @@ TEST_P(ConnectRanges, RefuseNumbersOutsideTheirRangeWhateverTheLayout) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ConnectRanges, ::testing::Values(
-    RangeCase{{"Unit0"}, CConnectDlg::kUnitField, "0", CConnectDlg::kBadUnit},
-    RangeCase{{"Unit256"}, CConnectDlg::kUnitField, "256", CConnectDlg::kBadUnit},
-    RangeCase{{"UnitLetters"}, CConnectDlg::kUnitField, "abc", CConnectDlg::kBadUnit},
-    RangeCase{{"Unit1"}, CConnectDlg::kUnitField, "1", nullptr},
-    RangeCase{{"Unit255WithText"}, CConnectDlg::kUnitField, "255x", nullptr},
-    RangeCase{{"Scan99"}, CConnectDlg::kScanField, "99", CConnectDlg::kBadScan},
-    RangeCase{{"Scan5001"}, CConnectDlg::kScanField, "5001", CConnectDlg::kBadScan},
-    RangeCase{{"ScanHuge"}, CConnectDlg::kScanField, "99999999999999999999", CConnectDlg::kBadScan},
-    RangeCase{{"Scan100"}, CConnectDlg::kScanField, "100", nullptr},
-    RangeCase{{"Scan5000"}, CConnectDlg::kScanField, "5000", nullptr},
-    RangeCase{{"TcpPort0InComLayout"}, CConnectDlg::kTcpPortField, "0", CConnectDlg::kBadTcpPort},
-    RangeCase{{"TcpPort65001InComLayout"}, CConnectDlg::kTcpPortField, "65001", CConnectDlg::kBadTcpPort},
-    RangeCase{{"TcpPortEmpty"}, CConnectDlg::kTcpPortField, "", CConnectDlg::kBadTcpPort},
-    RangeCase{{"TcpPort65000"}, CConnectDlg::kTcpPortField, "65000", nullptr}),
+    RangeCase{{"Unit0"}, kalvio::ids::connection::kUnitField, "0", CConnectDlg::kBadUnit},
+    RangeCase{{"Unit256"}, kalvio::ids::connection::kUnitField, "256", CConnectDlg::kBadUnit},
+    RangeCase{{"UnitLetters"}, kalvio::ids::connection::kUnitField, "abc", CConnectDlg::kBadUnit},
+    RangeCase{{"Unit1"}, kalvio::ids::connection::kUnitField, "1", nullptr},
+    RangeCase{{"Unit255WithText"}, kalvio::ids::connection::kUnitField, "255x", nullptr},
+    RangeCase{{"Scan99"}, kalvio::ids::connection::kScanField, "99", CConnectDlg::kBadScan},
+    RangeCase{{"Scan5001"}, kalvio::ids::connection::kScanField, "5001", CConnectDlg::kBadScan},
+    RangeCase{{"ScanHuge"}, kalvio::ids::connection::kScanField, "99999999999999999999", CConnectDlg::kBadScan},
+    RangeCase{{"Scan100"}, kalvio::ids::connection::kScanField, "100", nullptr},
+    RangeCase{{"Scan5000"}, kalvio::ids::connection::kScanField, "5000", nullptr},
+    RangeCase{{"TcpPort0InComLayout"}, kalvio::ids::connection::kTcpPortField, "0", CConnectDlg::kBadTcpPort},
+    RangeCase{{"TcpPort65001InComLayout"}, kalvio::ids::connection::kTcpPortField, "65001", CConnectDlg::kBadTcpPort},
+    RangeCase{{"TcpPortEmpty"}, kalvio::ids::connection::kTcpPortField, "", CConnectDlg::kBadTcpPort},
+    RangeCase{{"TcpPort65000"}, kalvio::ids::connection::kTcpPortField, "65000", nullptr}),
     kCaseName);
 // clang-format on
 
 TEST_F(ConnectDlgTest, ShowsTheStoredSettings) {
-    backend.OnOpen(CConnectDlg::kTemplate, {script::Escape()});
+    backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Escape()});
     CConnectDlg dialog;
     dialog.RunModal();
-    EXPECT_EQ(dialog.Selection(CConnectDlg::kPortCombo), 2);
-    EXPECT_EQ(dialog.Selection(CConnectDlg::kBaudCombo), 3);
-    EXPECT_EQ(dialog.Text(CConnectDlg::kUnitField), "7");
-    EXPECT_EQ(dialog.Text(CConnectDlg::kScanField), "1000");
-    EXPECT_EQ(dialog.Text(CConnectDlg::kAddressField), "127.0.0.1");
-    EXPECT_EQ(dialog.Text(CConnectDlg::kTcpPortField), "3456");
+    EXPECT_EQ(dialog.Selection(kalvio::ids::connection::kPortCombo), 2);
+    EXPECT_EQ(dialog.Selection(kalvio::ids::connection::kBaudCombo), 3);
+    EXPECT_EQ(dialog.Text(kalvio::ids::connection::kUnitField), "7");
+    EXPECT_EQ(dialog.Text(kalvio::ids::connection::kScanField), "1000");
+    EXPECT_EQ(dialog.Text(kalvio::ids::connection::kAddressField), "127.0.0.1");
+    EXPECT_EQ(dialog.Text(kalvio::ids::connection::kTcpPortField), "3456");
     // TCP layout, as stored
-    EXPECT_TRUE(dialog.IsChecked(CConnectDlg::kIpRadio));
-    EXPECT_FALSE(dialog.IsEnabled(CConnectDlg::kPortCombo));
-    EXPECT_TRUE(dialog.IsEnabled(CConnectDlg::kAddressField));
+    EXPECT_TRUE(dialog.IsChecked(kalvio::ids::connection::kIpRadio));
+    EXPECT_FALSE(dialog.IsEnabled(kalvio::ids::connection::kPortCombo));
+    EXPECT_TRUE(dialog.IsEnabled(kalvio::ids::connection::kAddressField));
 }
 
 TEST_F(ConnectDlgTest, FromTheSensorConsoleOnlyTheComPortIsOffered) {
-    backend.OnOpen(CConnectDlg::kTemplate, {script::Click(CConnectDlg::kApply)});
+    backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Click(kalvio::ids::connection::kApply)});
     CConnectDlg dialog;
     dialog.callerMode = 5;
     EXPECT_EQ(dialog.RunModal(), ui::kIdOk);
-    EXPECT_FALSE(dialog.IsEnabled(CConnectDlg::kIpRadio));
-    EXPECT_TRUE(dialog.IsChecked(CConnectDlg::kComRadio));
-    EXPECT_TRUE(dialog.IsEnabled(CConnectDlg::kPortCombo));
-    EXPECT_FALSE(dialog.IsEnabled(CConnectDlg::kAddressField));
+    EXPECT_FALSE(dialog.IsEnabled(kalvio::ids::connection::kIpRadio));
+    EXPECT_TRUE(dialog.IsChecked(kalvio::ids::connection::kComRadio));
+    EXPECT_TRUE(dialog.IsEnabled(kalvio::ids::connection::kPortCombo));
+    EXPECT_FALSE(dialog.IsEnabled(kalvio::ids::connection::kAddressField));
     EXPECT_EQ(Stored("TypeConnect"), "1");
     EXPECT_EQ(Stored("PortName"), "COM3");
 }
 
 TEST_F(ConnectDlgTest, PortOutsideTheListIsKeptNotErased) {
     WriteSettings({{"PortName", "/dev/ttyUSB0"}});
-    backend.OnOpen(CConnectDlg::kTemplate, {script::Click(CConnectDlg::kApply)});
+    backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Click(kalvio::ids::connection::kApply)});
     CConnectDlg dialog;
     dialog.RunModal();
-    EXPECT_EQ(dialog.Selection(CConnectDlg::kPortCombo), -1);
+    EXPECT_EQ(dialog.Selection(kalvio::ids::connection::kPortCombo), -1);
     EXPECT_EQ(Stored("PortName"), "/dev/ttyUSB0");
 }
 
 TEST_F(ConnectDlgTest, TypedPortIsStoredAsTyped) {
-    backend.OnOpen(CConnectDlg::kTemplate,
-                   {script::Click(CConnectDlg::kComRadio), script::Type(CConnectDlg::kPortCombo, "COM12"),
-                    script::Click(CConnectDlg::kApply)});
+    backend.OnOpen(kalvio::ids::connection::kTemplate,
+                   {script::Click(kalvio::ids::connection::kComRadio), script::Type(kalvio::ids::connection::kPortCombo, "COM12"),
+                    script::Click(kalvio::ids::connection::kApply)});
     CConnectDlg dialog;
     dialog.RunModal();
     EXPECT_EQ(Stored("PortName"), "COM12");
 }
 
 TEST_F(ConnectDlgTest, ExitStoresNothingEvenAfterChangingTheLayout) {
-    backend.OnOpen(CConnectDlg::kTemplate, {script::Click(CConnectDlg::kComRadio),
-                                            script::Type(CConnectDlg::kUnitField, "9"), script::Click(ui::kIdCancel)});
+    backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Click(kalvio::ids::connection::kComRadio),
+                                            script::Type(kalvio::ids::connection::kUnitField, "9"), script::Click(ui::kIdCancel)});
     CConnectDlg dialog;
     EXPECT_EQ(dialog.RunModal(), ui::kIdCancel);
     EXPECT_EQ(Stored("TypeConnect"), "2");
@@ -133,11 +137,11 @@ TEST_F(ConnectDlgTest, SettingsThatCannotBeKeptAreReportedOnOpeningAndOnApplying
     const std::filesystem::path blocker = std::filesystem::path(saved) / "blocker";
     std::ofstream(blocker) << "x";
     ::setenv("KALVIO_CONFIG_HOME", blocker.c_str(), 1);
-    backend.OnOpen(CConnectDlg::kTemplate, {script::Do([](ui::Dialog& d) { EXPECT_EQ(d.Text(CConnectDlg::kUnitField), ""); }),
-                                            script::Type(CConnectDlg::kUnitField, "1"),
-                                            script::Type(CConnectDlg::kScanField, "500"),
-                                            script::Type(CConnectDlg::kTcpPortField, "502"),
-                                            script::Click(CConnectDlg::kApply)});
+    backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Do([](ui::Dialog& d) { EXPECT_EQ(d.Text(kalvio::ids::connection::kUnitField), ""); }),
+                                            script::Type(kalvio::ids::connection::kUnitField, "1"),
+                                            script::Type(kalvio::ids::connection::kScanField, "500"),
+                                            script::Type(kalvio::ids::connection::kTcpPortField, "502"),
+                                            script::Click(kalvio::ids::connection::kApply)});
     CConnectDlg dialog;
     const int result = dialog.RunModal();
     ::setenv("KALVIO_CONFIG_HOME", saved.c_str(), 1);

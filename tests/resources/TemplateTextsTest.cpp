@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "resources/IndicatorCells.h"
+#include "resources/ids/IndicatorConsoleIds.h"
 #include "resources/Resources.h"
 
 namespace kalvio::resources {
@@ -259,7 +259,7 @@ TEST(UnitStateTemplate, LampsAreFramedAndLevelWithTheirRows) {
 
 struct CellCase {
     int cell;
-    IndicatorCellIds ids;
+    ids::indicator_console::CellIds ids;
     int left, top;
 };
 
@@ -274,7 +274,7 @@ TEST(IndicatorConsoleTemplate, CellsCarryTheirIdsAndPlaces) {
         {20, {1306, 1315, 1314, 1310, 1307, 1308, 1309, 1313, 1311, 1312}, 556, 277},
     };
     for (const CellCase& row : table) {
-        const IndicatorCellIds ids = IndicatorCellControlIds(row.cell);
+        const ids::indicator_console::CellIds ids = ids::indicator_console::Cell(row.cell);
         const int expected[] = {row.ids.frame, row.ids.lamp, row.ids.number, row.ids.unitLabel,
                                 row.ids.threshold1Label, row.ids.threshold2Label, row.ids.concentrationLabel,
                                 row.ids.threshold1, row.ids.threshold2, row.ids.concentration};
@@ -288,7 +288,7 @@ TEST(IndicatorConsoleTemplate, CellsCarryTheirIdsAndPlaces) {
         EXPECT_EQ(frame->kind, ControlKind::GroupBox);
         EXPECT_EQ((std::array{frame->x, frame->y, frame->width, frame->height}), (std::array{row.left, row.top, 84, 74}));
         EXPECT_EQ(Find(102, ids.lamp)->kind, ControlKind::BlackFrame);
-        EXPECT_EQ(Find(102, ids.number)->text, row.cell == kNewUnitCell ? "25" : "0");
+        EXPECT_EQ(Find(102, ids.number)->text, row.cell == 20 ? "25" : "0");
         EXPECT_EQ(Find(102, ids.unitLabel)->text, "% НКПР");
         EXPECT_EQ(Find(102, ids.threshold1Label)->text, "Порог1");
         EXPECT_EQ(Find(102, ids.threshold2Label)->text, "Порог 2");
@@ -301,7 +301,7 @@ TEST(IndicatorConsoleTemplate, CellsCarryTheirIdsAndPlaces) {
 }
 
 TEST(IndicatorConsoleTemplate, FoundAddressTextStartsHidden) {
-    const ControlTemplate* c = Find(102, kFoundAddressId);
+    const ControlTemplate* c = Find(102, 1316);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->text, "( 0 )");
     EXPECT_TRUE(c->flags & ui::kHidden);

@@ -15,10 +15,14 @@
 #include "PauseGate.h"
 #include "link/Connect1.h"
 #include "resources/Resources.h"
+#include "resources/ids/SensorConsoleIds.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
 
 namespace kalvio::test {
+
+using namespace link;
+using namespace sensor;
 namespace {
 
 using namespace std::chrono_literals;
@@ -74,7 +78,7 @@ TEST_P(ConsoleInQt, StoppingInsideTheRestartPauseCancelsIt) {
     std::thread release;
     WhenOpen(backend, [&](qt::DialogWindow& window) {
         Choose(window, "Запустить");
-        shown = QTest::qWaitFor([&] { return console.Text(dekta::kConcentrationField) == "12.56"; }, 5000);
+        shown = QTest::qWaitFor([&] { return console.Text(kalvio::ids::sensor_console::kConcentrationField) == "12.56"; }, 5000);
         ASSERT_TRUE(gate.WaitUntilPaused(1));
         console.SetMenuState(MenuState::Adjustment);
         window.Sync();

@@ -1,3 +1,6 @@
+#include "resources/ids/SensorConsoleIds.h"
+#include "resources/ids/ConnectionIds.h"
+#include "resources/ids/PasswordIds.h"
 #include "ConsoleFixture.h"
 #include "NamedCase.h"
 #include "PauseGate.h"
@@ -13,6 +16,11 @@
 #include "sensor/ZeroCorrection.h"
 
 namespace kalvio::test {
+
+using namespace link;
+using namespace kalvio::sensor;
+using namespace kalvio::options;
+using namespace kalvio::service;
 namespace {
 
 using namespace std::chrono_literals;
@@ -41,7 +49,7 @@ protected:
             bank.Set(base + r, static_cast<std::uint16_t>(v));
     }
     static ui::Step WaitForValues() {
-        return script::WaitUntil([](ui::Dialog& d) { return d.Text(dekta::kConcentrationField) == "12.56"; });
+        return script::WaitUntil([](ui::Dialog& d) { return d.Text(kalvio::ids::sensor_console::kConcentrationField) == "12.56"; });
     }
     static ui::Step WaitForPolls(const ScriptedPeer& peer, std::size_t n) {
         return script::WaitUntil([&peer, n](ui::Dialog&) { return peer.Requests().size() >= n; });
@@ -53,19 +61,19 @@ protected:
     }
     static std::map<int, bool> MenuOf(CDektaDlg& d) {
         std::map<int, bool> enabled;
-        for (int id : {dekta::kStart, dekta::kStop, dekta::kConnect, dekta::kPassword, dekta::kReadRegisters,
-                       dekta::kThresholds, dekta::kAdcCalibration, dekta::kDacCalibration, dekta::kDacTest,
-                       dekta::kOutputTest, dekta::kWriteOptions, dekta::kExit, dekta::kHelp, dekta::kAbout})
+        for (int id : {kalvio::ids::sensor_console::kStart, kalvio::ids::sensor_console::kStop, kalvio::ids::sensor_console::kConnect, kalvio::ids::sensor_console::kPassword, kalvio::ids::sensor_console::kReadRegisters,
+                       kalvio::ids::sensor_console::kThresholds, kalvio::ids::sensor_console::kAdcCalibration, kalvio::ids::sensor_console::kDacCalibration, kalvio::ids::sensor_console::kDacTest,
+                       kalvio::ids::sensor_console::kOutputTest, kalvio::ids::sensor_console::kWriteOptions, kalvio::ids::sensor_console::kExit, kalvio::ids::sensor_console::kHelp, kalvio::ids::sensor_console::kAbout})
             enabled[id] = d.IsMenuItemEnabled(id);
-        enabled[dekta::kZeroButton] = d.IsEnabled(dekta::kZeroButton);
+        enabled[kalvio::ids::sensor_console::kZeroButton] = d.IsEnabled(kalvio::ids::sensor_console::kZeroButton);
         return enabled;
     }
     static std::map<int, bool> Expected(MenuState state, int mode) {
         const MenuPattern pattern = MenuPatternFor(state, mode);
-        std::map<int, bool> enabled = {{dekta::kExit, true}, {dekta::kHelp, true}, {dekta::kAbout, true},
-                                       {dekta::kWriteOptions, false}};
+        std::map<int, bool> enabled = {{kalvio::ids::sensor_console::kExit, true}, {kalvio::ids::sensor_console::kHelp, true}, {kalvio::ids::sensor_console::kAbout, true},
+                                       {kalvio::ids::sensor_console::kWriteOptions, false}};
         for (const auto& [id, on] : pattern.items) enabled[id] = on;
-        enabled[dekta::kZeroButton] = pattern.zeroButton;
+        enabled[kalvio::ids::sensor_console::kZeroButton] = pattern.zeroButton;
         return enabled;
     }
 
@@ -76,8 +84,8 @@ protected:
 TEST_F(DektaTest, StartShowsTheUnitAndStopShowsTheClosedPort) {
     std::map<int, std::string> shown;
     std::map<int, bool> stoppedMenu, runningMenu, afterStopMenu;
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {Keep<std::map<int, bool>>(stoppedMenu, MenuOf), script::Menu(dekta::kStart), WaitForValues(),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {Keep<std::map<int, bool>>(stoppedMenu, MenuOf), script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
                     Keep<std::map<int, bool>>(runningMenu, MenuOf),
                     Keep<std::map<int, std::string>>(shown,
                                                      [](CDektaDlg& d) {
@@ -85,18 +93,18 @@ TEST_F(DektaTest, StartShowsTheUnitAndStopShowsTheClosedPort) {
                                                          for (int id = 1078; id <= 1088; ++id) texts[id] = d.Text(id);
                                                          return texts;
                                                      }),
-                    script::Menu(dekta::kStop), Keep<std::map<int, bool>>(afterStopMenu, MenuOf),
+                    script::Menu(kalvio::ids::sensor_console::kStop), Keep<std::map<int, bool>>(afterStopMenu, MenuOf),
                     script::Do([](ui::Dialog& d) {
                         for (int id : {1078, 1080, 1081, 1082, 1083, 1084, 1085, 1086, 1087}) EXPECT_EQ(d.Text(id), "0");
-                        EXPECT_EQ(d.Text(dekta::kStateLine), " Порт закрыт ");
+                        EXPECT_EQ(d.Text(kalvio::ids::sensor_console::kStateLine), " Порт закрыт ");
                     }),
-                    script::Menu(dekta::kExit)});
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     EXPECT_EQ(console.RunModal(), ui::kIdCancel);
 
-    EXPECT_EQ(stoppedMenu, Expected(MenuState::Stopped, dekta::kDirectMode));
-    EXPECT_EQ(runningMenu, Expected(MenuState::Running, dekta::kDirectMode));
-    EXPECT_EQ(afterStopMenu, Expected(MenuState::Stopped, dekta::kDirectMode));
+    EXPECT_EQ(stoppedMenu, Expected(MenuState::Stopped, kalvio::link::kDirectMode));
+    EXPECT_EQ(runningMenu, Expected(MenuState::Running, kalvio::link::kDirectMode));
+    EXPECT_EQ(afterStopMenu, Expected(MenuState::Stopped, kalvio::link::kDirectMode));
     EXPECT_EQ(shown[1078], "20");
     EXPECT_EQ(shown[1080], "40");
     EXPECT_EQ(shown[1081], "12.56");
@@ -113,8 +121,8 @@ TEST_F(DektaTest, StartShowsTheUnitAndStopShowsTheClosedPort) {
 
 TEST_F(DektaTest, NothingIsSentAfterStopOrOnClosing) {
     std::size_t atStop = 0;
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {script::Menu(dekta::kStart), WaitForPolls(peer, 2), script::Menu(dekta::kStop),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForPolls(peer, 2), script::Menu(kalvio::ids::sensor_console::kStop),
                     script::Do([&](ui::Dialog&) { atStop = peer.Requests().size(); }), script::Escape()});
     {
         CDektaDlg console;
@@ -124,7 +132,7 @@ TEST_F(DektaTest, NothingIsSentAfterStopOrOnClosing) {
 
     // Closing while polling: the worker stops, and closing itself sends nothing.
     std::size_t atClose = 0;
-    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kStart), WaitForPolls(peer, atStop + 2),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart), WaitForPolls(peer, atStop + 2),
                                           script::CloseBox()});
     {
         CDektaDlg console;
@@ -137,7 +145,7 @@ TEST_F(DektaTest, NothingIsSentAfterStopOrOnClosing) {
 }
 
 TEST_F(DektaTest, EnterClosesWithTheOkResult) {
-    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kStart), WaitForValues(), script::Enter()});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Enter()});
     CDektaDlg console;
     EXPECT_EQ(console.RunModal(), ui::kIdOk);
     EXPECT_FALSE(console.Polling().WorkerActive());
@@ -155,17 +163,17 @@ TEST_P(DektaPassword, UnlocksTheServiceCommandsOnlyWithTheRightPassword) {
     const auto c = GetParam();
     std::vector<ui::Step> tries;
     for (const auto& text : c.tries) {
-        tries.push_back(script::Type(CWritePassword::kPasswordField, text));
-        tries.push_back(script::Click(CWritePassword::kOkButton));
+        tries.push_back(script::Type(kalvio::ids::password::kPasswordField, text));
+        tries.push_back(script::Click(kalvio::ids::password::kOkButton));
     }
     if (!c.unlocks) tries.push_back(script::Click(ui::kIdCancel));
-    backend.OnOpen(CWritePassword::kTemplate, tries);
+    backend.OnOpen(kalvio::ids::password::kTemplate, tries);
     std::map<int, bool> menu;
-    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kStart), WaitForValues(), script::Menu(dekta::kPassword),
-                                          Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(dekta::kExit)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Menu(kalvio::ids::sensor_console::kPassword),
+                                          Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
-    EXPECT_EQ(menu, Expected(c.unlocks ? MenuState::Adjustment : MenuState::Running, dekta::kDirectMode));
+    EXPECT_EQ(menu, Expected(c.unlocks ? MenuState::Adjustment : MenuState::Running, kalvio::link::kDirectMode));
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>(c.wrongMessages, CWritePassword::kWrongPassword));
     EXPECT_THAT(Traffic(peer), Each(kPoll));  // the password never goes to the unit
 }
@@ -179,39 +187,39 @@ INSTANTIATE_TEST_SUITE_P(Tries, DektaPassword,
                          kCaseName);
 
 TEST_F(DektaTest, ConnectStoresTheSettingsAndStartsPolling) {
-    backend.OnOpen(CConnectDlg::kTemplate,
-                   {script::Type(CConnectDlg::kUnitField, "1"), script::Type(CConnectDlg::kScanField, "500"),
-                    script::Click(CConnectDlg::kApply)});
+    backend.OnOpen(kalvio::ids::connection::kTemplate,
+                   {script::Type(kalvio::ids::connection::kUnitField, "1"), script::Type(kalvio::ids::connection::kScanField, "500"),
+                    script::Click(kalvio::ids::connection::kApply)});
     std::map<int, bool> menu;
-    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kConnect), WaitForValues(),
-                                          Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(dekta::kExit)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kConnect), WaitForValues(),
+                                          Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
-    EXPECT_EQ(menu, Expected(MenuState::Running, dekta::kDirectMode));
+    EXPECT_EQ(menu, Expected(MenuState::Running, kalvio::link::kDirectMode));
     EXPECT_EQ(platform::RegistryKey(kSettingsKeyName).Read("ScanRate", 20), "500");
 }
 
 TEST_F(DektaTest, ConnectCancelledChangesNothing) {
-    backend.OnOpen(CConnectDlg::kTemplate, {script::Click(ui::kIdCancel)});
+    backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Click(ui::kIdCancel)});
     std::map<int, bool> menu;
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {script::Menu(dekta::kConnect), Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(dekta::kExit)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kConnect), Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
-    EXPECT_EQ(menu, Expected(MenuState::Stopped, dekta::kDirectMode));
+    EXPECT_EQ(menu, Expected(MenuState::Stopped, kalvio::link::kDirectMode));
     EXPECT_THAT(peer.Requests(), IsEmpty());
 }
 
 TEST_F(DektaTest, StartWithAPortThatCannotBeOpenedRunsWithoutAWorker) {
     WriteSettings({{"PortName", "/dev/kalvio-missing"}});
     std::map<int, bool> menu, stopped;
-    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kStart), Keep<std::map<int, bool>>(menu, MenuOf),
-                                          script::Menu(dekta::kStop), Keep<std::map<int, bool>>(stopped, MenuOf),
-                                          script::Menu(dekta::kExit)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart), Keep<std::map<int, bool>>(menu, MenuOf),
+                                          script::Menu(kalvio::ids::sensor_console::kStop), Keep<std::map<int, bool>>(stopped, MenuOf),
+                                          script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
-    EXPECT_EQ(menu, Expected(MenuState::Running, dekta::kDirectMode));
-    EXPECT_EQ(stopped, Expected(MenuState::Stopped, dekta::kDirectMode));
+    EXPECT_EQ(menu, Expected(MenuState::Running, kalvio::link::kDirectMode));
+    EXPECT_EQ(stopped, Expected(MenuState::Stopped, kalvio::link::kDirectMode));
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kPortBusy});
     EXPECT_EQ(console.Link(), nullptr);
 }
@@ -219,17 +227,17 @@ TEST_F(DektaTest, StartWithAPortThatCannotBeOpenedRunsWithoutAWorker) {
 TEST_F(DektaTest, UnitThatStopsAnsweringLeavesTheLastValuesAndTheMenu) {
     std::map<int, bool> menu;
     std::string concentration;
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {script::Menu(dekta::kStart), WaitForValues(),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
                     script::Do([&](ui::Dialog&) { bank.Misbehave(0, Misbehaviour::Silent); }),
                     script::WaitUntil([](ui::Dialog& d) { return !static_cast<CDektaDlg&>(d).Polling().RunFlag(); }),
                     Keep<std::map<int, bool>>(menu, MenuOf),
-                    Keep<std::string>(concentration, [](CDektaDlg& d) { return d.Text(dekta::kConcentrationField); }),
-                    script::Menu(dekta::kExit)});
+                    Keep<std::string>(concentration, [](CDektaDlg& d) { return d.Text(kalvio::ids::sensor_console::kConcentrationField); }),
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNotConnected});
-    EXPECT_EQ(menu, Expected(MenuState::Running, dekta::kDirectMode));
+    EXPECT_EQ(menu, Expected(MenuState::Running, kalvio::link::kDirectMode));
     EXPECT_EQ(concentration, "12.56");
 }
 
@@ -250,12 +258,12 @@ TEST_P(DektaZero, CorrectsTheZeroBelowSixPercentAfterAsking) {
     bank.Set(11, 100);
     bank.Set(26, 1000);
     backend.AnswerNext(c.answer);
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {script::Menu(dekta::kStart),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart),
                     script::WaitUntil([&](ui::Dialog& d) {
                         return static_cast<CDektaDlg&>(d).Polling().Concentration() == c.concentration / 100.0f;
                     }),
-                    script::Click(dekta::kZeroButton), script::Menu(dekta::kExit)});
+                    script::Click(kalvio::ids::sensor_console::kZeroButton), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(backend.MessageTexts(), c.messages);
@@ -302,23 +310,23 @@ TEST_F(DektaTest, GraphScrollBarAppearsWhenFullAndMovesTheView) {
     std::vector<int> offsets;
     const auto offset = [&offsets](ui::Dialog& d) {
         offsets.push_back(static_cast<CDektaDlg&>(d).GraphViewOffset());
-        EXPECT_EQ(d.Position(dekta::kGraphScrollBar), offsets.back());
+        EXPECT_EQ(d.Position(kalvio::ids::sensor_console::kGraphScrollBar), offsets.back());
     };
     backend.OnOpen(
-        CDektaDlg::kTemplate,
+        kalvio::ids::sensor_console::kTemplate,
         {script::Do([&](ui::Dialog& d) {
-             hiddenAtFirst = !d.IsVisible(dekta::kGraphScrollBar);
-             graphWidth = d.ControlRect(dekta::kGraphPlaceholder).Width();
+             hiddenAtFirst = !d.IsVisible(kalvio::ids::sensor_console::kGraphScrollBar);
+             graphWidth = d.ControlRect(kalvio::ids::sensor_console::kGraphPlaceholder).Width();
          }),
          script::WaitUntil([](ui::Dialog& d) { return static_cast<CDektaDlg&>(d).GraphFull() != 0; }),
-         script::Do([&](ui::Dialog& d) { shownWhenFull = d.IsVisible(dekta::kGraphScrollBar); }),
-         script::Scroll(dekta::kGraphScrollBar, ScrollRequest::ThumbTrack, 37), script::Do(offset),
-         script::Scroll(dekta::kGraphScrollBar, ScrollRequest::LineRight), script::Do(offset),
-         script::Scroll(dekta::kGraphScrollBar, ScrollRequest::Right), script::Do(offset),
-         script::Scroll(dekta::kGraphScrollBar, ScrollRequest::ThumbPosition, 5), script::Do(offset),
-         script::Scroll(dekta::kGraphScrollBar, ScrollRequest::Left), script::Do(offset), script::Escape()});
+         script::Do([&](ui::Dialog& d) { shownWhenFull = d.IsVisible(kalvio::ids::sensor_console::kGraphScrollBar); }),
+         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::ThumbTrack, 37), script::Do(offset),
+         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::LineRight), script::Do(offset),
+         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::Right), script::Do(offset),
+         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::ThumbPosition, 5), script::Do(offset),
+         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::Left), script::Do(offset), script::Escape()});
     InstantUnit unit;
-    CDektaDlg console(dekta::kIndicatorMode);
+    CDektaDlg console(kalvio::link::kRoutedMode);
     console.SetLink(&unit);
     console.RunModal();
     EXPECT_TRUE(hiddenAtFirst);
@@ -328,10 +336,10 @@ TEST_F(DektaTest, GraphScrollBarAppearsWhenFullAndMovesTheView) {
 }
 
 TEST_F(DektaTest, AxisLabelsAreLaidOutFromTheGraphRectangle) {
-    backend.OnOpen(CDektaDlg::kTemplate, {script::Escape()});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Escape()});
     CDektaDlg console;
     console.RunModal();
-    const ui::Rect graph = console.ControlRect(dekta::kGraphPlaceholder);
+    const ui::Rect graph = console.ControlRect(kalvio::ids::sensor_console::kGraphPlaceholder);
     const int column = graph.Width() / 24, row = graph.Height() / 5;
     EXPECT_EQ(console.Text(1049), "5");
     EXPECT_EQ(console.Text(1079), "120");
@@ -370,13 +378,13 @@ protected:
 };
 
 TEST_F(DektaServices, EachCommandOpensItsDialogWithTheLinkAndMode) {
-    backend.OnOpen(CWritePassword::kTemplate, {script::Type(CWritePassword::kPasswordField, "572"),
-                                               script::Click(CWritePassword::kOkButton)});
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {script::Menu(dekta::kStart), WaitForValues(), script::Menu(dekta::kPassword),
-                    script::Menu(dekta::kThresholds), script::Menu(dekta::kDacCalibration),
-                    script::Menu(dekta::kDacTest), script::Menu(dekta::kOutputTest), script::Menu(dekta::kWriteOptions),
-                    script::Menu(dekta::kReadRegisters), script::Menu(dekta::kExit)});
+    backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
+                                               script::Click(kalvio::ids::password::kOkButton)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Menu(kalvio::ids::sensor_console::kPassword),
+                    script::Menu(kalvio::ids::sensor_console::kThresholds), script::Menu(kalvio::ids::sensor_console::kDacCalibration),
+                    script::Menu(kalvio::ids::sensor_console::kDacTest), script::Menu(kalvio::ids::sensor_console::kOutputTest), script::Menu(kalvio::ids::sensor_console::kWriteOptions),
+                    script::Menu(kalvio::ids::sensor_console::kReadRegisters), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(opened, (std::vector<std::string>{"thresholds link 0", "dacCalibration link 0", "dacCurrentTest link 0",
@@ -385,25 +393,25 @@ TEST_F(DektaServices, EachCommandOpensItsDialogWithTheLinkAndMode) {
 
 TEST_F(DektaServices, DacTestOfANewUnitIsThePercentTest) {
     WriteSettings({{"NumberDevice", "25"}});
-    backend.OnOpen(CWritePassword::kTemplate, {script::Type(CWritePassword::kPasswordField, "572"),
-                                               script::Click(CWritePassword::kOkButton)});
-    backend.OnOpen(CDektaDlg::kTemplate, {script::Menu(dekta::kStart), WaitForValues(), script::Menu(dekta::kPassword),
-                                          script::Menu(dekta::kDacTest), script::Menu(dekta::kExit)});
+    backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
+                                               script::Click(kalvio::ids::password::kOkButton)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Menu(kalvio::ids::sensor_console::kPassword),
+                                          script::Menu(kalvio::ids::sensor_console::kDacTest), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
-    EXPECT_EQ(console.Mode(), dekta::kNewUnitMode);
+    EXPECT_EQ(console.Mode(), kalvio::link::kNewUnitMode);
     EXPECT_EQ(opened, std::vector<std::string>{"dacPercentTest link 0"});
     EXPECT_EQ(ParseRtu(peer.Requests().at(0)).unit, 25);
 }
 
 TEST_F(DektaServices, PollingRestartsAfterTheAdcWizardWhenItsTimerFires) {
     std::size_t beforeRestart = 0;
-    backend.OnOpen(CWritePassword::kTemplate, {script::Type(CWritePassword::kPasswordField, "572"),
-                                               script::Click(CWritePassword::kOkButton)});
+    backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
+                                               script::Click(kalvio::ids::password::kOkButton)});
     backend.OnOpen(
-        CDektaDlg::kTemplate,
-        {script::Menu(dekta::kStart), WaitForValues(), script::Menu(dekta::kPassword),
-         script::Menu(dekta::kAdcCalibration),
+        kalvio::ids::sensor_console::kTemplate,
+        {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Menu(kalvio::ids::sensor_console::kPassword),
+         script::Menu(kalvio::ids::sensor_console::kAdcCalibration),
          script::Do([&](ui::Dialog& d) {
              auto& console = static_cast<CDektaDlg&>(d);
              EXPECT_EQ(d.Timers(), (std::map<int, int>{{CDektaDlg::kWizardRestartTimer, 400}}));
@@ -416,7 +424,7 @@ TEST_F(DektaServices, PollingRestartsAfterTheAdcWizardWhenItsTimerFires) {
              EXPECT_FALSE(d.TimerActive(CDektaDlg::kWizardRestartTimer));
              EXPECT_TRUE(static_cast<CDektaDlg&>(d).Polling().WorkerActive());
          }),
-         script::Menu(dekta::kExit)});
+         script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(opened, std::vector<std::string>{"adcCalibration link 0"});
@@ -435,8 +443,8 @@ class DektaWizardRestart : public DektaServices, public ::testing::WithParamInte
 TEST_P(DektaWizardRestart, StoppingInsideThePauseCancelsTheRestart) {
     std::size_t stoppedAt = 0;
     std::vector<ui::Step> steps = {
-        script::Menu(dekta::kStart), WaitForValues(), script::Menu(dekta::kPassword),
-        script::Menu(dekta::kAdcCalibration),
+        script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Menu(kalvio::ids::sensor_console::kPassword),
+        script::Menu(kalvio::ids::sensor_console::kAdcCalibration),
         script::Do([](ui::Dialog& d) { EXPECT_TRUE(d.TimerActive(CDektaDlg::kWizardRestartTimer)); }),
         GetParam().action};
     if (!GetParam().closes)
@@ -448,10 +456,10 @@ TEST_P(DektaWizardRestart, StoppingInsideThePauseCancelsTheRestart) {
                           EXPECT_EQ(console.State(), MenuState::Stopped);
                           stoppedAt = peer.Requests().size();
                       }),
-                      script::Menu(dekta::kExit)});
-    backend.OnOpen(CWritePassword::kTemplate, {script::Type(CWritePassword::kPasswordField, "572"),
-                                               script::Click(CWritePassword::kOkButton)});
-    backend.OnOpen(CDektaDlg::kTemplate, steps);
+                      script::Menu(kalvio::ids::sensor_console::kExit)});
+    backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
+                                               script::Click(kalvio::ids::password::kOkButton)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, steps);
     CDektaDlg console;
     console.RunModal();
     EXPECT_FALSE(console.Polling().WorkerActive());
@@ -463,9 +471,9 @@ TEST_P(DektaWizardRestart, StoppingInsideThePauseCancelsTheRestart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UserActions, DektaWizardRestart,
-                         ::testing::Values(StopCase{{"Stop"}, script::Menu(dekta::kStop), false},
+                         ::testing::Values(StopCase{{"Stop"}, script::Menu(kalvio::ids::sensor_console::kStop), false},
                                            StopCase{{"Escape"}, script::Escape(), true},
-                                           StopCase{{"Exit"}, script::Menu(dekta::kExit), true}),
+                                           StopCase{{"Exit"}, script::Menu(kalvio::ids::sensor_console::kExit), true}),
                          kCaseName);
 
 // A worker held in its pause past the stop's bound: "Остановить", Escape and "Выход"
@@ -477,14 +485,14 @@ TEST_F(DektaTest, AStopPastItsBoundTellsTheUserAndKeepsTheConsole) {
         EXPECT_FALSE(d.Ended());
         EXPECT_EQ(static_cast<CDektaDlg&>(d).State(), MenuState::Running);
     });
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {script::Menu(dekta::kStart), WaitForValues(),
-                    script::Do([&](ui::Dialog&) { ASSERT_TRUE(gate.WaitUntilPaused(1)); }), script::Menu(dekta::kStop),
-                    stillRunning, script::Escape(), stillRunning, script::Menu(dekta::kExit), stillRunning,
-                    script::Do([&](ui::Dialog&) { gate.Open(); }), script::Menu(dekta::kStop),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
+                    script::Do([&](ui::Dialog&) { ASSERT_TRUE(gate.WaitUntilPaused(1)); }), script::Menu(kalvio::ids::sensor_console::kStop),
+                    stillRunning, script::Escape(), stillRunning, script::Menu(kalvio::ids::sensor_console::kExit), stillRunning,
+                    script::Do([&](ui::Dialog&) { gate.Open(); }), script::Menu(kalvio::ids::sensor_console::kStop),
                     script::Do([](ui::Dialog& d) { EXPECT_EQ(static_cast<CDektaDlg&>(d).State(), MenuState::Stopped); }),
-                    script::Menu(dekta::kExit)});
-    CDektaDlg console(dekta::kDirectMode, 50ms);
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
+    CDektaDlg console(kalvio::link::kDirectMode, 50ms);
     EXPECT_EQ(console.RunModal(), ui::kIdCancel);
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>(3, ui::Worker::kStuckMessage));
     EXPECT_FALSE(console.Polling().WorkerActive());
@@ -523,25 +531,25 @@ TEST_P(DektaRouted, PollsTheRoutingWindowAndClosesItselfWhenTheUnitIsLost) {
     }
     RegisterBase = c.base;
 
-    backend.OnOpen(CWritePassword::kTemplate, {script::Type(CWritePassword::kPasswordField, "572"),
-                                               script::Click(CWritePassword::kOkButton)});
+    backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
+                                               script::Click(kalvio::ids::password::kOkButton)});
     std::string caption;
     bool startGreyed = false, stopGreyed = false, connectGreyed = false, optionsGreyed = false;
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {script::WaitUntil([](ui::Dialog& d) { return d.Text(dekta::kConcentrationField) == "12.56"; }),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::WaitUntil([](ui::Dialog& d) { return d.Text(kalvio::ids::sensor_console::kConcentrationField) == "12.56"; }),
                     script::Do([&](ui::Dialog& d) {
                         caption = d.Caption();
-                        startGreyed = !d.IsMenuItemEnabled(dekta::kStart);
-                        stopGreyed = !d.IsMenuItemEnabled(dekta::kStop);
-                        connectGreyed = !d.IsMenuItemEnabled(dekta::kConnect);
+                        startGreyed = !d.IsMenuItemEnabled(kalvio::ids::sensor_console::kStart);
+                        stopGreyed = !d.IsMenuItemEnabled(kalvio::ids::sensor_console::kStop);
+                        connectGreyed = !d.IsMenuItemEnabled(kalvio::ids::sensor_console::kConnect);
                     }),
-                    script::Menu(dekta::kPassword),
+                    script::Menu(kalvio::ids::sensor_console::kPassword),
                     script::Do([&](ui::Dialog& d) {
-                        optionsGreyed = !d.IsMenuItemEnabled(dekta::kWriteOptions);
-                        stopGreyed = stopGreyed && !d.IsMenuItemEnabled(dekta::kStop);
+                        optionsGreyed = !d.IsMenuItemEnabled(kalvio::ids::sensor_console::kWriteOptions);
+                        stopGreyed = stopGreyed && !d.IsMenuItemEnabled(kalvio::ids::sensor_console::kStop);
                         bank.MisbehaveWhen([](const RtuRequest&) { return true; }, Misbehaviour::Silent);
                     })});
-    CDektaDlg console(dekta::kIndicatorMode);
+    CDektaDlg console(kalvio::link::kRoutedMode);
     console.SetLink(link.get());
     console.SetUnitNumber(7);
     EXPECT_EQ(console.RunModal(), 1);

@@ -1,4 +1,5 @@
 // The console against the simulator, with the traffic checked in the simulator's log.
+#include "resources/ids/SensorConsoleIds.h"
 #include "ConsoleFixture.h"
 #include "LinkSettings.h"
 #include "NamedCase.h"
@@ -11,6 +12,9 @@
 #include "sim/Simulator.h"
 
 namespace kalvio::test {
+
+using namespace link;
+using namespace kalvio::sensor;
 namespace {
 
 using ::testing::Each;
@@ -62,14 +66,14 @@ protected:
 TEST_F(DektaOnSimulator, ShowsTheUnitAndSendsOnlyPollsUntilStopped) {
     ASSERT_EQ(unit->Control("concentration 12.5"), "ok");
     std::size_t atStop = 0;
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {script::Menu(dekta::kStart), WaitForText(dekta::kConcentrationField, "12.5"),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForText(kalvio::ids::sensor_console::kConcentrationField, "12.5"),
                     script::Do([&](ui::Dialog& d) {
-                        EXPECT_EQ(d.Text(dekta::kThreshold1Field), std::to_string(unit->Register(0)));
-                        EXPECT_EQ(d.Text(dekta::kThreshold2Field), std::to_string(unit->Register(1)));
+                        EXPECT_EQ(d.Text(kalvio::ids::sensor_console::kThreshold1Field), std::to_string(unit->Register(0)));
+                        EXPECT_EQ(d.Text(kalvio::ids::sensor_console::kThreshold2Field), std::to_string(unit->Register(1)));
                     }),
-                    script::Menu(dekta::kStop), script::Do([&](ui::Dialog&) { atStop = Received(*unit).size(); }),
-                    script::Menu(dekta::kExit)});
+                    script::Menu(kalvio::ids::sensor_console::kStop), script::Do([&](ui::Dialog&) { atStop = Received(*unit).size(); }),
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
     {
         CDektaDlg console;
         console.RunModal();
@@ -84,12 +88,12 @@ TEST_F(DektaOnSimulator, ZeroCorrectionMovesTheCalibrationByTheZeroShift) {
     ASSERT_EQ(unit->Control("concentration 3"), "ok");
     std::vector<std::uint16_t> before;
     backend.AnswerNext(platform::MessageAnswer::Ok);
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {script::Menu(dekta::kStart), WaitForText(dekta::kConcentrationField, "3."),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForText(kalvio::ids::sensor_console::kConcentrationField, "3."),
                     script::Do([&](ui::Dialog&) {
                         for (int r = 0; r < 40; ++r) before.push_back(unit->Register(r));
                     }),
-                    script::Click(dekta::kZeroButton), script::Menu(dekta::kExit)});
+                    script::Click(kalvio::ids::sensor_console::kZeroButton), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{zero_correction::kQuestion});
@@ -133,14 +137,14 @@ TEST_P(DektaStateLine, ShowsTheUnitsStateInWords) {
                                       std::string("concentration ") + c.concentration,
                                       "state " + std::to_string(c.word)})
         ASSERT_EQ(unit->Control(command).rfind("ok", 0), 0u) << command;
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {script::Menu(dekta::kStart),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart),
                     // The field reads "0." once a snapshot arrived, never the template's "0".
-                    WaitForText(dekta::kConcentrationField, model::ConcentrationText(std::stof(c.concentration))),
-                    script::Menu(dekta::kExit)});
+                    WaitForText(kalvio::ids::sensor_console::kConcentrationField, model::ConcentrationText(std::stof(c.concentration))),
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
-    EXPECT_EQ(console.Text(dekta::kStateLine), c.line);
+    EXPECT_EQ(console.Text(kalvio::ids::sensor_console::kStateLine), c.line);
 }
 
 const std::string kFirst = "Концентрация превышает первый порог", kApart = ",     ";
@@ -165,16 +169,16 @@ TEST_P(DektaUnitFaults, OneMessageThenTheLastValuesStay) {
     ASSERT_EQ(unit->Control("concentration 12.5"), "ok");
     std::size_t polls = 0;
     backend.OnOpen(
-        CDektaDlg::kTemplate,
-        {script::Menu(dekta::kStart), WaitForText(dekta::kConcentrationField, "12.5"),
+        kalvio::ids::sensor_console::kTemplate,
+        {script::Menu(kalvio::ids::sensor_console::kStart), WaitForText(kalvio::ids::sensor_console::kConcentrationField, "12.5"),
          script::Do([&](ui::Dialog&) { EXPECT_EQ(unit->Control(std::string("fault ") + GetParam().fault).rfind("ok", 0), 0u); }),
          script::WaitUntil([](ui::Dialog& d) { return !static_cast<CDektaDlg&>(d).Polling().WorkerActive(); }),
          script::Do([&](ui::Dialog& d) {
-             EXPECT_EQ(d.Text(dekta::kConcentrationField), "12.5");
-             EXPECT_TRUE(d.IsMenuItemEnabled(dekta::kStop));
+             EXPECT_EQ(d.Text(kalvio::ids::sensor_console::kConcentrationField), "12.5");
+             EXPECT_TRUE(d.IsMenuItemEnabled(kalvio::ids::sensor_console::kStop));
              polls = Received(*unit).size();
          }),
-         script::Menu(dekta::kExit)});
+         script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{GetParam().message});
@@ -223,10 +227,10 @@ TEST_P(DektaBehindIndicator, PollsTheWindowAndClosesWithOneWhenTheUnitIsLost) {
     ASSERT_EQ(indicator->Control("log clear"), "ok");
     RegisterBase = c.base;
 
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {script::WaitUntil([](ui::Dialog& d) { return d.Text(dekta::kConcentrationField) == "21.5"; }),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::WaitUntil([](ui::Dialog& d) { return d.Text(kalvio::ids::sensor_console::kConcentrationField) == "21.5"; }),
                     script::Do([&](ui::Dialog&) { EXPECT_EQ(indicator->Control("unit 7 unplug"), "ok"); })});
-    CDektaDlg console(dekta::kIndicatorMode);
+    CDektaDlg console(kalvio::link::kRoutedMode);
     console.SetLink(link.get());
     console.SetUnitNumber(id);
     EXPECT_EQ(console.RunModal(), 1);

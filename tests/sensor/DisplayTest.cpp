@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "NamedCase.h"
-#include "sensor/DektaCommands.h"
+#include "resources/ids/SensorConsoleIds.h"
 #include "sensor/DektaDisplay.h"
+
+using namespace kalvio::link;
+using namespace kalvio::sensor;
 
 namespace {
 
@@ -56,10 +59,10 @@ TEST(SnapshotFields, ShowThresholdsCodesConcentrationAndState) {
     s.concentration = 12.56f;
     s.stateWord = 8;
     const std::vector<FieldText> expected = {
-        {dekta::kThreshold1Field, "20"},   {dekta::kThreshold2Field, "65535"}, {dekta::kConcentrationField, "12.56"},
-        {dekta::kAdc1HexField, "1a2b"},    {dekta::kAdc2HexField, "0"},        {dekta::kDacHexField, "ffff"},
-        {dekta::kAdc1DecField, "6699"},    {dekta::kAdc2DecField, "0"},        {dekta::kDacDecField, "65535"},
-        {dekta::kStateLine, "ЦАП не калиброван  "},
+        {kalvio::ids::sensor_console::kThreshold1Field, "20"},   {kalvio::ids::sensor_console::kThreshold2Field, "65535"}, {kalvio::ids::sensor_console::kConcentrationField, "12.56"},
+        {kalvio::ids::sensor_console::kAdc1HexField, "1a2b"},    {kalvio::ids::sensor_console::kAdc2HexField, "0"},        {kalvio::ids::sensor_console::kDacHexField, "ffff"},
+        {kalvio::ids::sensor_console::kAdc1DecField, "6699"},    {kalvio::ids::sensor_console::kAdc2DecField, "0"},        {kalvio::ids::sensor_console::kDacDecField, "65535"},
+        {kalvio::ids::sensor_console::kStateLine, "ЦАП не калиброван  "},
     };
     EXPECT_EQ(SnapshotFields(s), expected);
 }
@@ -68,7 +71,7 @@ TEST(PortClosed, ZeroesTheNineValuesAndSaysSo) {
     const auto fields = PortClosedFields();
     ASSERT_EQ(fields.size(), 10u);
     for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(fields[i].text, "0");
-    EXPECT_EQ(fields[9], (FieldText{dekta::kStateLine, " Порт закрыт "}));
+    EXPECT_EQ(fields[9], (FieldText{kalvio::ids::sensor_console::kStateLine, " Порт закрыт "}));
 }
 
 TEST(GraphSample, IsTwiceThePercentRoundedHalfUp) {

@@ -2,6 +2,8 @@
 
 #include "sensor/Graphic.h"
 
+using namespace kalvio::sensor;
+
 namespace {
 
 using kalvio::ui::Image;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "NamedCase.h"
-#include "sensor/DektaCommands.h"
+#include "resources/ids/SensorConsoleIds.h"
 #include "sensor/MenuState.h"
+
+using namespace kalvio::sensor;
 
 namespace {
 
@@ -26,18 +28,18 @@ int Shown(const MenuPattern& pattern, int command) {
 TEST_P(MenuStates, EnableWhatTheStateAllows) {
     const MenuCase c = GetParam();
     const MenuPattern p = MenuPatternFor(c.state, c.mode);
-    EXPECT_EQ(Shown(p, dekta::kStart), c.start);
-    EXPECT_EQ(Shown(p, dekta::kConnect), c.connect);
-    EXPECT_EQ(Shown(p, dekta::kStop), c.stop);
-    EXPECT_EQ(Shown(p, dekta::kPassword), c.password);
-    for (int item : {dekta::kThresholds, dekta::kAdcCalibration, dekta::kDacCalibration, dekta::kDacTest,
-                     dekta::kOutputTest})
+    EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kStart), c.start);
+    EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kConnect), c.connect);
+    EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kStop), c.stop);
+    EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kPassword), c.password);
+    for (int item : {kalvio::ids::sensor_console::kThresholds, kalvio::ids::sensor_console::kAdcCalibration, kalvio::ids::sensor_console::kDacCalibration, kalvio::ids::sensor_console::kDacTest,
+                     kalvio::ids::sensor_console::kOutputTest})
         EXPECT_EQ(Shown(p, item), c.service) << item;
-    EXPECT_EQ(Shown(p, dekta::kReadRegisters), c.readRegisters);
-    EXPECT_EQ(Shown(p, dekta::kWriteOptions), c.writeOptions);
+    EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kReadRegisters), c.readRegisters);
+    EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kWriteOptions), c.writeOptions);
     EXPECT_EQ(p.zeroButton, c.zeroButton);
     // Exit and help are never greyed, so the state leaves them alone.
-    for (int item : {dekta::kExit, dekta::kHelp, dekta::kAbout}) EXPECT_EQ(Shown(p, item), -1) << item;
+    for (int item : {kalvio::ids::sensor_console::kExit, kalvio::ids::sensor_console::kHelp, kalvio::ids::sensor_console::kAbout}) EXPECT_EQ(Shown(p, item), -1) << item;
 }
 
 // clang-format off

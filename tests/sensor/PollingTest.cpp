@@ -11,10 +11,14 @@
 #include "link/ComPort.h"
 #include "link/LinkMessages.h"
 #include "link/TcpLink.h"
-#include "sensor/DektaCommands.h"
+#include "link/UnitModes.h"
+#include "resources/ids/SensorConsoleIds.h"
 #include "sensor/SensorPolling.h"
 
 namespace kalvio::test {
+
+using namespace link;
+using namespace kalvio::sensor;
 namespace {
 
 using namespace std::chrono_literals;
@@ -91,7 +95,7 @@ protected:
 };
 
 TEST_F(PollingTest, FirstSnapshotAfterOneExchangeThenAPause) {
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
     const auto events = window.Events();
@@ -112,7 +116,7 @@ TEST_F(PollingTest, FirstSnapshotAfterOneExchangeThenAPause) {
 }
 
 TEST_F(PollingTest, StopDuringThePauseEndsWithoutAnotherReadOrMessage) {
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
     polling.ClearRunFlag();
@@ -134,7 +138,7 @@ class PollingFailures : public PollingTest, public ::testing::WithParamInterface
 
 TEST_P(PollingFailures, UnitThatStopsAnsweringGivesOneMessageAndFreezesTheValues) {
     gate.Open();
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     window.WaitFor(2);
     bank.Misbehave(0, GetParam().how, GetParam().times);
@@ -164,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, PollingFailures,
 
 TEST_F(PollingTest, PortThatCannotBeOpenedStartsNoWorker) {
     Configure("1", "/dev/kalvio-no-such-port");
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     EXPECT_EQ(polling.Link(), nullptr);
     EXPECT_FALSE(polling.WorkerActive());
@@ -173,10 +177,10 @@ TEST_F(PollingTest, PortThatCannotBeOpenedStartsNoWorker) {
 
 TEST_F(PollingTest, NewUnitAddressSwitchesToNewUnitMode) {
     Configure("25");
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
-    EXPECT_EQ(polling.Mode(), dekta::kNewUnitMode);
+    EXPECT_EQ(polling.Mode(), kalvio::link::kNewUnitMode);
     EXPECT_EQ(ParseRtu(peer.Requests().at(0)).unit, 25);
     polling.ClearRunFlag();
     gate.ReleaseOne();
@@ -187,7 +191,7 @@ TEST_F(PollingTest, NewUnitAddressSwitchesToNewUnitMode) {
     gate.Open();
     polling.StartPolling();
     EXPECT_EQ(polling.Link(), link);
-    EXPECT_EQ(polling.Mode(), dekta::kNewUnitMode);
+    EXPECT_EQ(polling.Mode(), kalvio::link::kNewUnitMode);
     polling.Stop();
 }
 
@@ -196,7 +200,7 @@ TEST_F(PollingTest, IndicatorModeReadsAtTheRoutingWindowAndClosesOnFailure) {
     RegisterBase = 800;
     for (int r : {0, 1, 26, 27, 28, 30, 31}) bank.Set(800 + r, bank.Get(r));
     CComPort indicatorLink;
-    SensorPolling polling(dekta::kIndicatorMode, window.Handover());
+    SensorPolling polling(kalvio::link::kRoutedMode, window.Handover());
     polling.SetLink(&indicatorLink);
     polling.StartPolling();
     ExpectDecoded(window.WaitFor(1).at(0));
@@ -225,7 +229,7 @@ TEST(PollingOverTcp, RoutingWindowAt1200DecodesLikeADirectUnit) {
     CTcpLink link;
     ASSERT_EQ(link.Open(), 1);
     Window window;
-    SensorPolling polling(dekta::kIndicatorMode, window.Handover());
+    SensorPolling polling(kalvio::link::kRoutedMode, window.Handover());
     polling.SetLink(&link);
     polling.StartPolling();
     const auto events = window.WaitFor(1);
@@ -243,7 +247,7 @@ TEST(PollingClosedPort, LinkThatReadsWithoutAPortReportsTheClosedPortAndPauses) 
     RecordingSleeper sleeper;
     CConnect portless;  // reads succeed, but it never reports open
     Window window;
-    SensorPolling polling(dekta::kIndicatorMode, window.Handover());
+    SensorPolling polling(kalvio::link::kRoutedMode, window.Handover());
     polling.SetLink(&portless);
     polling.StartPolling();
     const auto events = window.WaitFor(3);
@@ -252,7 +256,7 @@ TEST(PollingClosedPort, LinkThatReadsWithoutAPortReportsTheClosedPortAndPauses) 
 }
 
 TEST_F(PollingTest, StartingAgainWaitsForTheEndingWorker) {
-    SensorPolling polling(dekta::kDirectMode, window.Handover());
+    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
     polling.ClearRunFlag();

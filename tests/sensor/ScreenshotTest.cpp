@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 
+#include "resources/ids/SensorConsoleIds.h"
 #include "ConsoleFixture.h"
 #include "LinkSettings.h"
 #include "platform/qt/DialogFont.h"
@@ -12,6 +13,9 @@
 #include "sim/Simulator.h"
 
 namespace kalvio::test {
+
+using namespace link;
+using namespace kalvio::sensor;
 namespace {
 
 namespace script = ui::script;
@@ -20,7 +24,7 @@ class ConsoleScreens : public ConsoleTest {
 protected:
     ConsoleScreens() {
         // Lay the dialog out with the font the renderer uses, as the application does.
-        backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(CDektaDlg::kTemplate)));
+        backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(kalvio::ids::sensor_console::kTemplate)));
         // A concentration that rises through both thresholds and falls again.
         EXPECT_EQ(unit->Control("profile sine 22 20 3").rfind("ok", 0), 0u);
         UseSerialLink(unit->StartPty());
@@ -46,16 +50,16 @@ protected:
 };
 
 TEST_F(ConsoleScreens, PollingWithGraphHistory) {
-    backend.OnOpen(CDektaDlg::kTemplate,
-                   {Save("sensor-console-stopped.png"), script::Menu(dekta::kStart),
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {Save("sensor-console-stopped.png"), script::Menu(kalvio::ids::sensor_console::kStart),
                     script::WaitUntil([](ui::Dialog& d) { return static_cast<CDektaDlg&>(d).GraphFull() != 0; },
                                       std::chrono::seconds(30)),
                     Save("sensor-console-polling.png"),
-                    script::Scroll(dekta::kGraphScrollBar, ui::ScrollRequest::ThumbTrack, 200),
+                    script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ui::ScrollRequest::ThumbTrack, 200),
                     script::Do([this](ui::Dialog&) { pollsAtScroll = Polls(); }),
                     script::WaitUntil([this](ui::Dialog&) { return Polls() >= pollsAtScroll + 2; }),
-                    Save("sensor-console-scrolled.png"), script::Menu(dekta::kStop),
-                    Save("sensor-console-port-closed.png"), script::Menu(dekta::kExit)});
+                    Save("sensor-console-scrolled.png"), script::Menu(kalvio::ids::sensor_console::kStop),
+                    Save("sensor-console-port-closed.png"), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
 }

@@ -6,6 +6,9 @@
 #include "sensor/ZeroCorrection.h"
 
 namespace kalvio::test {
+
+using namespace link;
+using namespace kalvio::sensor;
 namespace {
 
 using platform::MessageAnswer;

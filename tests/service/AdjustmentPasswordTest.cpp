@@ -13,6 +13,8 @@
 #include "platform/RegistryKey.h"
 #include "service/AdjustmentPassword.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using namespace kalvio::service;

@@ -21,6 +21,8 @@
 #include "model/IndicatorMap.h"
 #include "model/SensorMap.h"
 
+using namespace kalvio::link;
+
 namespace {
 
 using namespace std::chrono_literals;

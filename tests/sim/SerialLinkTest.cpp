@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LinkSettings.h"
+#include "NamedCase.h"
 #include "RecordingMessageSink.h"
 #include "RecordingSleeper.h"
 #include "link/ComPort.h"
@@ -18,7 +19,12 @@
 #include "sim/SensorRegisters.h"
 #include "sim/Simulator.h"
 
+using namespace kalvio::link;
+
 namespace {
+
+using kalvio::test::kCaseName;
+using kalvio::test::NamedCase;
 
 using kalvio::sim::Direction;
 using kalvio::sim::Simulator;
@@ -78,7 +84,7 @@ TEST_F(SerialLink, PollReadsWhatTheUnitHolds) {
 }
 
 TEST_F(SerialLink, StoredWriteInDirectModeHasTheExactSequence) {
-    link.SetDeviceMode(CConnect::kDirectSensorMode);
+    link.SetDeviceMode(kalvio::link::kDirectMode);
     const std::uint16_t thresholds[] = {25, 30};
     ASSERT_EQ(link.WriteAndStore(0, 2, thresholds), 1);
     const Requests prepared{{3, 25}, {16, 32}};
@@ -106,7 +112,7 @@ TEST_F(SerialLink, WritesAtAnyLegalSize) {
 TEST_F(SerialLink, NewUnitTakesItsAddressFromALoneWrite) {
     link.Close();
     Start(Simulator::Sensor(sensor::kNewUnitAddress), sensor::kNewUnitAddress);
-    EXPECT_EQ(link.DeviceMode(), CConnect::kNewUnitMode);
+    EXPECT_EQ(link.DeviceMode(), kalvio::link::kNewUnitMode);
     const std::uint16_t address = 26;
     ASSERT_EQ(link.WriteRegisters(sensor::kAddress, 1, &address), 1);
     EXPECT_NE(sim->Status().find("sensor 26"), std::string::npos) << sim->Status();
@@ -143,8 +149,7 @@ TEST_F(SerialLink, ExceptionFaultLeavesTheUnitAsItWas) {
     EXPECT_FALSE(std::filesystem::exists(options.stateFile));
 }
 
-struct FaultCase {
-    const char* name;
+struct FaultCase : NamedCase {
     const char* fault;
     bool write;
     int requests;
@@ -171,17 +176,17 @@ TEST_P(SerialFaults, AsTheLinkMeetsThem) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, SerialFaults,
     ::testing::Values(
-        FaultCase{"NoAnswer", "silent", false, 1, 0, link_text::kNotConnected},
-        FaultCase{"BadCrcRead", "badcrc", false, 4, 0, link_text::kNoLink},
-        FaultCase{"BadCrcWrite", "badcrc", true, 5, 0, link_text::kNoLink},
-        FaultCase{"ExceptionReply", "exception 4", false, 4, 0, link_text::kNoLink},
-        FaultCase{"Slow", "slow 150", false, 1, 1, nullptr},
-        FaultCase{"SplitWithShortGaps", "split 3 15", false, 1, 1, nullptr},
-        FaultCase{"SplitWithLongGaps", "split 2 200", false, 4, 0, link_text::kNoLink},
-        FaultCase{"WrongAddressPasses", "wrongaddr 9", false, 1, 1, nullptr},
-        FaultCase{"Garbage", "garbage 9", false, 4, 0, link_text::kNoLink},
-        FaultCase{"DropIsSilenceOnALine", "drop", true, 1, 0, link_text::kNotConnected}),
-    [](const auto& info) { return std::string(info.param.name); });
+        FaultCase{{"NoAnswer"}, "silent", false, 1, 0, link_text::kNotConnected},
+        FaultCase{{"BadCrcRead"}, "badcrc", false, 4, 0, link_text::kNoLink},
+        FaultCase{{"BadCrcWrite"}, "badcrc", true, 5, 0, link_text::kNoLink},
+        FaultCase{{"ExceptionReply"}, "exception 4", false, 4, 0, link_text::kNoLink},
+        FaultCase{{"Slow"}, "slow 150", false, 1, 1, nullptr},
+        FaultCase{{"SplitWithShortGaps"}, "split 3 15", false, 1, 1, nullptr},
+        FaultCase{{"SplitWithLongGaps"}, "split 2 200", false, 4, 0, link_text::kNoLink},
+        FaultCase{{"WrongAddressPasses"}, "wrongaddr 9", false, 1, 1, nullptr},
+        FaultCase{{"Garbage"}, "garbage 9", false, 4, 0, link_text::kNoLink},
+        FaultCase{{"DropIsSilenceOnALine"}, "drop", true, 1, 0, link_text::kNotConnected}),
+    kCaseName);
 
 TEST_F(SerialLink, EveryNthReplyCostsOneRetry) {
     ASSERT_EQ(sim->Control("fault badcrc every 2"), "ok badcrc every 2");
@@ -196,6 +201,17 @@ class SerialIndicator : public SerialLink {
 protected:
     void SetUp() override { Start(Simulator::Indicator({5, 7, 9}), 1); }
 };
+
+// The register browser reads 127 registers of an indicator unit at once: a reply of
+// 259 bytes on the line.
+TEST_F(SerialIndicator, Reads127RegistersAtOnce) {
+    FrameBuffer reply{};
+    ASSERT_EQ(link.ReadRegisters(0, 127, reply), 1);
+    EXPECT_EQ(ReplyWord(reply, 120), 9);  // entry 2, unit 9
+    EXPECT_EQ(ReplyWord(reply, 126), 29);
+    EXPECT_TRUE(messages.All().empty());
+    EXPECT_EQ(sim->Log().Entries().back().bytes.size(), 259u);
+}
 
 TEST_F(SerialIndicator, RoutedUnitThroughWindow800) {
     const std::uint16_t id = 7, route = 7;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LinkSettings.h"
+#include "NamedCase.h"
 #include "RecordingMessageSink.h"
 #include "RecordingSleeper.h"
 #include "link/LinkMessages.h"
@@ -20,7 +21,12 @@
 #include "sim/SensorRegisters.h"
 #include "sim/Simulator.h"
 
+using namespace kalvio::link;
+
 namespace {
+
+using kalvio::test::kCaseName;
+using kalvio::test::NamedCase;
 
 using kalvio::sim::Direction;
 using kalvio::sim::Simulator;
@@ -157,8 +163,7 @@ TEST_F(TcpIndicator, StateFileKeepsTheConfigurationAcrossARestart) {
     EXPECT_EQ(restarted.Register(simulated::kConfigFirst + simulated::kWordTcpPort), 502);
 }
 
-struct FaultCase {
-    const char* name;
+struct FaultCase : NamedCase {
     const char* fault;
     bool write;
     int result;
@@ -183,27 +188,37 @@ TEST_P(TcpFaults, AsTheLinkMeetsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, TcpFaults,
-    ::testing::Values(FaultCase{"ExceptionRead", "exception 4", false, 0, nullptr},
-                      FaultCase{"ExceptionWrite", "exception 4", true, 0, link_text::kNoLink},
-                      FaultCase{"Slow", "slow 150", false, 1, nullptr},
-                      FaultCase{"SplitIsCollected", "split 4 20", false, 1, nullptr},
-                      FaultCase{"WrongUnitPasses", "wrongaddr 9", false, 1, nullptr},
-                      FaultCase{"DropRead", "drop", false, 0, nullptr},
-                      FaultCase{"DropWrite", "drop", true, 0, link_text::kNotConnected},
-                      FaultCase{"HeldOpen", "hold", false, 0, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(FaultCase{{"ExceptionRead"}, "exception 4", false, 0, nullptr},
+                      FaultCase{{"ExceptionWrite"}, "exception 4", true, 0, link_text::kNoLink},
+                      FaultCase{{"Slow"}, "slow 150", false, 1, nullptr},
+                      FaultCase{{"SplitIsCollected"}, "split 4 20", false, 1, nullptr},
+                      FaultCase{{"WrongUnitPasses"}, "wrongaddr 9", false, 1, nullptr},
+                      FaultCase{{"DropRead"}, "drop", false, 0, nullptr},
+                      FaultCase{{"DropWrite"}, "drop", true, 0, link_text::kNotConnected},
+                      FaultCase{{"HeldOpen"}, "hold", false, 0, nullptr}),
+    kCaseName);
 
-// The simulator's side of a dropped connection: the link is closed and opened again by
-// the test, and the unit serves the new connection as before.
-TEST_F(TcpIndicator, ServesANewConnectionAfterADrop) {
+TEST_F(TcpIndicator, ReconnectsAfterADroppedConnection) {
     ASSERT_EQ(sim->Control("fault drop every 2"), "ok drop every 2");
     FrameBuffer reply{};
     ASSERT_EQ(link.ReadRegisters(ind::kEntryCountRegister, 1, reply), 1);
     EXPECT_EQ(link.ReadRegisters(ind::kEntryCountRegister, 1, reply), 0);
-    link.Close();
-    ASSERT_EQ(link.Open(), 1);
-    EXPECT_EQ(link.ReadRegisters(ind::kEntryCountRegister, 1, reply), 1);
+    // The link connects anew by itself; the unit sees a second connection.
+    ASSERT_EQ(link.ReadRegisters(ind::kEntryCountRegister, 1, reply), 1);
     EXPECT_EQ(ReplyWord(reply, 0), 4);
+    EXPECT_EQ(link.IsOpen(), 1);
+    bool second = false;
+    for (const auto& e : sim->Log().Entries()) second = second || e.channel == "tcp#2";
+    EXPECT_TRUE(second);
+}
+
+// The register browser reads 127 registers of an indicator unit at once.
+TEST_F(TcpIndicator, Reads127RegistersAtOnce) {
+    FrameBuffer reply{};
+    ASSERT_EQ(link.ReadRegisters(0, 127, reply), 1);
+    EXPECT_EQ(ReplyWord(reply, 120), 9);  // entry 2, unit 9
+    EXPECT_EQ(ReplyWord(reply, 126), 29);
+    EXPECT_TRUE(messages.All().empty());
 }
 
 TEST(TcpServer, RefusesToBindOutsideLoopback) {

@@ -1,23 +1,36 @@
 #pragma once
-#include <string>
+#include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "link/ConnectionSettings.h"
 #include "platform/RegistryKey.h"
 
 namespace kalvio::test {
 
-// Points the links of this test program at a simulated unit through the private
-// settings file, as the connection dialog would.
+// Writes the given values into the tool's settings key (the test's private one).
+inline void WriteSettings(const std::vector<std::pair<std::string, std::string>>& values) {
+    platform::RegistryKey key(link::kSettingsKeyName);
+    ASSERT_TRUE(key.CreateParent());
+    ASSERT_TRUE(key.Write(values));
+}
+
+inline void RemoveSettings() { std::filesystem::remove(platform::RegistryKey(link::kSettingsKeyName).File()); }
+
+// Points the links of this test program at a unit through the private settings file,
+// as the connection dialog would.
 inline void WriteLinkSettings(const std::string& type, const std::string& portName, int baudRate, int unit,
                               int tcpPort) {
-    platform::RegistryKey key("Software\\Morvel\\Kalvio\\1.0");
-    key.CreateParent();
-    key.Write({{"PortName", portName},
-               {"BaudRate", std::to_string(baudRate)},
-               {"NumberDevice", std::to_string(unit)},
-               {"ScanRate", "300"},
-               {"TypeConnect", type},
-               {"AddressIP", "127.0.0.1"},
-               {"PortEthernet", std::to_string(tcpPort)}});
+    WriteSettings({{"PortName", portName},
+                   {"BaudRate", std::to_string(baudRate)},
+                   {"NumberDevice", std::to_string(unit)},
+                   {"ScanRate", "300"},
+                   {"TypeConnect", type},
+                   {"AddressIP", "127.0.0.1"},
+                   {"PortEthernet", std::to_string(tcpPort)}});
 }
 
 inline void UseSerialLink(const std::string& portName, int unit = 1, int baudRate = 9600) {

@@ -7,6 +7,8 @@
 
 namespace kalvio::test {
 
+using namespace link;
+
 Bytes WithCrc(Bytes frame) {
     const auto crc = CSumCRC::Of(frame.data(), frame.size());
     frame.push_back(static_cast<std::uint8_t>(crc >> 8));

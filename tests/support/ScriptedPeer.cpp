@@ -11,6 +11,8 @@
 #include "link/SumCRC.h"
 
 namespace kalvio::test {
+
+using namespace link;
 namespace {
 
 bool WaitReadable(int fd, int timeoutMs) {

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "ScriptedFixture.h"
+#include "SampleScriptedFixture.h"
 #include "platform/ui/Dialog.h"
 
 namespace kalvio::test {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ScriptedFixture.h"
+#include "SampleScriptedFixture.h"
 #include "platform/MessageSink.h"
 #include "platform/ui/Dialog.h"
 

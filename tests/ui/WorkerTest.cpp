@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "ScriptedFixture.h"
+#include "SampleScriptedFixture.h"
 #include "platform/MessageSink.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"

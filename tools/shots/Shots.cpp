@@ -10,7 +10,7 @@
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/Snapshot.h"
-#include "platform/ui/Resources.h"
+#include "platform/ui/ResourceProvider.h"
 
 #include "resources/Resources.h"
 

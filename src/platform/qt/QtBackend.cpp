@@ -11,7 +11,7 @@
 #include "platform/qt/DialogFont.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/Resources.h"
+#include "platform/ui/ResourceProvider.h"
 
 namespace kalvio::qt {
 

@@ -29,9 +29,9 @@ enum class ScrollRequest {
 //
 //   class CStartDlg : public ui::Dialog {
 //   public:
-//       CStartDlg() : Dialog(resources::DialogTemplateById(129)) {}
+//       CStartDlg() : Dialog(resources::DialogTemplateById(ids::start::kTemplate)) {}
 //   protected:
-//       void OnCommand(int id) override { if (id == 1000) EndDialog(3); }
+//       void OnCommand(int id) override { if (id == ids::start::kApply) EndDialog(3); }
 //   };
 //   int code = CStartDlg().RunModal();
 class Dialog : public DialogModel {

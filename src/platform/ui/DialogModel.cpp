@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/ui/FieldText.h"
-#include "platform/ui/Resources.h"
+#include "platform/ui/ResourceProvider.h"
 
 namespace kalvio::ui {
 namespace {

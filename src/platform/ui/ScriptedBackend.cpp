@@ -3,7 +3,7 @@
 #include <future>
 #include <utility>
 
-#include "platform/ui/Resources.h"
+#include "platform/ui/ResourceProvider.h"
 
 namespace kalvio::ui {
 

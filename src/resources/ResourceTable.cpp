@@ -1,11 +1,16 @@
 // Looks numbered resources up; each is built once, on first use, from its builder.
 #include <map>
 
-#include "platform/ui/Resources.h"
+#include "platform/ui/ResourceProvider.h"
 #include "resources/Catalog.h"
 #include "resources/Resources.h"
+#include "resources/ids/IndicatorConsoleIds.h"
+#include "resources/ids/SensorConsoleIds.h"
+#include "resources/ids/SharedIds.h"
 
 namespace kalvio::resources {
+
+using namespace ids;
 
 namespace {
 
@@ -28,23 +33,23 @@ const std::map<int, ui::DialogTemplate>& Templates() {
 }
 
 const std::map<int, ui::MenuTemplate>& Menus() {
-    static const std::map<int, ui::MenuTemplate> menus = {{139, IndicatorConsoleMenu()},
-                                                          {146, SensorConsoleMenu()}};
+    static const std::map<int, ui::MenuTemplate> menus = {{indicator_console::kMenu, IndicatorConsoleMenu()},
+                                                          {sensor_console::kMenu, SensorConsoleMenu()}};
     return menus;
 }
 
 const std::map<int, ui::Image>& Bitmaps() {
     static const std::map<int, ui::Image> bitmaps = {
-        {133, LampBitmap({150, 150, 150})},
-        {134, LampBitmap({0, 190, 0})},
-        {135, LampBitmap({230, 0, 0})},
-        {136, EmptyBoxBitmap()},
-        {137, TickBitmap()},
-        {138, CrossBitmap()},
-        {159, ProgramPicture()},
-        {165, LegendBitmap({0, 0, 0})},
-        {166, LegendBitmap({255, 0, 0})},
-        {167, LegendBitmap({255, 130, 6})},
+        {kGreyLampBitmap, LampBitmap({150, 150, 150})},
+        {kGreenLampBitmap, LampBitmap({0, 190, 0})},
+        {kRedLampBitmap, LampBitmap({230, 0, 0})},
+        {kEmptyBoxBitmap, EmptyBoxBitmap()},
+        {kTickBitmap, TickBitmap()},
+        {kCrossBitmap, CrossBitmap()},
+        {kProgramPicture, ProgramPicture()},
+        {kConcentrationLegendBitmap, LegendBitmap({0, 0, 0})},
+        {kThreshold2LegendBitmap, LegendBitmap({255, 0, 0})},
+        {kThreshold1LegendBitmap, LegendBitmap({255, 130, 6})},
     };
     return bitmaps;
 }
@@ -64,7 +69,7 @@ ui::Image BitmapById(int id) { return Find(Bitmaps(), id); }
 
 ui::Image IconById(int id) {
     static const ui::Image icon = ApplicationIcon(32);
-    return id == 128 ? icon : ui::Image{};
+    return id == kProgramIcon ? icon : ui::Image{};
 }
 
 std::vector<int> AllDialogTemplateIds() {

@@ -6,6 +6,8 @@
 
 namespace kalvio::test {
 
+using namespace link;
+
 // Dialogs run under a fresh scripted backend with the real templates and no stored
 // settings; every wait is recorded instead of spent.
 class ConsoleTest : public ScriptedTest {

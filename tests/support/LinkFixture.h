@@ -18,20 +18,10 @@
 #include "RecordingMessageSink.h"
 #include "RecordingSleeper.h"
 #include "ScriptedPeer.h"
+#include "LinkSettings.h"
 #include "link/Connect1.h"
-#include "link/ConnectionSettings.h"
-#include "platform/RegistryKey.h"
 
 namespace kalvio::test {
-
-// Writes the given values into the tool's settings key (the test's private one).
-inline void WriteSettings(const std::vector<std::pair<std::string, std::string>>& values) {
-    platform::RegistryKey key(kSettingsKeyName);
-    ASSERT_TRUE(key.CreateParent());
-    ASSERT_TRUE(key.Write(values));
-}
-
-inline void RemoveSettings() { std::filesystem::remove(platform::RegistryKey(kSettingsKeyName).File()); }
 
 // How a scripted unit misbehaves for requests touching one register.
 enum class Misbehaviour { BadCrc, Exception, Silent };
@@ -136,28 +126,28 @@ inline std::vector<Seen> Traffic(const ScriptedPeer& peer, bool tcp = false) {
 // Calls Close while another thread's read of register 0 waits for a reply that comes
 // 300 ms late: the read must still get its reply, and the link ends closed. Returns
 // what Close returned.
-inline int CloseWhileAReadWaits(CConnect& link, ScriptedPeer& peer, RegisterBank& bank) {
+inline int CloseWhileAReadWaits(link::CConnect& link, ScriptedPeer& peer, RegisterBank& bank) {
     bank.Set(0, 11);
     peer.SetResponder([&bank](const Bytes& request) {
         PeerReply reply = bank.AsResponder()(request);
         reply.delay = std::chrono::milliseconds(300);
         return reply;
     });
-    FrameBuffer reply{};
+    link::FrameBuffer reply{};
     auto read = std::async(std::launch::async, [&] { return link.ReadRegisters(0, 1, reply); });
     while (peer.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const int closed = link.Close();
     EXPECT_EQ(read.get(), 1);
-    EXPECT_EQ(ReplyWord(reply, 0), 11);
+    EXPECT_EQ(link::ReplyWord(reply, 0), 11);
     EXPECT_EQ(link.IsOpen(), 0);
     return closed;
 }
 
 // A read of 128 and a write of 124 registers cannot be framed: both fail at once, with
 // nothing sent and nothing waited for.
-inline void ExpectUnframeableRequestsRefused(CConnect& link, const ScriptedPeer& peer,
+inline void ExpectUnframeableRequestsRefused(link::CConnect& link, const ScriptedPeer& peer,
                                              const RecordingSleeper& sleeper) {
-    FrameBuffer reply{};
+    link::FrameBuffer reply{};
     EXPECT_EQ(link.ReadRegisters(0, 128, reply), 0);
     std::vector<std::uint16_t> values(124, 1);
     EXPECT_EQ(link.WriteRegisters(0, 124, values.data()), 0);

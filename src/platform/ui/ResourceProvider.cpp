@@ -1,4 +1,4 @@
-#include "platform/ui/Resources.h"
+#include "platform/ui/ResourceProvider.h"
 
 #include <mutex>
 

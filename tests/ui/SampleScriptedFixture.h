@@ -1,5 +1,5 @@
 #pragma once
-#include "../support/ScriptedFixture.h"
+#include "ScriptedFixture.h"
 #include "SampleDialogs.h"
 
 namespace kalvio::test {
