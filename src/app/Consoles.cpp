@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/Help.h"
 #include "link/UnitModes.h"
+#include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
 #include "service/InstalLevel.h"
@@ -15,6 +16,12 @@ namespace {
 void LendShellCommands(sensor::SensorServiceDialogs& services) {
     services.help = [] { OpenHelp(); };
     services.about = [] { CAboutDlg().RunModal(); };
+}
+
+void LendDeviceDialogs(sensor::SensorServiceDialogs& services) {
+    services.registerReader = [](link::CConnect* link, int consoleMode) {
+        registers::CReadRegister(link, consoleMode).RunModal();
+    };
 }
 
 // The service procedures the sensor console opens, whatever way it reaches its unit.
@@ -30,6 +37,7 @@ void LendServiceProcedures(sensor::SensorServiceDialogs& services) {
 
 CKalvioApp::Consoles AvailableConsoles() {
     LendShellCommands(sensor::ServiceDialogs());
+    LendDeviceDialogs(sensor::ServiceDialogs());
     LendServiceProcedures(sensor::ServiceDialogs());
     CKalvioApp::Consoles consoles;
     consoles.sensor = [] {
