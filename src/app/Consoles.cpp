@@ -6,8 +6,10 @@
 #include "indicator/KalvioDlg.h"
 #include "link/UnitModes.h"
 #include "platform/MessageSink.h"
+#include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
+#include "service/InstalLevel.h"
 
 namespace kalvio::app {
 
@@ -20,11 +22,30 @@ void LendShellCommands(Table& services) {
     services.about = [] { CAboutDlg().RunModal(); };
 }
 
+template <class Table>
+void LendDeviceDialogs(Table& services) {
+    services.registerReader = [](link::CConnect* link, int consoleMode) {
+        registers::CReadRegister(link, consoleMode).RunModal();
+    };
+}
+
+// The service procedures the sensor console opens, whatever way it reaches its unit.
+void LendServiceProcedures(sensor::SensorServiceDialogs& services) {
+    services.thresholds = [](link::CConnect* link) {
+        service::CInstalLevel dialog;
+        dialog.link = link;
+        dialog.RunModal();
+    };
+}
+
 }  // namespace
 
 CKalvioApp::Consoles AvailableConsoles() {
     LendShellCommands(sensor::ServiceDialogs());
+    LendDeviceDialogs(sensor::ServiceDialogs());
+    LendServiceProcedures(sensor::ServiceDialogs());
     LendShellCommands(indicator::Dialogs());
+    LendDeviceDialogs(indicator::Dialogs());
     indicator::Dialogs().notAvailable = [] { platform::ShowMessage(CKalvioApp::kNotAvailable); };
     CKalvioApp::Consoles consoles;
     consoles.indicator = [] {

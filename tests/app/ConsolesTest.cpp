@@ -3,6 +3,7 @@
 
 #include "app/Consoles.h"
 #include "app/Help.h"
+#include "indicator/IndicatorDialogs.h"
 #include "platform/ui/ScriptedBackend.h"
 #include "resources/Resources.h"
 #include "RecordingOpener.h"
@@ -37,15 +38,19 @@ TEST(Consoles, IndicatorChoiceRunsTheIndicatorConsoleWithHelpAndTheShellsWordFor
     ui::ScriptedBackend backend;
     RecordingOpener opener(true);
     backend.OnOpen(129, {script::Click(1003), script::Click(1000)});
-    backend.OnOpen(102, {script::Menu(32804), script::Menu(32801), script::Menu(32774)});
+    backend.OnOpen(102, {script::Menu(32804), script::Menu(32774)});
 
     EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
 
     EXPECT_EQ(backend.Opened(), (std::vector<int>{129, 102}));
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0].filename(), kHelpGuide);
-    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{CKalvioApp::kNotAvailable}) << "the register browser";
+    EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());
+    // A dialog no part of this build provides yet.
+    ASSERT_TRUE(indicator::Dialogs().notAvailable);
+    indicator::Dialogs().notAvailable();
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{CKalvioApp::kNotAvailable});
 }
 
 }  // namespace
