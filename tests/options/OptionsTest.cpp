@@ -117,37 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OptionsRules, ::testing::Values(
 // clang-format on
 
 // A unit on the simulator and the settings that point at it.
-class OptionsOnSimulator : public ConsoleTest {
-protected:
-    void Serve(std::unique_ptr<Simulator> simulated, bool tcp = false, int deviceMode = kIndicatorMode) {
-        unit = std::move(simulated);
-        if (tcp) {
-            const int port = unit->StartTcp("127.0.0.1:0");
-            ASSERT_GT(port, 0);
-            UseTcpLink(port);
-            auto tcpLink = std::make_unique<CTcpLink>();
-            ASSERT_EQ(tcpLink->Open(), 1);
-            link = std::move(tcpLink);
-        } else {
-            std::string error;
-            const std::string path = unit->StartPty({}, 0, &error);
-            ASSERT_FALSE(path.empty()) << error;
-            UseSerialLink(path);
-            auto serial = std::make_unique<CComPort>();
-            serial->SetDeviceMode(deviceMode);
-            ASSERT_EQ(serial->Open(), 1);
-            link = std::move(serial);
-        }
-        tcp_ = tcp;
-    }
-    ~OptionsOnSimulator() override {
-        if (link) link->Close();
-    }
-    std::vector<Seen> Traffic() { return Received(*unit, tcp_); }
-
-    std::unique_ptr<Simulator> unit;
-    std::unique_ptr<CConnect> link;
-    bool tcp_ = false;
+class OptionsOnSimulator : public ConsoleTest, protected SimulatedUnit {
 };
 
 TEST_F(OptionsOnSimulator, SensorUnitOnItsOwnLineMovesToItsNewAddress) {
