@@ -7,6 +7,7 @@
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
+#include "service/InstalLevel.h"
 
 namespace kalvio::app {
 
@@ -25,11 +26,21 @@ void LendDeviceDialogs(sensor::SensorServiceDialogs& services) {
     services.serialOptions = [](link::CConnect* link, int dialogMode) { options::COptions(link, dialogMode).RunModal(); };
 }
 
+// The service procedures the sensor console opens, whatever way it reaches its unit.
+void LendServiceProcedures(sensor::SensorServiceDialogs& services) {
+    services.thresholds = [](link::CConnect* link) {
+        service::CInstalLevel dialog;
+        dialog.link = link;
+        dialog.RunModal();
+    };
+}
+
 }  // namespace
 
 CKalvioApp::Consoles AvailableConsoles() {
     LendShellCommands(sensor::ServiceDialogs());
     LendDeviceDialogs(sensor::ServiceDialogs());
+    LendServiceProcedures(sensor::ServiceDialogs());
     CKalvioApp::Consoles consoles;
     consoles.sensor = [] {
         sensor::CDektaDlg console(link::kDirectMode);

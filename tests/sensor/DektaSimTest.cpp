@@ -20,7 +20,6 @@ namespace {
 
 using ::testing::Each;
 using ::testing::IsEmpty;
-using sim::Direction;
 using sim::Simulator;
 namespace ind = model::indicator;
 namespace script = ui::script;
