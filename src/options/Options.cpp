@@ -3,6 +3,7 @@
 #include "link/ConnectionSettings.h"
 #include "model/IndicatorMap.h"
 #include "model/SensorMap.h"
+#include "options/IndicatorBlocks.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
 #include "resources/ids/SerialOptionsIds.h"
@@ -126,14 +127,8 @@ bool COptions::ApplyToIndicator(const std::uint16_t words[2], int position, std:
     std::uint16_t block[indicator::kBlockWords] = {};
     if (!link_->ReadTenRegisters(indicator::kConfigFirst, block)) return false;
     if (!link::CConnect::CopyIfChanged(position, 2, words, block)) return false;
-    // Each step only after the one before it was confirmed: a command after a failed
-    // block write would apply whatever the write buffer held before.
-    if (!link_->WriteRegisters(indicator::kWriteBuffer, indicator::kBlockWords, block)) return false;
-    for (const std::uint16_t step :
-         {static_cast<std::uint16_t>(indicator::kCommandApplyParameters2),
-          static_cast<std::uint16_t>(indicator::kCommandApplyParameters1), command})
-        if (!link_->WriteRegister21(step)) return false;
-    return true;
+    return WriteBufferAndApply(*link_, block, indicator::kBlockWords,
+                               {indicator::kCommandApplyParameters2, indicator::kCommandApplyParameters1, command});
 }
 
 }  // namespace kalvio::options

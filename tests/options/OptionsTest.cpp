@@ -3,6 +3,7 @@
 #include "resources/ids/SerialOptionsIds.h"
 #include "ConsoleFixture.h"
 #include "NamedCase.h"
+#include "ScriptedIndicator.h"
 #include "SimTraffic.h"
 #include "link/ComPort.h"
 #include "link/LinkMessages.h"
@@ -19,8 +20,6 @@ using ::testing::IsEmpty;
 using sim::Simulator;
 using namespace ids::serial_options;
 namespace script = ui::script;
-
-std::optional<std::string> Stored(const char* name) { return platform::RegistryKey(kSettingsKeyName).Read(name, 20); }
 
 // Types the number and the speed and presses "Применить"; then "Отменить" for a dialog
 // that is to stay open.
@@ -190,36 +189,6 @@ TEST_F(OptionsOnSimulator, ValuesTheUnitHasAlreadyWriteNothing) {
     EXPECT_EQ(RunOptions(backend, link.get(), kLowerLineMode, "305", "9600"), 0);
     EXPECT_EQ(Traffic(), (std::vector<Seen>{{3, 0, 10, {}}}));
 }
-
-// Failures on a scripted unit: nothing after the failed step, and no saved settings.
-class OptionsFailures : public ConsoleTest {
-protected:
-    OptionsFailures() {
-        UseSerialLink(peer.Path());
-        for (int w = 0; w < 10; ++w) bank.Set(w, model_block[w]);
-    }
-    ~OptionsFailures() override { port.Close(); }
-    std::vector<Seen> Writes() {
-        std::vector<Seen> out;
-        for (const auto& s : Traffic(peer))
-            if (out.empty() || !(out.back() == s)) out.push_back(s);  // retries once
-        return out;
-    }
-
-    static constexpr std::uint16_t model_block[10] = {1, 3, 3, 30, 4, 192, 168, 1, 100, 3456};
-    RegisterBank bank;
-    ScriptedRtuPeer peer{bank.AsResponder()};
-    CComPort port;
-};
-
-bool WritesCommand(const RtuRequest& r, std::uint16_t value) {
-    return r.function == 16 && r.first == 21 && !r.values.empty() && r.values[0] == value;
-}
-
-struct FailureCase : NamedCase {
-    std::function<bool(const RtuRequest&)> fails;
-    std::vector<Seen> traffic;
-};
 
 class IndicatorStepFails : public OptionsFailures, public ::testing::WithParamInterface<FailureCase> {};
 
