@@ -8,6 +8,9 @@
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
 #include "service/InstalLevel.h"
+#include "service/TestDAC.h"
+#include "service/TestDacDEKTA05.h"
+#include "service/TestDiskOut.h"
 
 namespace kalvio::app {
 
@@ -26,11 +29,22 @@ void LendDeviceDialogs(sensor::SensorServiceDialogs& services) {
     services.serialOptions = [](link::CConnect* link, int dialogMode) { options::COptions(link, dialogMode).RunModal(); };
 }
 
+template <class DialogClass>
+void RunWithLink(link::CConnect* link) {
+    DialogClass dialog;
+    dialog.link = link;
+    dialog.RunModal();
+}
+
 // The service procedures the sensor console opens, whatever way it reaches its unit.
 void LendServiceProcedures(sensor::SensorServiceDialogs& services) {
-    services.thresholds = [](link::CConnect* link) {
-        service::CInstalLevel dialog;
+    services.thresholds = RunWithLink<service::CInstalLevel>;
+    services.dacPercentTest = RunWithLink<service::CTestDAC>;
+    services.dacCurrentTest = RunWithLink<service::CTestDacDekta05>;
+    services.outputTest = [](link::CConnect* link, int consoleMode) {
+        service::CTestDiskOut dialog;
         dialog.link = link;
+        dialog.consoleMode = consoleMode;
         dialog.RunModal();
     };
 }
