@@ -97,8 +97,9 @@ protected:
     // last read is still going is skipped.
     ui::Step TickUntilReads(std::size_t reads) {
         return script::WaitUntil([this, reads](ui::Dialog& d) {
+            if (Reads() >= reads) return true;
             if (d.TimerActive(CTestDAC::kReadTimer)) d.DeliverTimer(CTestDAC::kReadTimer);
-            return Reads() >= reads;
+            return false;
         });
     }
     std::size_t Reads() {
