@@ -7,6 +7,7 @@
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
+#include "service/CalibDAC.h"
 #include "service/InstalLevel.h"
 #include "service/TestDAC.h"
 #include "service/TestDacDEKTA05.h"
@@ -39,6 +40,7 @@ void RunWithLink(link::CConnect* link) {
 // The service procedures the sensor console opens, whatever way it reaches its unit.
 void LendServiceProcedures(sensor::SensorServiceDialogs& services) {
     services.thresholds = RunWithLink<service::CInstalLevel>;
+    services.dacCalibration = RunWithLink<service::CCalibDAC>;
     services.dacPercentTest = RunWithLink<service::CTestDAC>;
     services.dacCurrentTest = RunWithLink<service::CTestDacDekta05>;
     services.outputTest = [](link::CConnect* link, int consoleMode) {
