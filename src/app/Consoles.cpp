@@ -6,6 +6,8 @@
 #include "indicator/KalvioDlg.h"
 #include "link/UnitModes.h"
 #include "platform/MessageSink.h"
+#include "options/Options.h"
+#include "options/OptionsEthernet.h"
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
@@ -31,6 +33,14 @@ void LendDeviceDialogs(Table& services) {
     services.registerReader = [](link::CConnect* link, int consoleMode) {
         registers::CReadRegister(link, consoleMode).RunModal();
     };
+    services.serialOptions = [](link::CConnect* link, int dialogMode) {
+        return options::COptions(link, dialogMode).RunModal();
+    };
+}
+
+// The indicator unit's own option dialogs; the console reconnects when they return 1.
+void LendIndicatorOptions(indicator::IndicatorDialogs& dialogs) {
+    dialogs.ethernetOptions = [](link::CConnect* link) { return options::COptionsEthernet(link).RunModal(); };
 }
 
 template <class DialogClass>
@@ -62,6 +72,7 @@ CKalvioApp::Consoles AvailableConsoles() {
     LendServiceProcedures(sensor::ServiceDialogs());
     LendShellCommands(indicator::Dialogs());
     LendDeviceDialogs(indicator::Dialogs());
+    LendIndicatorOptions(indicator::Dialogs());
     indicator::Dialogs().notAvailable = [] { platform::ShowMessage(CKalvioApp::kNotAvailable); };
     CKalvioApp::Consoles consoles;
     consoles.indicator = [] {
