@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/Help.h"
 #include "link/UnitModes.h"
+#include "options/Options.h"
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
@@ -26,6 +27,7 @@ void LendDeviceDialogs(sensor::SensorServiceDialogs& services) {
     services.registerReader = [](link::CConnect* link, int consoleMode) {
         registers::CReadRegister(link, consoleMode).RunModal();
     };
+    services.serialOptions = [](link::CConnect* link, int dialogMode) { options::COptions(link, dialogMode).RunModal(); };
 }
 
 template <class DialogClass>
