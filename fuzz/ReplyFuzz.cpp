@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FrameBuffer unwrapped{};
     const std::size_t placed = UnwrapTcpReply(data, size, unwrapped);
+    const int first = size > 1 ? data[0] << 8 | data[1] : 0;
     sink = sink + TcpReplyLength(data, size) + IsTcpReadReply(unwrapped, placed, count) +
-           IsTcpWriteReply(unwrapped, placed);
+           IsTcpWriteReply(unwrapped, placed, first, count) + IsTcpException(unwrapped, placed, 3);
     return 0;
 }

@@ -9,8 +9,6 @@
 #include "sim/TcpFraming.h"
 #include "sim/Wire.h"
 
-using namespace kalvio::link;
-
 using kalvio::sim::Simulator;
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "Pdu.h"
 #include "TcpFraming.h"
 #include "Wire.h"
 #include "Words.h"
@@ -60,11 +61,21 @@ void FaultSet::Clear(FaultKind kind) {
                   faults_.end());
 }
 
-std::vector<Fault> FaultSet::NextReply() {
+namespace {
+
+bool Concerns(const Fault& f, const Request* request) {
+    if (f.onRegister < 0 || !request) return true;
+    if (request->first != f.onRegister) return false;
+    return f.onValue < 0 || (request->IsWrite() && !request->values.empty() && request->values[0] == f.onValue);
+}
+
+}  // namespace
+
+std::vector<Fault> FaultSet::NextReply(const Request* request) {
     ++replies_;
     std::vector<Fault> acting;
     for (const auto& f : faults_)
-        if (replies_ % static_cast<unsigned long>(f.every) == 0) acting.push_back(f);
+        if (replies_ % static_cast<unsigned long>(f.every) == 0 && Concerns(f, request)) acting.push_back(f);
     return acting;
 }
 
@@ -87,7 +98,7 @@ bool ParseFaultKind(const std::string& word, FaultKind& kind) {
 bool ParseFault(const std::vector<std::string>& words, Fault& fault, std::string& error) {
     const std::string usage =
         "fault: silent | badcrc | exception CODE | slow MS | split PIECES GAP_MS | wrongaddr ADDRESS | "
-        "garbage BYTES | drop | hold, then optionally: every N";
+        "garbage BYTES | drop | hold, then optionally: on REG [VALUE], every N";
     Fault f;
     if (words.empty() || !ParseFaultKind(words[0], f.kind)) {
         error = usage;
@@ -108,6 +119,18 @@ bool ParseFault(const std::vector<std::string>& words, Fault& fault, std::string
     }
     f.value = static_cast<int>(numbers[0]);
     f.gapMs = static_cast<int>(numbers[1]);
+    if (at < words.size() && words[at] == "on") {
+        long reg = -1, value = -1;
+        const bool withValue = at + 2 < words.size() && words[at + 2] != "every";
+        if (at + 1 >= words.size() || !ParseInt(words[at + 1], reg) || reg < 0 || reg > 65535 ||
+            (withValue && (!ParseInt(words[at + 2], value) || value < 0 || value > 65535))) {
+            error = "on: a register 0..65535 and optionally a value 0..65535";
+            return false;
+        }
+        f.onRegister = static_cast<int>(reg);
+        f.onValue = static_cast<int>(value);
+        at += withValue ? 3 : 2;
+    }
     if (at + 2 == words.size() && words[at] == "every") {
         long every = 0;
         if (!ParseInt(words[at + 1], every) || every < 1 || every > 1000000) {
@@ -130,6 +153,8 @@ std::string Describe(const Fault& f) {
     out << Info(f.kind).name;
     if (Info(f.kind).values >= 1) out << " " << f.value;
     if (Info(f.kind).values >= 2) out << " " << f.gapMs;
+    if (f.onRegister >= 0) out << " on " << f.onRegister;
+    if (f.onValue >= 0) out << " " << f.onValue;
     if (f.every > 1) out << " every " << f.every;
     return out.str();
 }

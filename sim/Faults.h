@@ -23,7 +23,14 @@ struct Fault {
     int value = 0;  // code, delay in ms, pieces, address or byte count
     int gapMs = 0;  // Split: pause between pieces
     int every = 1;  // acts on every n-th reply
+    // Only on requests whose first register is this one (-1: on every request), and
+    // when `onValue` is not -1, only on writes whose first value it is: a stored write
+    // can then fail at its block or at its store.
+    int onRegister = -1;
+    int onValue = -1;
 };
+
+struct Request;
 
 // The faults active on one unit, at most one of each kind.
 class FaultSet {
@@ -34,8 +41,8 @@ public:
     bool Empty() const { return faults_.empty(); }
     const std::vector<Fault>& All() const { return faults_; }
 
-    // The faults that act on the next reply; counts the reply.
-    std::vector<Fault> NextReply();
+    // The faults that act on the reply to `request` (any request when null); counts the reply.
+    std::vector<Fault> NextReply(const Request* request = nullptr);
 
     std::string Describe() const;
 
@@ -46,7 +53,7 @@ private:
 
 // Parses "silent", "badcrc", "exception CODE", "slow MS", "split PIECES GAP_MS",
 // "wrongaddr ADDRESS", "garbage BYTES", "drop", "hold", each optionally followed by
-// "every N". False with `error` set otherwise.
+// "on REG [VALUE]" and then "every N". False with `error` set otherwise.
 bool ParseFault(const std::vector<std::string>& words, Fault& fault, std::string& error);
 bool ParseFaultKind(const std::string& word, FaultKind& kind);
 std::string Describe(const Fault& fault);

@@ -111,7 +111,7 @@ Delivery Simulator::ServeRtu(const std::vector<std::uint8_t>& frame, const std::
         SaveStateIfChanged();
         return Delivery{false};
     }
-    const auto faults = MainFaults().NextReply();
+    const auto faults = MainFaults().NextReply(&parsed.request);
     Response response;
     if (parsed.exception != kNoException) response = Response::Fail(parsed.exception);
     else if (auto refused = FaultException(faults)) response = *refused;  // the request is not done
@@ -130,7 +130,7 @@ Delivery Simulator::ServeTcp(const std::vector<std::uint8_t>& frame, const std::
         return Delivery{false};
     }
     const std::uint8_t unit = parsed.request.unit;
-    const auto faults = MainFaults().NextReply();
+    const auto faults = MainFaults().NextReply(&parsed.request);
     Response response;
     if (parsed.exception != kNoException) response = Response::Fail(parsed.exception);
     else if (unit != MainAddress() && !AnyUnit(unit)) response = Response::Fail(kGatewayTargetFailed);

@@ -3,9 +3,15 @@
 
 #include "app/Consoles.h"
 #include "app/Help.h"
+#include "link/UnitModes.h"
+#include "sensor/ServiceDialogs.h"
 #include "platform/ui/ScriptedBackend.h"
 #include "resources/Resources.h"
 #include "RecordingOpener.h"
+#include "resources/ids/DacCurrentTestIds.h"
+#include "resources/ids/DiscreteOutputTestIds.h"
+#include "resources/ids/DacPercentTestIds.h"
+#include "resources/ids/ThresholdsIds.h"
 
 namespace kalvio::app {
 namespace {
@@ -28,6 +34,27 @@ TEST(Consoles, SensorChoiceRunsTheDirectSensorConsoleWithHelpAndAbout) {
     EXPECT_TRUE(startEnabled) << "a direct console opens stopped, ready to start";
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0].filename(), kHelpGuide);
+    EXPECT_TRUE(backend.MessageTexts().empty());
+    EXPECT_TRUE(backend.Errors().empty());
+}
+
+// The sensor console's service commands open the service dialogs; with no link they
+// send nothing.
+TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
+    resources::InstallResources();
+    ui::ScriptedBackend backend;
+    AvailableConsoles();
+    const sensor::SensorServiceDialogs& services = sensor::ServiceDialogs();
+    backend.OnOpen(ids::thresholds::kTemplate, {script::Escape()});
+    backend.OnOpen(ids::discrete_output_test::kTemplate, {script::Click(ids::discrete_output_test::kExit)});
+    backend.OnOpen(ids::dac_current_test::kTemplate, {script::Escape()});
+    backend.OnOpen(ids::dac_percent_test::kTemplate, {script::Escape()});
+    services.thresholds(nullptr);
+    services.outputTest(nullptr, link::kDirectMode);
+    services.dacCurrentTest(nullptr);
+    services.dacPercentTest(nullptr);
+    EXPECT_EQ(backend.Opened(), (std::vector<int>{ids::thresholds::kTemplate, ids::discrete_output_test::kTemplate,
+                                                  ids::dac_current_test::kTemplate, ids::dac_percent_test::kTemplate}));
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());
 }

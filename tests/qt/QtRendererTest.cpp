@@ -22,6 +22,8 @@
 #include "platform/qt/ImageArea.h"
 #include "platform/ui/Worker.h"
 #include "resources/Resources.h"
+#include "resources/ids/ConnectionIds.h"
+#include "resources/ids/StartIds.h"
 
 namespace kalvio::test {
 namespace {
@@ -86,7 +88,12 @@ TEST_F(QtRendererTest, ClickingTheChosenRadioButtonAgainKeepsScreenAndStateAlike
     struct RadioCase {
         int templateId, clicked, other;
     };
-    for (const RadioCase c : {RadioCase{129, 1002, 1003}, {129, 1003, 1002}, {141, 1027, 1028}, {141, 1028, 1027}}) {
+    namespace start = ids::start;
+    namespace connection = ids::connection;
+    for (const RadioCase c : {RadioCase{start::kTemplate, start::kSensorChoice, start::kIndicatorChoice},
+                              {start::kTemplate, start::kIndicatorChoice, start::kSensorChoice},
+                              {connection::kTemplate, connection::kComRadio, connection::kIpRadio},
+                              {connection::kTemplate, connection::kIpRadio, connection::kComRadio}}) {
         SCOPED_TRACE(::testing::Message() << "template " << c.templateId << ", radio " << c.clicked);
         ui::Dialog dialog(resources::DialogTemplateById(c.templateId));
         bool shown = false, otherShown = true;

@@ -3,6 +3,7 @@
 #include "ConsoleFixture.h"
 #include "LinkSettings.h"
 #include "NamedCase.h"
+#include "SimTraffic.h"
 #include "link/ComPort.h"
 #include "link/TcpLink.h"
 #include "model/ConcentrationText.h"
@@ -19,26 +20,9 @@ namespace {
 
 using ::testing::Each;
 using ::testing::IsEmpty;
-using sim::Direction;
 using sim::Simulator;
 namespace ind = model::indicator;
 namespace script = ui::script;
-
-// Every request the simulator received, as (function, first register, count, values).
-std::vector<Seen> Received(Simulator& simulator, bool tcp = false) {
-    const std::size_t pdu = tcp ? 7 : 1;  // past the TCP header, or the unit address
-    std::vector<Seen> out;
-    for (const auto& e : simulator.Log().Entries()) {
-        if (e.direction != Direction::Received || e.bytes.size() < pdu + 5) continue;
-        const auto word = [&](std::size_t at) { return static_cast<std::uint16_t>(e.bytes[at] << 8 | e.bytes[at + 1]); };
-        Seen s{e.bytes[pdu], word(pdu + 1), word(pdu + 3), {}};
-        if (s.function == 16)
-            for (int i = 0; i < s.count && pdu + 6 + 2 * i + 1 < e.bytes.size(); ++i)
-                s.values.push_back(word(pdu + 6 + 2 * static_cast<std::size_t>(i)));
-        out.push_back(s);
-    }
-    return out;
-}
 
 std::vector<Seen> WithoutPolls(const std::vector<Seen>& traffic, int base) {
     std::vector<Seen> out;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sim/Faults.h"
+#include "sim/Pdu.h"
 #include "sim/Words.h"
 
 namespace {
@@ -19,14 +20,17 @@ TEST(FaultText, ParsesEveryKindAndItsRepeat) {
     for (const Case c : {Case{"silent", "silent"}, Case{"badcrc every 3", "badcrc every 3"},
                          Case{"exception 4", "exception 4"}, Case{"slow 250", "slow 250"},
                          Case{"split 3 20", "split 3 20"}, Case{"wrongaddr 9", "wrongaddr 9"},
-                         Case{"garbage 12", "garbage 12"}, Case{"drop", "drop"}, Case{"hold every 1", "hold"}}) {
+                         Case{"garbage 12", "garbage 12"}, Case{"drop", "drop"}, Case{"hold every 1", "hold"},
+                         Case{"exception 4 on 34 3", "exception 4 on 34 3"}, Case{"silent on 6", "silent on 6"},
+                         Case{"silent on 6 every 2", "silent on 6 every 2"}}) {
         Fault f;
         std::string error;
         ASSERT_TRUE(ParseFault(SplitWords(c.text), f, error)) << c.text << ": " << error;
         EXPECT_EQ(Describe(f), c.described);
     }
     for (const char* bad : {"", "loud", "exception", "exception 0", "slow -1", "split 1 5", "garbage 0",
-                            "badcrc every 0", "badcrc every", "silent 5", "slow 10 every 2 3"}) {
+                            "badcrc every 0", "badcrc every", "silent 5", "slow 10 every 2 3", "silent on",
+                            "silent on -1", "silent on 34 x", "silent on 34 65536"}) {
         Fault f;
         std::string error;
         EXPECT_FALSE(ParseFault(SplitWords(bad), f, error)) << bad;
@@ -43,6 +47,20 @@ TEST(FaultSet, EveryNthReplyOnly) {
     EXPECT_EQ(set.All().size(), 1u);
     set.Clear(FaultKind::BadCrc);
     EXPECT_TRUE(set.Empty());
+}
+
+TEST(FaultSet, ScopedFaultActsOnlyOnItsRegisterAndValue) {
+    FaultSet set;
+    Fault f{FaultKind::Exception, 4};
+    f.onRegister = 34;
+    f.onValue = 3;
+    set.Set(f);
+    const Request store{1, kWriteMultiple, 34, 1, {3}}, begin{1, kWriteMultiple, 34, 1, {1}}, read{1, 3, 34, 1, {}},
+        block{1, kWriteMultiple, 0, 2, {3, 3}};
+    EXPECT_EQ(set.NextReply(&store).size(), 1u);
+    EXPECT_TRUE(set.NextReply(&begin).empty());
+    EXPECT_TRUE(set.NextReply(&read).empty());
+    EXPECT_TRUE(set.NextReply(&block).empty());
 }
 
 const Bytes kReply{0x01, 0x03, 0x02, 0x00, 0x14, 0xB8, 0x4B};

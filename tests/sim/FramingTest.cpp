@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedCase.h"
 #include "link/Frame.h"
 #include "sim/Pdu.h"
 #include "sim/RtuFraming.h"
@@ -13,11 +14,13 @@ using namespace kalvio::link;
 
 namespace {
 
+using kalvio::test::kCaseName;
+using kalvio::test::NamedCase;
+
 using namespace kalvio::sim;
 using Bytes = std::vector<std::uint8_t>;
 
-struct PduCase {
-    const char* name;
+struct PduCase : NamedCase {
     Bytes pdu;
     std::uint8_t exception;
     std::uint16_t first, count;
@@ -39,21 +42,21 @@ TEST_P(PduParsing, AcceptsLegalSizesAndRefusesTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Functions, PduParsing,
     ::testing::Values(
-        PduCase{"ReadOne", {0x03, 0x00, 0x00, 0x00, 0x01}, kNoException, 0, 1, {}},
-        PduCase{"ReadMost", {0x03, 0x04, 0xB0, 0x00, 0x7D}, kNoException, 1200, 125, {}},
-        PduCase{"ReadNone", {0x03, 0x00, 0x00, 0x00, 0x00}, kIllegalDataValue, 0, 0, {}},
-        PduCase{"ReadMostOfAnIndicatorUnit", {0x03, 0x00, 0x00, 0x00, 0x7F}, kNoException, 0, 127, {}},
-        PduCase{"ReadTooMany", {0x03, 0x00, 0x00, 0x00, 0x80}, kIllegalDataValue, 0, 0, {}},
-        PduCase{"ReadShort", {0x03, 0x00, 0x00, 0x00}, kIllegalDataValue, 0, 0, {}},
-        PduCase{"WriteSingle", {0x06, 0x00, 0x22, 0x01, 0x02}, kNoException, 34, 1, {0x0102}},
-        PduCase{"WriteTwo", {0x10, 0x00, 0x00, 0x00, 0x02, 0x04, 0x00, 0x14, 0x00, 0x28}, kNoException, 0, 2, {20, 40}},
-        PduCase{"WriteByteCountWrong", {0x10, 0x00, 0x00, 0x00, 0x02, 0x03, 0x00, 0x14, 0x00}, kIllegalDataValue, 0, 0, {}},
-        PduCase{"WriteDataMissing", {0x10, 0x00, 0x00, 0x00, 0x02, 0x04, 0x00, 0x14}, kIllegalDataValue, 0, 0, {}},
-        PduCase{"WriteNone", {0x10, 0x00, 0x00, 0x00, 0x00, 0x00}, kIllegalDataValue, 0, 0, {}},
-        PduCase{"ReadInputRegisters", {0x04, 0x00, 0x00, 0x00, 0x01}, kIllegalFunction, 0, 0, {}},
-        PduCase{"WriteCoil", {0x05, 0x00, 0x00, 0xFF, 0x00}, kIllegalFunction, 0, 0, {}},
-        PduCase{"Empty", {}, kIllegalFunction, 0, 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        PduCase{{"ReadOne"}, {0x03, 0x00, 0x00, 0x00, 0x01}, kNoException, 0, 1, {}},
+        PduCase{{"ReadMost"}, {0x03, 0x04, 0xB0, 0x00, 0x7D}, kNoException, 1200, 125, {}},
+        PduCase{{"ReadNone"}, {0x03, 0x00, 0x00, 0x00, 0x00}, kIllegalDataValue, 0, 0, {}},
+        PduCase{{"ReadMostOfAnIndicatorUnit"}, {0x03, 0x00, 0x00, 0x00, 0x7F}, kNoException, 0, 127, {}},
+        PduCase{{"ReadTooMany"}, {0x03, 0x00, 0x00, 0x00, 0x80}, kIllegalDataValue, 0, 0, {}},
+        PduCase{{"ReadShort"}, {0x03, 0x00, 0x00, 0x00}, kIllegalDataValue, 0, 0, {}},
+        PduCase{{"WriteSingle"}, {0x06, 0x00, 0x22, 0x01, 0x02}, kNoException, 34, 1, {0x0102}},
+        PduCase{{"WriteTwo"}, {0x10, 0x00, 0x00, 0x00, 0x02, 0x04, 0x00, 0x14, 0x00, 0x28}, kNoException, 0, 2, {20, 40}},
+        PduCase{{"WriteByteCountWrong"}, {0x10, 0x00, 0x00, 0x00, 0x02, 0x03, 0x00, 0x14, 0x00}, kIllegalDataValue, 0, 0, {}},
+        PduCase{{"WriteDataMissing"}, {0x10, 0x00, 0x00, 0x00, 0x02, 0x04, 0x00, 0x14}, kIllegalDataValue, 0, 0, {}},
+        PduCase{{"WriteNone"}, {0x10, 0x00, 0x00, 0x00, 0x00, 0x00}, kIllegalDataValue, 0, 0, {}},
+        PduCase{{"ReadInputRegisters"}, {0x04, 0x00, 0x00, 0x00, 0x01}, kIllegalFunction, 0, 0, {}},
+        PduCase{{"WriteCoil"}, {0x05, 0x00, 0x00, 0xFF, 0x00}, kIllegalFunction, 0, 0, {}},
+        PduCase{{"Empty"}, {}, kIllegalFunction, 0, 0, {}}),
+    kCaseName);
 
 TEST(RtuFraming, LengthFollowsTheFunctionCode) {
     const Bytes read{0x01, 0x03, 0x00, 0x00, 0x00, 0x20, 0x44, 0x12};

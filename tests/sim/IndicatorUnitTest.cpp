@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "NamedCase.h"
 #include "sim/IndicatorRegisters.h"
 #include "sim/IndicatorUnit.h"
 #include "sim/SensorRegisters.h"
 
 namespace {
+
+using kalvio::test::kCaseName;
+using kalvio::test::NamedCase;
 
 using namespace kalvio::sim;
 namespace ind = kalvio::sim::indicator;
@@ -85,8 +89,7 @@ TEST_F(Indicator, RecordsFollowTheSensorUnitsAtTheScanPeriod) {
     EXPECT_EQ(Get(ind::RecordRegister(0) + ind::kRecordConcentration, 1)[0], 1951);
 }
 
-struct RouteCase {
-    const char* name;
+struct RouteCase : NamedCase {
     std::uint16_t command;
     int window;
     int readRegister;
@@ -117,9 +120,9 @@ TEST_P(Routing, WindowReachesTheRoutedUnit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, Routing,
-                         ::testing::Values(RouteCase{"Serial", ind::kCommandRouteSerial, 800, 32},
-                                           RouteCase{"Tcp", ind::kCommandRouteTcp, 1200, 34}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(RouteCase{{"Serial"}, ind::kCommandRouteSerial, 800, 32},
+                                           RouteCase{{"Tcp"}, ind::kCommandRouteTcp, 1200, 34}),
+                         kCaseName);
 
 TEST_F(Indicator, NewUnitMovedThroughTheWindowIsFoundAtItsNewAddress) {
     Put(ind::kRouteId, {25});

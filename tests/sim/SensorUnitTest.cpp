@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "NamedCase.h"
 #include "sim/Profile.h"
 #include "sim/SensorRegisters.h"
 #include "sim/SensorUnit.h"
 #include "sim/Words.h"
 
 namespace {
+
+using kalvio::test::kCaseName;
+using kalvio::test::NamedCase;
 
 using namespace kalvio::sim;
 
@@ -61,8 +65,7 @@ TEST(SensorUnitCommands, StoreKeepsWhatWasWrittenForTheNextStart) {
     EXPECT_EQ(restarted.Register(sensor::kCommand), 0);
 }
 
-struct MoveCase {
-    const char* name;
+struct MoveCase : NamedCase {
     int from;
     bool bracketed;  // 1 before the write, then 3 and 0 as a stored write sends them
 };
@@ -92,14 +95,13 @@ TEST_P(AddressChange, MovesWhenItsBracketEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, AddressChange,
-                         ::testing::Values(MoveCase{"NewUnitStored", sensor::kNewUnitAddress, true},
-                                           MoveCase{"ConfiguredUnitStored", 1, true},
-                                           MoveCase{"NewUnitLoneWrite", sensor::kNewUnitAddress, false},
-                                           MoveCase{"ConfiguredUnitLoneWrite", 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(MoveCase{{"NewUnitStored"}, sensor::kNewUnitAddress, true},
+                                           MoveCase{{"ConfiguredUnitStored"}, 1, true},
+                                           MoveCase{{"NewUnitLoneWrite"}, sensor::kNewUnitAddress, false},
+                                           MoveCase{{"ConfiguredUnitLoneWrite"}, 1, false}),
+                         kCaseName);
 
-struct AbortCase {
-    const char* name;
+struct AbortCase : NamedCase {
     std::uint16_t command;
     bool ends;  // whether the command ends what the tool started
 };
@@ -132,9 +134,9 @@ TEST_P(AbortCommands, EndWhatTheToolStarted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, AbortCommands,
-                         ::testing::Values(AbortCase{"WriteFailed", 2, true}, AbortCase{"StoreFailed", 0x102, true},
-                                           AbortCase{"UnknownNeighbour", 0x103, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(AbortCase{{"WriteFailed"}, 2, true}, AbortCase{{"StoreFailed"}, 0x102, true},
+                                           AbortCase{{"UnknownNeighbour"}, 0x103, false}),
+                         kCaseName);
 
 TEST(SensorUnitCommands, DacCodeFollowsWritesUntilTheCalibrationEnds) {
     SensorUnit unit(1);
@@ -171,8 +173,7 @@ TEST(SensorUnitCommands, OutputTestsShowInTheStatus) {
     EXPECT_EQ(unit.Status().find("output test:"), std::string::npos);
 }
 
-struct StateCase {
-    const char* name;
+struct StateCase : NamedCase {
     int reg;
     std::uint16_t value;
     std::uint16_t state;
@@ -187,12 +188,12 @@ TEST_P(SensorStateWord, FollowsWhatTheUnitHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, SensorStateWord,
-                         ::testing::Values(StateCase{"ThresholdNotSet", sensor::kThreshold2, 0, 1u << 1},
-                                           StateCase{"NoCalibrationPoints", sensor::kCalibrationPoints, 0, 1u << 2},
-                                           StateCase{"DacNotCalibrated", sensor::kDac20mA, 100, 1u << 3},
-                                           StateCase{"AboveFifty", sensor::kConcentration, 5001, 1u << 5},
-                                           StateCase{"FiftyExactly", sensor::kConcentration, 5000, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(StateCase{{"ThresholdNotSet"}, sensor::kThreshold2, 0, 1u << 1},
+                                           StateCase{{"NoCalibrationPoints"}, sensor::kCalibrationPoints, 0, 1u << 2},
+                                           StateCase{{"DacNotCalibrated"}, sensor::kDac20mA, 100, 1u << 3},
+                                           StateCase{{"AboveFifty"}, sensor::kConcentration, 5001, 1u << 5},
+                                           StateCase{{"FiftyExactly"}, sensor::kConcentration, 5000, 0}),
+                         kCaseName);
 
 TEST(SensorLive, AdcCodesSettleOnTheCalibratedCode) {
     SensorUnit unit(1);

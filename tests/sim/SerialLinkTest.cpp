@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LinkSettings.h"
+#include "NamedCase.h"
 #include "RecordingMessageSink.h"
 #include "RecordingSleeper.h"
 #include "link/ComPort.h"
@@ -21,6 +22,9 @@
 using namespace kalvio::link;
 
 namespace {
+
+using kalvio::test::kCaseName;
+using kalvio::test::NamedCase;
 
 using kalvio::sim::Direction;
 using kalvio::sim::Simulator;
@@ -145,8 +149,7 @@ TEST_F(SerialLink, ExceptionFaultLeavesTheUnitAsItWas) {
     EXPECT_FALSE(std::filesystem::exists(options.stateFile));
 }
 
-struct FaultCase {
-    const char* name;
+struct FaultCase : NamedCase {
     const char* fault;
     bool write;
     int requests;
@@ -173,17 +176,17 @@ TEST_P(SerialFaults, AsTheLinkMeetsThem) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, SerialFaults,
     ::testing::Values(
-        FaultCase{"NoAnswer", "silent", false, 1, 0, link_text::kNotConnected},
-        FaultCase{"BadCrcRead", "badcrc", false, 4, 0, link_text::kNoLink},
-        FaultCase{"BadCrcWrite", "badcrc", true, 5, 0, link_text::kNoLink},
-        FaultCase{"ExceptionReply", "exception 4", false, 4, 0, link_text::kNoLink},
-        FaultCase{"Slow", "slow 150", false, 1, 1, nullptr},
-        FaultCase{"SplitWithShortGaps", "split 3 15", false, 1, 1, nullptr},
-        FaultCase{"SplitWithLongGaps", "split 2 200", false, 4, 0, link_text::kNoLink},
-        FaultCase{"WrongAddressPasses", "wrongaddr 9", false, 1, 1, nullptr},
-        FaultCase{"Garbage", "garbage 9", false, 4, 0, link_text::kNoLink},
-        FaultCase{"DropIsSilenceOnALine", "drop", true, 1, 0, link_text::kNotConnected}),
-    [](const auto& info) { return std::string(info.param.name); });
+        FaultCase{{"NoAnswer"}, "silent", false, 1, 0, link_text::kNotConnected},
+        FaultCase{{"BadCrcRead"}, "badcrc", false, 4, 0, link_text::kNoLink},
+        FaultCase{{"BadCrcWrite"}, "badcrc", true, 5, 0, link_text::kNoLink},
+        FaultCase{{"ExceptionReply"}, "exception 4", false, 4, 0, link_text::kNoLink},
+        FaultCase{{"Slow"}, "slow 150", false, 1, 1, nullptr},
+        FaultCase{{"SplitWithShortGaps"}, "split 3 15", false, 1, 1, nullptr},
+        FaultCase{{"SplitWithLongGaps"}, "split 2 200", false, 4, 0, link_text::kNoLink},
+        FaultCase{{"WrongAddressPasses"}, "wrongaddr 9", false, 1, 1, nullptr},
+        FaultCase{{"Garbage"}, "garbage 9", false, 4, 0, link_text::kNoLink},
+        FaultCase{{"DropIsSilenceOnALine"}, "drop", true, 1, 0, link_text::kNotConnected}),
+    kCaseName);
 
 TEST_F(SerialLink, EveryNthReplyCostsOneRetry) {
     ASSERT_EQ(sim->Control("fault badcrc every 2"), "ok badcrc every 2");

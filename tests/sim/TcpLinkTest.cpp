@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LinkSettings.h"
+#include "NamedCase.h"
 #include "RecordingMessageSink.h"
 #include "RecordingSleeper.h"
 #include "link/LinkMessages.h"
@@ -23,6 +24,9 @@
 using namespace kalvio::link;
 
 namespace {
+
+using kalvio::test::kCaseName;
+using kalvio::test::NamedCase;
 
 using kalvio::sim::Direction;
 using kalvio::sim::Simulator;
@@ -159,8 +163,7 @@ TEST_F(TcpIndicator, StateFileKeepsTheConfigurationAcrossARestart) {
     EXPECT_EQ(restarted.Register(simulated::kConfigFirst + simulated::kWordTcpPort), 502);
 }
 
-struct FaultCase {
-    const char* name;
+struct FaultCase : NamedCase {
     const char* fault;
     bool write;
     int result;
@@ -185,15 +188,15 @@ TEST_P(TcpFaults, AsTheLinkMeetsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, TcpFaults,
-    ::testing::Values(FaultCase{"ExceptionRead", "exception 4", false, 0, nullptr},
-                      FaultCase{"ExceptionWrite", "exception 4", true, 0, link_text::kNoLink},
-                      FaultCase{"Slow", "slow 150", false, 1, nullptr},
-                      FaultCase{"SplitIsCollected", "split 4 20", false, 1, nullptr},
-                      FaultCase{"WrongUnitPasses", "wrongaddr 9", false, 1, nullptr},
-                      FaultCase{"DropRead", "drop", false, 0, nullptr},
-                      FaultCase{"DropWrite", "drop", true, 0, link_text::kNotConnected},
-                      FaultCase{"HeldOpen", "hold", false, 0, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(FaultCase{{"ExceptionRead"}, "exception 4", false, 0, nullptr},
+                      FaultCase{{"ExceptionWrite"}, "exception 4", true, 0, link_text::kNoLink},
+                      FaultCase{{"Slow"}, "slow 150", false, 1, nullptr},
+                      FaultCase{{"SplitIsCollected"}, "split 4 20", false, 1, nullptr},
+                      FaultCase{{"WrongUnitPasses"}, "wrongaddr 9", false, 1, nullptr},
+                      FaultCase{{"DropRead"}, "drop", false, 0, nullptr},
+                      FaultCase{{"DropWrite"}, "drop", true, 0, link_text::kNotConnected},
+                      FaultCase{{"HeldOpen"}, "hold", false, 0, nullptr}),
+    kCaseName);
 
 TEST_F(TcpIndicator, ReconnectsAfterADroppedConnection) {
     ASSERT_EQ(sim->Control("fault drop every 2"), "ok drop every 2");

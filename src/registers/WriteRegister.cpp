@@ -1,0 +1,51 @@
+#include "registers/WriteRegister.h"
+
+#include <cstdint>
+
+#include "platform/MessageSink.h"
+#include "registers/RegisterSpace.h"
+#include "resources/Resources.h"
+#include "resources/ids/RegisterWriterIds.h"
+
+namespace kalvio::registers {
+
+using namespace ids::register_writer;
+
+namespace {
+constexpr std::size_t kFieldChars = 39;
+}  // namespace
+
+CWriteRegister::CWriteRegister(link::CConnect* link, int consoleMode)
+    : Dialog(resources::DialogTemplateById(kTemplate)), link_(link), consoleMode_(consoleMode) {}
+
+void CWriteRegister::OnInitDialog() {
+    SetText(kRegisterField, "1");
+    SetText(kValueField, "1");
+}
+
+void CWriteRegister::OnCommand(int id) {
+    if (id == kWrite) Write();
+    if (id == kExit) EndDialog(0);
+}
+
+void CWriteRegister::Write() {
+    const int number = FieldInteger(kRegisterField, kFieldChars);
+    const int value = FieldInteger(kValueField, kFieldChars);
+    const char* refusal = number < 1                                   ? kRegisterBelowOne
+                          : number > SpaceOf(consoleMode_).lastRegister ? kNoSuchRegister
+                          : value > kMaxValue                           ? kValueTooLarge
+                                                                        : nullptr;
+    if (refusal) {
+        platform::ShowMessage(refusal);
+        return;
+    }
+    if (!link_) return;
+    // Negative values travel as their 16-bit two's complement: -1 is 65535.
+    const auto word = static_cast<std::uint16_t>(value);
+    // WriteRegisters succeeds only on the unit's echo: a failed preparation step or an
+    // exception reply is a failure.
+    const int written = link_->WriteRegisters(HoldingRegister(number, consoleMode_), 1, &word);
+    platform::ShowMessage(written ? kWritten : kNotWritten);
+}
+
+}  // namespace kalvio::registers

@@ -1,0 +1,31 @@
+#pragma once
+#include "link/Connect1.h"
+#include "platform/ui/Dialog.h"
+
+namespace kalvio::registers {
+
+// "Запись - Kalvio": writes one value into one holding register, raw, and says whether
+// the unit took it.
+class CWriteRegister : public kalvio::ui::Dialog {
+public:
+    static constexpr const char* kRegisterBelowOne = "Значение регистра должно быть больше нуля";
+    static constexpr const char* kNoSuchRegister = "Такого регистра не существует";
+    static constexpr const char* kValueTooLarge = "Задайте значение меньше 65500";
+    static constexpr const char* kWritten = "Данные записаны";
+    static constexpr const char* kNotWritten = "Данные не записаны";
+    static constexpr int kMaxValue = 65500;
+
+    CWriteRegister(link::CConnect* link, int consoleMode);
+
+protected:
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+
+private:
+    void Write();
+
+    link::CConnect* const link_;
+    const int consoleMode_;
+};
+
+}  // namespace kalvio::registers

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Worker.h"
+#include "resources/ids/ThresholdsIds.h"
+
+namespace kalvio::link {
+class CConnect;
+}  // namespace kalvio::link
+
+namespace kalvio::service {
+
+// "Установка порогов": the two alarm thresholds, written to the unit and stored there.
+class CInstalLevel : public kalvio::ui::Dialog {
+public:
+    static constexpr const char* kZero = "Значение должно быть отличным от нуля";
+    static constexpr const char* kBadThresholds = "Неверные значения порогов";
+    static constexpr const char* kNoLink = "Устройство не подключенно";
+    static constexpr const char* kNoAnswer = "Устройство не отвечает";
+
+    CInstalLevel();
+
+    link::CConnect* link = nullptr;  // the console's, not owned; null without one
+
+protected:
+    void OnCommand(int id) override;
+    void OnOK() override { Apply(); }
+    void OnPaint() override { SetFocus(ids::thresholds::kThreshold1Field); }
+
+private:
+    void Apply();
+
+    kalvio::ui::Worker traffic_;
+};
+
+}  // namespace kalvio::service

@@ -1,0 +1,65 @@
+#include "service/TestDAC.h"
+
+#include <string>
+
+#include "link/Connect1.h"
+#include "model/SensorMap.h"
+#include "resources/Resources.h"
+#include "service/OffWindow.h"
+
+namespace kalvio::service {
+
+using namespace ids::dac_percent_test;
+namespace unit = model::sensor;
+
+CTestDAC::CTestDAC() : Dialog(kalvio::resources::DialogTemplateById(kTemplate)) {}
+
+CTestDAC::~CTestDAC() { reader_.Stop(); }
+
+void CTestDAC::OnCommand(int id) {
+    if (id == kTest) Start();
+    if (id == kExit) Exit();
+}
+
+void CTestDAC::Start() {
+    if (started_ || !link) return;
+    bool started = false;
+    if (!RunOffWindow(traffic_, [&] {
+            started = link->SendCommand(unit::kCommandBeginWrite) && link->SendCommand(unit::kCommandDacTestStart);
+        }))
+        return;
+    if (!started) return;  // the link has said why; a later "Тест" tries again
+    started_ = true;
+    SetTimer(kReadTimer, kReadPeriodMs);
+}
+
+void CTestDAC::OnTimer(int timerId) {
+    if (timerId != kReadTimer || !link || reader_.Active()) return;
+    reader_.Start([this](const std::atomic<bool>&) {
+        link::FrameBuffer reply{};
+        if (link->ReadRegisters(link::RegisterBase + unit::kDacTestOutput, 1, reply))
+            SetText(kPercent, std::to_string(link::ReplyWord(reply, 0)));
+    });
+}
+
+bool CTestDAC::StopReading() {
+    KillTimer(kReadTimer);
+    return reader_.Stop();
+}
+
+void CTestDAC::Exit() {
+    if (!StopReading()) return;
+    if (link && !RunOffWindow(traffic_, [this] {
+            // The end of the test is confirmed before the unit is told the write is over.
+            if (link->SendCommand(unit::kCommandDacTestEnd)) link->SendCommand(unit::kCommandAfterFailure);
+        }))
+        return;
+    EndDialog(0);
+}
+
+void CTestDAC::OnCancel() {
+    // Escape and the close box leave without ending the unit's test.
+    if (StopReading()) EndDialog(kalvio::ui::kIdCancel);
+}
+
+}  // namespace kalvio::service

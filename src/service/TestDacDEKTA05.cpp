@@ -1,0 +1,38 @@
+#include "service/TestDacDEKTA05.h"
+
+#include <cstdint>
+
+#include "link/Connect1.h"
+#include "model/SensorMap.h"
+#include "platform/MessageSink.h"
+#include "resources/Resources.h"
+#include "service/OffWindow.h"
+
+namespace kalvio::service {
+
+using namespace ids::dac_current_test;
+namespace unit = model::sensor;
+
+namespace {
+constexpr std::size_t kFieldChars = 9;
+}  // namespace
+
+CTestDacDekta05::CTestDacDekta05() : Dialog(kalvio::resources::DialogTemplateById(kTemplate)) {}
+
+void CTestDacDekta05::OnCommand(int id) {
+    if (id == kTest) Test();
+}
+
+void CTestDacDekta05::Test() {
+    const int current = FieldInteger(kCurrentField, kFieldChars);
+    if (current < kMinCurrent || current > kMaxCurrent) {
+        platform::ShowMessage(kOutOfRange);
+        return;
+    }
+    if (!link) return;
+    const std::uint16_t word = static_cast<std::uint16_t>(current);
+    // The link reports a failed block or store itself; the dialog stays for another value.
+    RunOffWindow(traffic_, [&] { link->WriteAndStore(unit::kTestCurrent, 1, &word); });
+}
+
+}  // namespace kalvio::service

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Worker.h"
+#include "resources/ids/DacCurrentTestIds.h"
+
+namespace kalvio::link {
+class CConnect;
+}  // namespace kalvio::link
+
+namespace kalvio::service {
+
+// "Тест ЦАП" of a unit on a direct line: drives its current output to a typed number of
+// milliamperes, stored by the unit.
+class CTestDacDekta05 : public kalvio::ui::Dialog {
+public:
+    static constexpr const char* kOutOfRange = "Значение должно быть больше 3 и меньше 21";
+    static constexpr int kMinCurrent = 4;
+    static constexpr int kMaxCurrent = 20;
+
+    CTestDacDekta05();
+
+    link::CConnect* link = nullptr;  // the console's, not owned
+
+protected:
+    void OnCommand(int id) override;
+    void OnOK() override { Test(); }
+
+private:
+    void Test();
+
+    kalvio::ui::Worker traffic_;
+};
+
+}  // namespace kalvio::service

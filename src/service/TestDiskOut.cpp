@@ -1,0 +1,68 @@
+#include "service/TestDiskOut.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "link/Connect1.h"
+#include "link/UnitModes.h"
+#include "model/SensorMap.h"
+#include "platform/MessageSink.h"
+#include "resources/Resources.h"
+#include "service/OffWindow.h"
+
+namespace kalvio::service {
+
+using namespace ids::discrete_output_test;
+namespace unit = model::sensor;
+
+namespace {
+
+// Behind an indicator unit the test runs in steps; a unit on its own line (also at the
+// new-unit address) takes the direct unit's values.
+std::vector<std::uint16_t> PressCommands(int consoleMode, bool first) {
+    if (consoleMode != link::kRoutedMode) return {unit::kCommandDirectOutputTest};
+    if (first) return {unit::kCommandBeginWrite, unit::kCommandOutputTestStart, unit::kCommandOutputTestStep};
+    return {unit::kCommandOutputTestStep};
+}
+
+std::vector<std::uint16_t> ExitCommands(int consoleMode) {
+    const std::uint16_t closing =
+        consoleMode == link::kRoutedMode ? unit::kCommandAfterFailure : unit::kCommandDirectOutputTestEnd;
+    return {unit::kCommandOutputTestEnd, closing, unit::kCommandEnd};
+}
+
+// Each value as its own command; the first that fails ends the sequence.
+bool SendAll(link::CConnect& link, const std::vector<std::uint16_t>& commands) {
+    for (const std::uint16_t command : commands)
+        if (!link.SendCommand(command)) return false;
+    return true;
+}
+
+}  // namespace
+
+CTestDiskOut::CTestDiskOut() : Dialog(kalvio::resources::DialogTemplateById(kTemplate)) {}
+
+void CTestDiskOut::OnCommand(int id) {
+    if (id == kTest) Test();
+    if (id == kExit) Exit();
+}
+
+void CTestDiskOut::Test() {
+    if (!link) {
+        platform::ShowMessage(kNoLink);
+        return;
+    }
+    bool sent = false;
+    const auto commands = PressCommands(consoleMode, presses_ == 0);
+    if (!RunOffWindow(traffic_, [&] { sent = SendAll(*link, commands); })) return;
+    // A first press the unit did not take is made again in full.
+    if (sent) ++presses_;
+}
+
+void CTestDiskOut::Exit() {
+    const auto commands = ExitCommands(consoleMode);
+    if (link && !RunOffWindow(traffic_, [&] { SendAll(*link, commands); })) return;
+    EndDialog(0);
+}
+
+}  // namespace kalvio::service

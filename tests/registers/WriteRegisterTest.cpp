@@ -1,0 +1,105 @@
+// The register writer: its rules, what goes on the wire and what it reports.
+#include "BrowserFixture.h"
+#include "LinkFixture.h"
+#include "NamedCase.h"
+#include "link/ComPort.h"
+#include "link/LinkMessages.h"
+#include "registers/WriteRegister.h"
+#include "resources/ids/RegisterWriterIds.h"
+
+namespace kalvio::test {
+
+using namespace link;
+using registers::CWriteRegister;
+namespace {
+
+using ::testing::IsEmpty;
+using namespace ids::register_writer;
+namespace script = ui::script;
+
+// A unit at address 1 on a pseudo-terminal, reached with no write preparation unless a
+// test asks for the direct device mode.
+class WriterTest : public BrowserTest {
+protected:
+    WriterTest() { UseSerialLink(peer.Path()); }
+    ~WriterTest() override { port.Close(); }
+
+    // Types the register and the value, presses "Запись" and leaves.
+    void Write(int mode, const std::string& number, const std::string& value, CConnect* link) {
+        backend.OnOpen(kTemplate, {script::Do([](ui::Dialog& d) {
+                                       EXPECT_EQ(d.Text(kRegisterField), "1");
+                                       EXPECT_EQ(d.Text(kValueField), "1");
+                                   }),
+                                   script::Type(kRegisterField, number), script::Type(kValueField, value),
+                                   script::Click(kWrite), script::Click(kExit)});
+        EXPECT_EQ(CWriteRegister(link, mode).RunModal(), 0);
+    }
+
+    RegisterBank bank;
+    ScriptedRtuPeer peer{bank.AsResponder()};
+    RecordingSleeper sleeper;
+    CComPort port;
+};
+
+struct WriteCase : NamedCase {
+    int mode;
+    const char* number;
+    const char* value;
+    const char* message;
+    int holding;  // the register written, -1 for none
+    std::uint16_t word;
+};
+
+class WriterRules : public WriterTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriterRules, WriteOnlyWhatPassesTheirChecks) {
+    const auto c = GetParam();
+    RegisterBase = 800;
+    Write(c.mode, c.number, c.value, &port);
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{c.message});
+    if (c.holding < 0) {
+        EXPECT_THAT(peer.Requests(), IsEmpty());
+    } else {
+        EXPECT_EQ(Traffic(peer), (std::vector<Seen>{{16, c.holding, 1, {c.word}}}));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, WriterRules, ::testing::Values(
+    WriteCase{{"FirstRegisterOfTheSensorUnit"}, kDirectMode, "1", "1", CWriteRegister::kWritten, 0, 1},
+    WriteCase{{"LastOfTheSensorUnit"}, kNewUnitMode, "40", "7", CWriteRegister::kWritten, 39, 7},
+    WriteCase{{"PastTheSensorUnit"}, kDirectMode, "41", "1", CWriteRegister::kNoSuchRegister, -1, 0},
+    WriteCase{{"LastOfTheIndicatorUnit"}, kIndicatorMode, "1350", "1", CWriteRegister::kWritten, 1349, 1},
+    WriteCase{{"PastTheIndicatorUnit"}, kIndicatorMode, "1351", "1", CWriteRegister::kNoSuchRegister, -1, 0},
+    WriteCase{{"RegisterZero"}, kDirectMode, "0", "1", CWriteRegister::kRegisterBelowOne, -1, 0},
+    WriteCase{{"RegisterNotANumber"}, kDirectMode, "abc", "1", CWriteRegister::kRegisterBelowOne, -1, 0},
+    WriteCase{{"RegisterThatWouldWrapToOne"}, kIndicatorMode, "4294967297", "1", CWriteRegister::kNoSuchRegister, -1, 0},
+    WriteCase{{"Value65500"}, kDirectMode, "1", "65500", CWriteRegister::kWritten, 0, 65500},
+    WriteCase{{"Value65501"}, kDirectMode, "1", "65501", CWriteRegister::kValueTooLarge, -1, 0},
+    WriteCase{{"ValueThatWouldWrapToOne"}, kDirectMode, "1", "4294967297", CWriteRegister::kValueTooLarge, -1, 0},
+    WriteCase{{"MinusOneIs65535"}, kDirectMode, "1", "-1", CWriteRegister::kWritten, 0, 65535},
+    WriteCase{{"BehindTheIndicatorUnitAtTheBase"}, kRoutedMode, "1", "1", CWriteRegister::kWritten, 800, 1}),
+    kCaseName);
+// clang-format on
+
+TEST_F(WriterTest, WithoutALinkNothingIsSentOrSaid) {
+    Write(kDirectMode, "1", "1", nullptr);
+    EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+}
+
+TEST_F(WriterTest, AnExceptionReplyIsNotAWrite) {
+    bank.Misbehave(4, Misbehaviour::Exception);
+    Write(kIndicatorMode, "5", "1", &port);
+    EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, CWriteRegister::kNotWritten}));
+}
+
+TEST_F(WriterTest, AFailedPreparationStepIsNotAWrite) {
+    port.SetDeviceMode(kDirectMode);
+    bank.Misbehave(25, Misbehaviour::Exception);
+    Write(kDirectMode, "1", "1", &port);
+    EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, CWriteRegister::kNotWritten}));
+    for (const auto& s : Traffic(peer)) EXPECT_EQ(s.function, 3) << s;
+}
+
+}  // namespace
+}  // namespace kalvio::test

@@ -1,0 +1,194 @@
+// The output tests against the simulator, with the traffic from its log.
+#include "UnitFixture.h"
+#include "service/TestDAC.h"
+#include "service/TestDacDEKTA05.h"
+#include "service/TestDiskOut.h"
+
+namespace kalvio::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using service::CTestDAC;
+using service::CTestDacDekta05;
+using service::CTestDiskOut;
+namespace script = ui::script;
+namespace discrete = kalvio::ids::discrete_output_test;
+namespace percent = kalvio::ids::dac_percent_test;
+namespace current = kalvio::ids::dac_current_test;
+
+const Seen kReadOutput{3, 33, 1, {}};
+
+// ---- discrete outputs ----
+
+struct DiscreteCase : NamedCase {
+    Route route;
+    std::vector<Seen> firstPress, laterPress, exit;
+};
+
+class DiscreteOutputsBehindIndicator : public UnitFixture {
+protected:
+    int Run() {
+        CTestDiskOut dialog;
+        dialog.link = link.get();
+        dialog.consoleMode = route.mode;
+        return dialog.RunModal();
+    }
+};
+
+class DiscreteOutputs : public DiscreteOutputsBehindIndicator, public ::testing::WithParamInterface<DiscreteCase> {
+protected:
+    void SetUp() override { Connect(GetParam().route); }
+};
+
+TEST_P(DiscreteOutputs, FirstPressStartsLaterPressesStepExitEnds) {
+    const auto c = GetParam();
+    backend.OnOpen(discrete::kTemplate,
+                   {script::Click(discrete::kTest), script::Click(discrete::kTest), script::Click(discrete::kExit)});
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Traffic(), Expected(Sequence({c.firstPress, c.laterPress, c.exit})));
+    EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+}
+
+// The new-unit address is a direct line: its unit takes the direct unit's values.
+const std::vector<Seen> kDirectPress{Command(260)}, kDirectExit{Command(22), Command(261), Command(0)};
+const std::vector<Seen> kRoutedFirst{Command(1), Command(20), Command(21)}, kRoutedLater{Command(21)},
+    kRoutedExit{Command(22), Command(2), Command(0)};
+
+INSTANTIATE_TEST_SUITE_P(Routes, DiscreteOutputs,
+                         ::testing::Values(DiscreteCase{{"Direct"}, kDirect, kDirectPress, kDirectPress, kDirectExit},
+                                           DiscreteCase{{"NewUnit"}, kNewUnit, kDirectPress, kDirectPress, kDirectExit},
+                                           DiscreteCase{{"Serial800"}, kSerial800, kRoutedFirst, kRoutedLater, kRoutedExit},
+                                           DiscreteCase{{"Tcp1200"}, kTcp1200, kRoutedFirst, kRoutedLater, kRoutedExit}),
+                         kCaseName);
+
+// A first press that fails part-way sends nothing after the failed command and is made
+// again in full.
+TEST_F(DiscreteOutputsBehindIndicator, FailedFirstPressStopsAndIsRepeatedInFull) {
+    Connect(kSerial800);
+    ASSERT_TRUE(Fault("exception 4 on 834 20"));
+    backend.OnOpen(discrete::kTemplate,
+                   {script::Click(discrete::kTest),
+                    script::Do([&](ui::Dialog&) { ASSERT_EQ(simulator->Control("fault none"), "ok"); }),
+                    script::Click(discrete::kTest), script::Click(discrete::kExit)});
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Traffic(), Expected(Sequence({{Command(1)}, Refused(Command(20)), kRoutedFirst, kRoutedExit})));
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre("Нет связи с устройством"));
+}
+
+TEST_F(DiscreteOutputsBehindIndicator, WithoutALinkSaysSoAndLeavesQuietly) {
+    backend.OnOpen(discrete::kTemplate, {script::Click(discrete::kTest), script::Click(discrete::kExit)});
+    CTestDiskOut dialog;
+    dialog.consoleMode = link::kRoutedMode;
+    EXPECT_EQ(dialog.RunModal(), 0);
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(CTestDiskOut::kNoLink));
+}
+
+// ---- DAC in percent of scale ----
+
+class DacPercentFailing : public UnitFixture {
+protected:
+    int Run() {
+        CTestDAC dialog;
+        dialog.link = link.get();
+        return dialog.RunModal();
+    }
+    // Timer ticks until the unit has seen `reads` reads; a tick that comes while the
+    // last read is still going is skipped.
+    ui::Step TickUntilReads(std::size_t reads) {
+        return script::WaitUntil([this, reads](ui::Dialog& d) {
+            if (Reads() >= reads) return true;
+            if (d.TimerActive(CTestDAC::kReadTimer)) d.DeliverTimer(CTestDAC::kReadTimer);
+            return false;
+        });
+    }
+    std::size_t Reads() {
+        const auto t = Traffic();
+        return static_cast<std::size_t>(std::count(t.begin(), t.end(), Expected({kReadOutput})[0]));
+    }
+};
+
+class DacPercent : public DacPercentFailing, public ::testing::WithParamInterface<Route> {
+protected:
+    void SetUp() override { Connect(GetParam()); }
+};
+
+TEST_P(DacPercent, StartsOnceShowsTheOutputAndEndsOnExit) {
+    backend.OnOpen(percent::kTemplate,
+                   {script::Click(percent::kTest), TickUntilReads(1), script::Click(percent::kTest), TickUntilReads(2),
+                    script::Click(percent::kExit)});
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Traffic(), Expected({Command(1), Command(30), kReadOutput, kReadOutput, Command(31), Command(2)}));
+}
+
+TEST_P(DacPercent, EscapeLeavesWithoutEndingTheTest) {
+    backend.OnOpen(percent::kTemplate, {script::Click(percent::kTest), script::Escape()});
+    EXPECT_EQ(Run(), ui::kIdCancel);
+    EXPECT_EQ(Traffic(), Expected({Command(1), Command(30)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, DacPercent, ::testing::Values(kNewUnit, kSerial800, kTcp1200), kCaseName);
+
+TEST_F(DacPercentFailing, RefusedStartRunsNoTimerAndIsTriedAgain) {
+    Connect(kNewUnit);
+    ASSERT_TRUE(Fault("exception 4 on 34 30"));
+    backend.OnOpen(percent::kTemplate,
+                   {script::Click(percent::kTest),
+                    script::Do([&](ui::Dialog& d) {
+                        EXPECT_FALSE(d.TimerActive(CTestDAC::kReadTimer));
+                        ASSERT_EQ(simulator->Control("fault none"), "ok");
+                    }),
+                    script::Click(percent::kTest),
+                    script::Do([](ui::Dialog& d) { EXPECT_TRUE(d.TimerActive(CTestDAC::kReadTimer)); }),
+                    script::Click(percent::kExit)});
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Traffic(), Sequence({{Command(1)}, Refused(Command(30)), {Command(1), Command(30), Command(31), Command(2)}}));
+}
+
+// Ticks that come while a read still waits for its slow reply read nothing more.
+TEST_F(DacPercentFailing, TicksDuringASlowReadAreSkipped) {
+    Connect(kTcp1200);
+    ASSERT_TRUE(Fault("slow 500 on 1233"));
+    backend.OnOpen(percent::kTemplate,
+                   {script::Click(percent::kTest), script::FireTimer(CTestDAC::kReadTimer),
+                    script::FireTimer(CTestDAC::kReadTimer), script::FireTimer(CTestDAC::kReadTimer),
+                    script::WaitUntil([this](ui::Dialog&) { return Reads() >= 1; }), script::Click(percent::kExit)});
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Traffic(), Expected({Command(1), Command(30), kReadOutput, Command(31), Command(2)}));
+}
+
+// ---- DAC by output current ----
+
+class DacCurrent : public UnitFixture {
+protected:
+    void SetUp() override { Connect(kDirect); }
+};
+
+TEST_F(DacCurrent, SendsCurrentsFrom4To20AndRefusesOthers) {
+    std::vector<ui::Step> steps;
+    for (const char* typed : {"4", "3", "21", "abc", "20", "4294967300"}) {
+        steps.push_back(script::Type(current::kCurrentField, typed));
+        steps.push_back(script::Click(current::kTest));
+    }
+    steps.push_back(script::Click(ui::kIdCancel));
+    backend.OnOpen(current::kTemplate, steps);
+    CTestDacDekta05 dialog;
+    dialog.link = link.get();
+    EXPECT_EQ(dialog.RunModal(), ui::kIdCancel);
+    const auto stored = [](std::uint16_t mA) {
+        return std::vector<Seen>{Command(1), {16, 39, 1, {mA}}, Command(3), Command(0)};
+    };
+    EXPECT_EQ(Traffic(), Expected(Sequence({stored(4), stored(20)})));
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>(4, CTestDacDekta05::kOutOfRange));
+}
+
+TEST_F(DacCurrent, WithoutALinkSendsNothing) {
+    backend.OnOpen(current::kTemplate,
+                   {script::Type(current::kCurrentField, "12"), script::Click(current::kTest), script::Escape()});
+    EXPECT_EQ(CTestDacDekta05().RunModal(), ui::kIdCancel);
+    EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    EXPECT_THAT(Traffic(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace kalvio::test
