@@ -3,9 +3,11 @@
 #include "app/AboutDlg.h"
 #include "app/Help.h"
 #include "link/UnitModes.h"
+#include "options/Options.h"
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
+#include "service/CalibDAC.h"
 #include "service/InstalLevel.h"
 #include "service/TestDAC.h"
 #include "service/TestDacDEKTA05.h"
@@ -25,6 +27,7 @@ void LendDeviceDialogs(sensor::SensorServiceDialogs& services) {
     services.registerReader = [](link::CConnect* link, int consoleMode) {
         registers::CReadRegister(link, consoleMode).RunModal();
     };
+    services.serialOptions = [](link::CConnect* link, int dialogMode) { options::COptions(link, dialogMode).RunModal(); };
 }
 
 template <class DialogClass>
@@ -37,6 +40,7 @@ void RunWithLink(link::CConnect* link) {
 // The service procedures the sensor console opens, whatever way it reaches its unit.
 void LendServiceProcedures(sensor::SensorServiceDialogs& services) {
     services.thresholds = RunWithLink<service::CInstalLevel>;
+    services.dacCalibration = RunWithLink<service::CCalibDAC>;
     services.dacPercentTest = RunWithLink<service::CTestDAC>;
     services.dacCurrentTest = RunWithLink<service::CTestDacDekta05>;
     services.outputTest = [](link::CConnect* link, int consoleMode) {

@@ -13,15 +13,9 @@
 #include "sensor/ZeroCorrection.h"
 #include "service/WritePassword.h"
 
-using namespace std::chrono_literals;
 using kalvio::ui::Rect;
 
 namespace kalvio::sensor {
-
-namespace {
-
-
-}  // namespace
 
 CDektaDlg::CDektaDlg(int consoleMode, std::chrono::milliseconds stopBound)
     : Dialog(kalvio::resources::DialogTemplateById(ids::sensor_console::kTemplate)),

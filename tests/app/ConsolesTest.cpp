@@ -8,6 +8,7 @@
 #include "platform/ui/ScriptedBackend.h"
 #include "resources/Resources.h"
 #include "RecordingOpener.h"
+#include "resources/ids/DacCalibrationIds.h"
 #include "resources/ids/DacCurrentTestIds.h"
 #include "resources/ids/DiscreteOutputTestIds.h"
 #include "resources/ids/DacPercentTestIds.h"
@@ -49,12 +50,15 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     backend.OnOpen(ids::discrete_output_test::kTemplate, {script::Click(ids::discrete_output_test::kExit)});
     backend.OnOpen(ids::dac_current_test::kTemplate, {script::Escape()});
     backend.OnOpen(ids::dac_percent_test::kTemplate, {script::Escape()});
+    backend.OnOpen(ids::dac_calibration::kTemplate, {script::Escape()});
     services.thresholds(nullptr);
     services.outputTest(nullptr, link::kDirectMode);
     services.dacCurrentTest(nullptr);
     services.dacPercentTest(nullptr);
+    services.dacCalibration(nullptr);
     EXPECT_EQ(backend.Opened(), (std::vector<int>{ids::thresholds::kTemplate, ids::discrete_output_test::kTemplate,
-                                                  ids::dac_current_test::kTemplate, ids::dac_percent_test::kTemplate}));
+                                                  ids::dac_current_test::kTemplate, ids::dac_percent_test::kTemplate,
+                                                  ids::dac_calibration::kTemplate}));
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());
 }

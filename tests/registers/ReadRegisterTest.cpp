@@ -148,34 +148,8 @@ TEST_F(ReaderTest, NamesInTheCyrillicCodePageWithBadBytesAndLongLinesStillList) 
 }
 
 // The reader against a simulated unit, with its traffic in the simulator's log.
-class ReaderOnSimulator : public ReaderTest {
+class ReaderOnSimulator : public ReaderTest, protected SimulatedUnit {
 protected:
-    std::unique_ptr<Simulator> unit;
-    std::unique_ptr<CConnect> link;
-
-    void Serve(std::unique_ptr<Simulator> simulated, bool tcp = false, int deviceMode = kIndicatorMode) {
-        unit = std::move(simulated);
-        if (tcp) {
-            const int port = unit->StartTcp("127.0.0.1:0");
-            ASSERT_GT(port, 0);
-            UseTcpLink(port);
-            auto tcpLink = std::make_unique<CTcpLink>();
-            ASSERT_EQ(tcpLink->Open(), 1);
-            link = std::move(tcpLink);
-        } else {
-            std::string error;
-            const std::string path = unit->StartPty({}, 0, &error);
-            ASSERT_FALSE(path.empty()) << error;
-            UseSerialLink(path);
-            auto serial = std::make_unique<CComPort>();
-            serial->SetDeviceMode(deviceMode);
-            ASSERT_EQ(serial->Open(), 1);
-            link = std::move(serial);
-        }
-    }
-    ~ReaderOnSimulator() override {
-        if (link) link->Close();
-    }
     ui::Step WaitForRequests(std::size_t n) {
         return script::WaitUntil([this, n](ui::Dialog&) { return Received(*unit, false).size() >= n; });
     }

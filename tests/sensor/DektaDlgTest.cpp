@@ -318,7 +318,8 @@ TEST_F(DektaTest, GraphScrollBarAppearsWhenFullAndMovesTheView) {
              hiddenAtFirst = !d.IsVisible(kalvio::ids::sensor_console::kGraphScrollBar);
              graphWidth = d.ControlRect(kalvio::ids::sensor_console::kGraphPlaceholder).Width();
          }),
-         script::WaitUntil([](ui::Dialog& d) { return static_cast<CDektaDlg&>(d).GraphFull() != 0; }),
+         // Filling the graph takes some hundred polls, slow under a thread sanitizer.
+         script::WaitUntil([](ui::Dialog& d) { return static_cast<CDektaDlg&>(d).GraphFull() != 0; }, 60s),
          script::Do([&](ui::Dialog& d) { shownWhenFull = d.IsVisible(kalvio::ids::sensor_console::kGraphScrollBar); }),
          script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::ThumbTrack, 37), script::Do(offset),
          script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::LineRight), script::Do(offset),

@@ -1,0 +1,15 @@
+#include "options/IndicatorBlocks.h"
+
+#include "model/IndicatorMap.h"
+
+namespace kalvio::options {
+
+bool WriteBufferAndApply(link::CConnect& link, const std::uint16_t* words, int count,
+                         std::initializer_list<std::uint16_t> commands) {
+    if (!link.WriteRegisters(model::indicator::kWriteBuffer, count, words)) return false;
+    for (const std::uint16_t command : commands)
+        if (!link.WriteRegister21(command)) return false;
+    return true;
+}
+
+}  // namespace kalvio::options

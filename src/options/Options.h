@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/Connect1.h"
+#include "platform/ui/Dialog.h"
+
+namespace kalvio::options {
+
+// Where a device listens on its serial line: a sensor unit's address and speed, or an
+// indicator unit's PC-side line or lower-level line. The mode (ids::serial_options)
+// chooses which. A change reaches the tool's stored settings only once the unit took
+// every step of it.
+class COptions : public kalvio::ui::Dialog {
+public:
+    static constexpr const char* kBadAddress = "Значение должно быть больше нуля и меньше 247";
+    static constexpr const char* kAddress25 = " Значение не должно быть равным 25 ";
+    static constexpr const char* kBadPeriod = "Диапозон значения должен быть от 100 мс до 5000 мс";
+    static constexpr const char* kBadRate = "Скорость обмена должна быть одной из списка";
+    static constexpr const char* kNotWritten = "Данные не записаны";
+
+    COptions(link::CConnect* link, int mode);
+
+protected:
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+    void OnPaint() override;
+
+private:
+    void Apply();
+    const std::vector<std::string>& Rates() const;
+    // Puts two words at `position` of the indicator unit's parameter block and applies
+    // them with 2, 1 and `command`. True only when the unit took every step.
+    bool ApplyToIndicator(const std::uint16_t words[2], int position, std::uint16_t command);
+
+    link::CConnect* const link_;
+    const int mode_;
+};
+
+}  // namespace kalvio::options

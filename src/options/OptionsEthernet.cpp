@@ -1,0 +1,103 @@
+#include "options/OptionsEthernet.h"
+
+#include <string>
+
+#include "link/ConnectionSettings.h"
+#include "model/IndicatorMap.h"
+#include "options/IndicatorBlocks.h"
+#include "platform/LeadingInteger.h"
+#include "platform/MessageSink.h"
+#include "resources/Resources.h"
+#include "resources/ids/EthernetOptionsIds.h"
+
+namespace kalvio::options {
+
+using namespace ids::ethernet_options;
+namespace indicator = model::indicator;
+
+namespace {
+
+constexpr std::size_t kPortChars = 19;
+constexpr std::size_t kAddressChars = 49;
+
+std::string Dotted(const Ipv4Words& words) {
+    return std::to_string(words[0]) + "." + std::to_string(words[1]) + "." + std::to_string(words[2]) + "." +
+           std::to_string(words[3]);
+}
+
+}  // namespace
+
+std::optional<Ipv4Words> ParseIpv4(std::string_view dotted) {
+    Ipv4Words words{};
+    std::size_t part = 0;
+    while (true) {
+        const std::size_t dot = dotted.find('.');
+        const std::string_view text = dotted.substr(0, dot);
+        if (part == words.size() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+        const int value = platform::LeadingInteger(text);
+        if (value > 255) return std::nullopt;
+        words[part++] = static_cast<std::uint16_t>(value);
+        if (dot == std::string_view::npos) return words;
+        dotted.remove_prefix(dot + 1);
+    }
+}
+
+COptionsEthernet::COptionsEthernet(link::CConnect* link)
+    : Dialog(resources::DialogTemplateById(kTemplate)), link_(link) {}
+
+void COptionsEthernet::OnInitDialog() {
+    const auto& block = indicator::kDefaultParameterBlock;
+    const auto& network = indicator::kDefaultNetworkBlock;
+    SetText(kAddress, Dotted({block[5], block[6], block[7], block[8]}));
+    SetText(kMask, Dotted({network[0], network[1], network[2], network[3]}));
+    SetText(kGateway, Dotted({network[4], network[5], network[6], network[7]}));
+    SetText(kPortField, std::to_string(block[indicator::kWordTcpPort]));
+}
+
+void COptionsEthernet::OnPaint() { SetFocus(kPortField); }
+
+void COptionsEthernet::OnCommand(int id) {
+    if (id == kApply) Apply();
+}
+
+void COptionsEthernet::Apply() {
+    const auto address = ParseIpv4(FieldText(kAddress, kAddressChars));
+    const auto mask = ParseIpv4(FieldText(kMask, kAddressChars));
+    const auto gateway = ParseIpv4(FieldText(kGateway, kAddressChars));
+    // Saturated first, so "4294970752" is no port 3456.
+    const int port = FieldInteger(kPortField, kPortChars);
+    const char* refusal = port < 1 || port > kMaxPort          ? kBadPort
+                          : !address || !mask || !gateway ? kBadAddress
+                                                          : nullptr;
+    if (refusal) {
+        platform::ShowMessage(refusal);
+        return;
+    }
+    std::uint16_t block[indicator::kBlockWords] = {};
+    if (!link_ || !link_->ReadTenRegisters(indicator::kConfigFirst, block)) {
+        EndDialog(0);
+        return;
+    }
+    for (int i = 0; i < 4; ++i) block[indicator::kWordIp + i] = (*address)[i];
+    block[indicator::kWordTcpPort] = static_cast<std::uint16_t>(port);
+    std::uint16_t network[indicator::kNetworkWords] = {};
+    for (int i = 0; i < 4; ++i) {
+        network[i] = (*mask)[i];
+        network[4 + i] = (*gateway)[i];
+    }
+    const bool applied =
+        WriteBufferAndApply(*link_, block, indicator::kBlockWords,
+                            {indicator::kCommandApplyParameters2, indicator::kCommandApplyParameters1}) &&
+        WriteBufferAndApply(*link_, network, indicator::kNetworkWords,
+                            {indicator::kCommandNetwork1, indicator::kCommandNetwork2});
+    if (!applied) {
+        EndDialog(0);
+        return;
+    }
+    // The checked values, not the text as typed.
+    link::CConnect::SaveSetting(Dotted(*address).c_str(), "AddressIP");
+    link::CConnect::SaveSetting(std::to_string(port).c_str(), "PortEthernet");
+    EndDialog(link::CConnect::ReadConnectionType() == link::kConnectionTcp ? 1 : 0);
+}
+
+}  // namespace kalvio::options

@@ -1,0 +1,39 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "link/Connect1.h"
+#include "platform/ui/Dialog.h"
+
+namespace kalvio::options {
+
+// An IPv4 address as the indicator unit keeps it: one byte value per word, a first.
+using Ipv4Words = std::array<std::uint16_t, 4>;
+// The dotted text of an address field; blank parts read as 0, as the address control
+// gives them. Empty when a part is no byte or there are more than four.
+std::optional<Ipv4Words> ParseIpv4(std::string_view dotted);
+
+// "Опции подключения БИ - Kalvio": the indicator unit's IP address, mask, gateway and
+// port. The tool keeps the new address and port only once the unit took every step.
+class COptionsEthernet : public kalvio::ui::Dialog {
+public:
+    static constexpr const char* kBadPort = "Задайте ненулевое значение";
+    static constexpr const char* kBadAddress = "Задайте правильный IP адрес";
+    static constexpr int kMaxPort = 32767;  // the port travels as a signed 16-bit word
+
+    explicit COptionsEthernet(link::CConnect* link);
+
+protected:
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+    void OnPaint() override;
+
+private:
+    void Apply();
+
+    link::CConnect* const link_;
+};
+
+}  // namespace kalvio::options
