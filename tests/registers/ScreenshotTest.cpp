@@ -1,0 +1,68 @@
+// Pictures of the browser and option dialogs as they run against the simulator, with the
+// shipped Cyrillic names, rendered offscreen into the build tree (screens/) for a person
+// to look at. The checks only make sure a picture was made.
+#include <QDir>
+#include <QImage>
+
+#include "resources/ids/EthernetOptionsIds.h"
+#include "resources/ids/RegisterReaderIds.h"
+#include "resources/ids/SerialOptionsIds.h"
+#include "BrowserFixture.h"
+#include "SimTraffic.h"
+#include "options/Options.h"
+#include "options/OptionsEthernet.h"
+#include "platform/qt/DialogFont.h"
+#include "platform/qt/Snapshot.h"
+#include "registers/ReadRegister.h"
+
+namespace kalvio::test {
+namespace {
+
+namespace script = ui::script;
+using namespace ids;
+
+ui::Step Save(const std::string& name) {
+    return script::Do([name](ui::Dialog& d) {
+        const QDir dir(KALVIO_SCREENS_DIR);
+        ASSERT_TRUE(QDir().mkpath(dir.path()));
+        const QImage shot = qt::RenderDialog(d);
+        EXPECT_GT(shot.width(), 100);
+        EXPECT_TRUE(shot.save(dir.filePath(QString::fromStdString(name))));
+    });
+}
+
+class BrowserScreens : public BrowserTest, protected SimulatedUnit {};
+
+TEST_F(BrowserScreens, ReaderOfBothUnits) {
+    backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(register_reader::kTemplate)));
+    for (const bool indicatorUnit : {false, true}) {
+        UseShippedNames(indicatorUnit ? "RegValueBI.txt" : "RegValue.txt");
+        Serve(indicatorUnit ? sim::Simulator::Indicator({5, 7, 9}) : sim::Simulator::Sensor(1), false,
+              indicatorUnit ? link::kIndicatorMode : link::kDirectMode);
+        const int mode = indicatorUnit ? link::kIndicatorMode : link::kDirectMode;
+        backend.OnOpen(register_reader::kTemplate,
+                       {script::Type(register_reader::kCountField, "20"), script::Click(register_reader::kRead),
+                        script::WaitUntil([](ui::Dialog& d) { return !d.Cell(register_reader::kList, 19, 2).empty(); }),
+                        Save(indicatorUnit ? "register-reader-indicator.png" : "register-reader-sensor.png"),
+                        script::Click(register_reader::kExit)});
+        registers::CReadRegister reader(link.get(), mode);
+        reader.nameFolders = {names};
+        reader.RunModal();
+        link->Close();
+        link.reset();
+    }
+}
+
+TEST_F(BrowserScreens, OptionDialogsInTheirModes) {
+    for (const int mode : {serial_options::kIndicatorComMode, serial_options::kLowerLineMode, serial_options::kSensorMode}) {
+        backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(serial_options::kTemplate)));
+        backend.OnOpen(serial_options::kTemplate, {Save("serial-options-" + std::to_string(mode) + ".png"), script::Escape()});
+        options::COptions(nullptr, mode).RunModal();
+    }
+    backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(ethernet_options::kTemplate)));
+    backend.OnOpen(ethernet_options::kTemplate, {Save("ethernet-options.png"), script::Escape()});
+    options::COptionsEthernet(nullptr).RunModal();
+}
+
+}  // namespace
+}  // namespace kalvio::test
