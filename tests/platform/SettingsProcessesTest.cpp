@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -95,11 +96,21 @@ TEST_F(SettingsProcesses, WriterKilledAtAnyPointLeavesOldOrNewFile) {
     ASSERT_TRUE(key.CreateParent());
     ASSERT_TRUE(key.Write(Generation(0)));
 
+    // Kills land anywhere up to twice the time a forked writer takes for its first write
+    // on this machine (a sanitizer or a loaded machine makes that far longer than 1 ms).
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t probe = Fork([] { return RegistryKey(kKeyName).Write(Generation(1)) ? 0 : 1; });
+    ASSERT_GT(probe, 0);
+    ASSERT_EQ(ExitCode(probe), 0);
+    const auto firstWrite =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayUs(0, 1000);
-    long seen = 0;
+    std::uniform_int_distribution<long> delayUs(0, std::max<long>(1000, 2 * firstWrite.count()));
+    long seen = GenerationIn(key);
+    ASSERT_EQ(seen, 1);
     int advanced = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t writer = Fork([seen] {

@@ -52,8 +52,7 @@ protected:
 TEST_F(ConsoleScreens, PollingWithGraphHistory) {
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
                    {Save("sensor-console-stopped.png"), script::Menu(kalvio::ids::sensor_console::kStart),
-                    script::WaitUntil([](ui::Dialog& d) { return static_cast<CDektaDlg&>(d).GraphFull() != 0; },
-                                      std::chrono::seconds(30)),
+                    script::WaitUntil([](ui::Dialog& d) { return static_cast<CDektaDlg&>(d).GraphFull() != 0; }),
                     Save("sensor-console-polling.png"),
                     script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ui::ScrollRequest::ThumbTrack, 200),
                     script::Do([this](ui::Dialog&) { pollsAtScroll = Polls(); }),

@@ -19,6 +19,10 @@ namespace kalvio::ui {
 
 class ScriptedBackend;
 
+// How long a script waits for something to happen before it calls the wait vain. Only a
+// guard against a hang: a sanitizer build on a loaded machine runs many times slower.
+inline constexpr std::chrono::milliseconds kScriptWaitBound = std::chrono::seconds(60);
+
 // One dialog's scripted run, handed to every step on the window thread. Each input acts
 // as a user would; input a user could not give (a disabled or hidden control, a greyed
 // menu item, a timer that is not running) is refused and recorded as an error.
@@ -40,7 +44,7 @@ public:
     void DoubleClickControl(int id);            // at the control's centre
     void Scroll(int id, ScrollRequest request, int thumbPosition = 0);
     // Serves other threads until `done` holds; records an error when `bound` runs out.
-    bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(5));
+    bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = kScriptWaitBound);
 
 private:
     bool Usable(int id, std::string_view what);
@@ -65,7 +69,7 @@ Step FireTimer(int timerId);
 Step DoubleClick(int x, int y);
 Step DoubleClickControl(int id);
 Step Scroll(int id, ScrollRequest request, int thumbPosition = 0);
-Step WaitUntil(std::function<bool(Dialog&)> done, std::chrono::milliseconds bound = std::chrono::seconds(5));
+Step WaitUntil(std::function<bool(Dialog&)> done, std::chrono::milliseconds bound = kScriptWaitBound);
 Step End(int result);
 // Anything else: read controls, check state, start something.
 Step Do(std::function<void(Dialog&)> action);
