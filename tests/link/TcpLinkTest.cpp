@@ -227,6 +227,11 @@ int InChild(const std::function<int()>& body) {
 }
 
 TEST_F(TcpLinkTest, WithoutASocketTheConnectAttemptFailsTooAndTheLinkCountsAsOpen) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitizer's runtime opens descriptors of its own (to probe memory), so a process
+    // without any misreports under it; the plain build runs this case.
+    GTEST_SKIP() << "needs a process without free descriptors, which a sanitizer's runtime cannot work in";
+#endif
     const int status = InChild([this] {
         rlimit none{0, 0};
         ::getrlimit(RLIMIT_NOFILE, &none);
