@@ -15,6 +15,7 @@
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
 #include "sensor/Dekta.h"
+#include "sensor/StateError.h"
 
 namespace kalvio::indicator {
 
@@ -227,13 +228,17 @@ void CKalvioDlg::OnDoubleClick(int x, int y) {
 
 void CKalvioDlg::OnLampPicked(int cell) {
     const int found = polling_.FoundAddress();
+    const ui::Rect lamp = ControlRect(cmd::Cell(cell).lamp);
     pickedCell_ = cell;
+    pickedPosition_ = {lamp.left, lamp.top};
     if (cell == ind::kNewUnitCell && found != 0) {
         Open(Dialogs().newUnitAddress, 0, link_.get(), found,
              std::function<int(int)>([this](int id) { return SelectUnit(id); }));
         return;
     }
-    Open(std::function<void()>{}, 0);
+    // One copy under the console lock: its four fields come from one polling cycle.
+    sensor::CStateError state(pickedCell_, polling_.StateOf(pickedCell_), ClientToScreen(pickedPosition_));
+    state.RunModal();
 }
 
 void CKalvioDlg::OnFramePicked(int cell) {

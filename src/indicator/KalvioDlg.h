@@ -76,6 +76,7 @@ private:
     int routeReadRegister_ = 0;
     int selectedId_ = 0;
     int pickedCell_ = 0;
+    ui::Point pickedPosition_;  // client coordinates of the picked lamp's corner
     // Last: destroyed first, so their workers end before the link goes.
     kalvio::ui::Worker job_;
     IndicatorPolling polling_;

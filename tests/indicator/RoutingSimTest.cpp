@@ -3,7 +3,10 @@
 #include "IndicatorFixture.h"
 #include "NamedCase.h"
 #include "resources/ids/SensorConsoleIds.h"
+#include "resources/ids/SharedIds.h"
+#include "resources/ids/UnitStateIds.h"
 #include "sensor/Dekta.h"
+#include "sensor/StateError.h"
 
 namespace kalvio::test {
 namespace {
@@ -11,6 +14,9 @@ namespace {
 using indicator::CKalvioDlg;
 namespace script = ui::script;
 namespace sensor_ids = kalvio::ids::sensor_console;
+namespace state_ids = kalvio::ids::unit_state;
+
+class StateOfAUnit : public IndicatorConsoleTest {};
 
 // Record reads of the indicator polling; a single link-lost word is the selection's.
 bool IsPoll(const Seen& s) {
@@ -113,6 +119,36 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{{"CellBeyondEntries"}, 12, "", CKalvioDlg::kUnitNotConfigured},
                       RefusalCase{{"UnitLinkLost"}, 1, "unit 7 unplug", CKalvioDlg::kUnitUnreachable}),
     kCaseName);
+
+TEST_F(StateOfAUnit, ALampOpensTheUnitsStateBesideItOnTheScreen) {
+    Serve({5, 7}, false);
+    ASSERT_EQ(unit->Control("unit 7 concentration 25").rfind("ok", 0), 0u);
+    ASSERT_EQ(unit->Control("unit 7 state 18").rfind("ok", 0), 0u);
+    ui::Rect lamp;
+    ui::Point placed{-1, -1};
+    std::vector<ui::Image> shown;
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Do([](ui::Dialog& d) { d.NoteWindowGeometry({300, 200}, {3, 40}); }),
+                    script::Menu(console_ids::kStart),
+                    script::WaitUntil([](ui::Dialog& d) { return d.Text(console_ids::Cell(1).concentration) == "25."; }),
+                    script::Do([&](ui::Dialog& d) { lamp = d.ControlRect(console_ids::Cell(1).lamp); }),
+                    script::DoubleClickControl(console_ids::Cell(1).lamp), script::Menu(console_ids::kExit)});
+    backend.OnOpen(state_ids::kTemplate, {script::Do([&](ui::Dialog& d) {
+                                              placed = d.WindowPosition();
+                                              for (int i = 0; i < sensor::CStateError::kLampCount; ++i)
+                                                  shown.push_back(d.ImageOf(state_ids::kLinkLostLamp + i));
+                                          }),
+                                          script::Click(ui::kIdOk)});
+    CKalvioDlg().RunModal();
+    // The lamp's corner in the console's client area, converted to the screen.
+    EXPECT_EQ(placed, (ui::Point{303 + lamp.left, 240 + lamp.top}));
+    const auto picture = [](int bitmap) { return resources::BitmapById(bitmap).CopyOut({0, 0, 20, 20}).Pixels(); };
+    ASSERT_EQ(shown.size(), 9u);
+    // Threshold 1 (20) exceeded, not threshold 2 (40); state bits 1 and 4.
+    for (int i : {1, 4, 7}) EXPECT_EQ(shown[i].Pixels(), picture(kalvio::ids::kCrossBitmap)) << i;
+    for (int i : {0, 2, 3, 5, 6, 8}) EXPECT_EQ(shown[i].Pixels(), picture(kalvio::ids::kTickBitmap)) << i;
+    EXPECT_TRUE(backend.MessageTexts().empty());
+}
 
 TEST_F(IndicatorConsoleTest, DoubleClicksDoNothingBeforeTheFirstConnect) {
     backend.OnOpen(console_ids::kTemplate, {script::DoubleClickControl(console_ids::Cell(1).frame),

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -84,19 +86,11 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent)
     ApplyIcon();
     BuildMenu();
 
-    const ui::Rect client = dialog.ClientRect();
     client_ = new ClientWidget(dialog, [this] { AfterInput(); }, this);
-    const int top = menuBar_ ? menuBar_->sizeHint().height() : 0;
-    client_->setGeometry(0, top, client.Width(), client.Height());
-    setFixedSize(client.Width(), top + client.Height());
-    if (menuBar_) menuBar_->setGeometry(0, 0, client.Width(), top);
+    ApplyClientSize();
 
     widgets_.reserve(dialog.ControlCount());
-    for (std::size_t i = 0; i < dialog.ControlCount(); ++i) {
-        const ui::ControlState state = dialog.ControlAt(i);
-        widgets_.push_back(CreateControlWidget(state, dialog, client_, [this] { AfterInput(); }));
-        if (state.id != ui::kStaticId) widgetsById_.emplace(state.id, widgets_.back());
-    }
+    for (std::size_t i = 0; i < dialog.ControlCount(); ++i) AddWidget(i);
     // The platform stacks controls in template order with the first on top, so group
     // boxes listed after their contents never hide them.
     for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) (*it)->raise();
@@ -116,6 +110,43 @@ DialogWindow::~DialogWindow() {
     dialog_.SetChangeListener(nullptr);
     // The widgets go after this object's members; their focus changes must not reach us.
     disconnect(focusWatch_);
+}
+
+void DialogWindow::AddWidget(std::size_t index) {
+    const ui::ControlState state = dialog_.ControlAt(index);
+    widgets_.push_back(CreateControlWidget(state, dialog_, client_, [this] { AfterInput(); }));
+    if (state.id != ui::kStaticId) widgetsById_.emplace(state.id, widgets_.back());
+}
+
+void DialogWindow::ApplyClientSize() {
+    const ui::Rect client = dialog_.ClientRect();
+    const int top = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    client_->setGeometry(0, top, client.Width(), client.Height());
+    setFixedSize(client.Width(), top + client.Height());
+    if (menuBar_) menuBar_->setGeometry(0, 0, client.Width(), top);
+}
+
+void DialogWindow::ApplyPlacement() {
+    // Only a real move raises: a raise may repaint, and each paint places the window again.
+    const ui::Point at = dialog_.WindowPosition();
+    if (pos() == QPoint(at.x, at.y)) return;
+    move(at.x, at.y);
+    raise();
+}
+
+void DialogWindow::ReportGeometry() {
+    const QPoint client = client_->mapToGlobal(QPoint(0, 0)) - pos();
+    dialog_.NoteWindowGeometry({pos().x(), pos().y()}, {client.x(), client.y()});
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    ReportGeometry();
+}
+
+void DialogWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ReportGeometry();
 }
 
 QWidget* DialogWindow::ControlWidget(int id) const {
@@ -208,6 +239,15 @@ void DialogWindow::ScheduleSync() {
 
 void DialogWindow::Sync() {
     const ui::DialogModel::Changes changes = dialog_.TakeChanges();
+    // Controls made at run time: created before their changes are applied, and shown
+    // because the window may be up already.
+    for (std::size_t index = widgets_.size(); index < dialog_.ControlCount(); ++index) {
+        AddWidget(index);
+        widgets_.back()->setVisible(dialog_.ControlAt(index).visible);
+        widgets_.back()->raise();
+    }
+    if (changes.resized) ApplyClientSize();
+    if (changes.moved) ApplyPlacement();
     for (std::size_t index : changes.controls) ApplyControlState(widgets_[index], dialog_.ControlAt(index));
     if (changes.caption) setWindowTitle(QString::fromStdString(dialog_.Caption()));
     if (changes.icon) ApplyIcon();

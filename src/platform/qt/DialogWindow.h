@@ -34,8 +34,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void AddWidget(std::size_t index);
+    void ApplyClientSize();
+    void ApplyPlacement();
+    void ReportGeometry();
+
     void BuildMenu();
     void ApplyMenuState();
     void ApplyTimers();

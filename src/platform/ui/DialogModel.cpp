@@ -31,6 +31,9 @@ void CollectCommands(const std::vector<MenuItem>& items, std::map<int, bool>& ou
 
 DialogModel::DialogModel(const DialogTemplate& dialogTemplate, BaseUnits units)
     : template_(dialogTemplate), units_(units), caption_(dialogTemplate.caption) {
+    const Rect client = DialogToPixels(units_, 0, 0, template_.width, template_.height);
+    clientWidth_ = client.Width();
+    clientHeight_ = client.Height();
     if (const MenuTemplate* menu = FindMenu(template_.menuId)) menu_ = *menu;
     CollectCommands(menu_.popups, menuEnabled_);
     icon_ = FindIcon(template_.iconId);
@@ -62,10 +65,14 @@ const ControlState* DialogModel::Find(int id) const {
     return it == index_.end() ? nullptr : &controls_[it->second];
 }
 
-bool DialogModel::HasControl(int id) const { return index_.count(id) != 0; }
+bool DialogModel::HasControl(int id) const {
+    std::lock_guard lock(mutex_);
+    return index_.count(id) != 0;
+}
 
 ControlKind DialogModel::KindOf(int id) const {
-    const ControlState* c = Find(id);  // kinds never change: no lock needed
+    std::lock_guard lock(mutex_);  // controls may be added meanwhile
+    const ControlState* c = Find(id);
     return c ? c->kind : ControlKind::Static;
 }
 
@@ -384,8 +391,67 @@ void DialogModel::MoveControl(int id, Rect pixels) {
     Change(id, [&](ControlState& c) { return std::exchange(c.rect, pixels) != pixels; });
 }
 
+bool DialogModel::AddControl(int id, ControlKind kind, Rect pixels, std::string text, unsigned flags) {
+    bool wasIdle;
+    {
+        std::lock_guard lock(mutex_);
+        if (id == kStaticId || index_.count(id)) return false;
+        ControlState c;
+        c.id = id;
+        c.kind = kind;
+        c.flags = flags;
+        c.rect = pixels;
+        c.text = std::move(text);
+        c.enabled = (flags & kDisabled) == 0;
+        c.visible = (flags & kHidden) == 0;
+        index_.emplace(id, controls_.size());
+        controls_.push_back(std::move(c));
+        dirty_.push_back(false);
+        wasIdle = !pending_.Any();
+        ++pending_.added;
+    }
+    Notify(wasIdle);
+    return true;
+}
+
 Rect DialogModel::ClientRect() const {
-    return DialogToPixels(units_, 0, 0, template_.width, template_.height);
+    std::lock_guard lock(mutex_);
+    return {0, 0, clientWidth_, clientHeight_};
+}
+
+void DialogModel::ResizeClient(int width, int height) {
+    {
+        std::lock_guard lock(mutex_);
+        if (clientWidth_ == width && clientHeight_ == height) return;
+        clientWidth_ = width;
+        clientHeight_ = height;
+    }
+    MarkFlag(&Changes::resized);
+}
+
+Point DialogModel::WindowPosition() const {
+    std::lock_guard lock(mutex_);
+    return position_;
+}
+
+void DialogModel::MoveWindow(Point screen) {
+    {
+        std::lock_guard lock(mutex_);
+        position_ = screen;
+    }
+    // Marked even when unchanged: the window is raised again.
+    MarkFlag(&Changes::moved);
+}
+
+Point DialogModel::ClientToScreen(Point client) const {
+    std::lock_guard lock(mutex_);
+    return {position_.x + clientOffset_.x + client.x, position_.y + clientOffset_.y + client.y};
+}
+
+void DialogModel::NoteWindowGeometry(Point position, Point clientOffset) {
+    std::lock_guard lock(mutex_);
+    position_ = position;
+    clientOffset_ = clientOffset;
 }
 
 // ---- window ----
@@ -478,6 +544,11 @@ std::map<int, int> DialogModel::Timers() const {
 }
 
 // ---- renderer side ----
+
+std::size_t DialogModel::ControlCount() const {
+    std::lock_guard lock(mutex_);
+    return controls_.size();
+}
 
 ControlState DialogModel::ControlAt(std::size_t index) const {
     std::lock_guard lock(mutex_);

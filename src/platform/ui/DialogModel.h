@@ -90,7 +90,19 @@ public:
     // Pixel rectangle in client coordinates, from the template's dialog units unless moved.
     Rect ControlRect(int id) const;
     void MoveControl(int id, Rect pixels);
+    // A control made at run time, in client pixels; false when the id is taken already.
+    bool AddControl(int id, ControlKind kind, Rect pixels, std::string text, unsigned flags = 0);
+    // From the template's size unless resized.
     Rect ClientRect() const;
+    // Grows or shrinks the client area; the renderer keeps the window around it.
+    void ResizeClient(int width, int height);
+
+    // The window's top-left corner on the screen, as last placed by the dialog or moved
+    // by the user.
+    Point WindowPosition() const;
+    // Places the window's top-left corner there and raises it, its size unchanged.
+    void MoveWindow(Point screen);
+    Point ClientToScreen(Point client) const;
 
     void SetCaption(std::string caption);
     std::string Caption() const;
@@ -115,14 +127,22 @@ public:
     // ---- for renderers ----
     struct Changes {
         std::vector<std::size_t> controls;  // indexes into the template's control list
+        std::size_t added = 0;  // controls made at run time, the last ones of the list
         bool caption = false, menu = false, icon = false, focus = false, timers = false, ended = false;
-        bool Any() const { return !controls.empty() || caption || menu || icon || focus || timers || ended; }
+        bool resized = false, moved = false;
+        bool Any() const {
+            return !controls.empty() || added || caption || menu || icon || focus || timers || ended || resized ||
+                   moved;
+        }
     };
-    std::size_t ControlCount() const { return controls_.size(); }
+    std::size_t ControlCount() const;
     ControlState ControlAt(std::size_t index) const;
     Changes TakeChanges();
     // Called on the changing thread whenever changes become pending; must not block.
     void SetChangeListener(std::function<void()> listener);
+    // Where the window really is: its top-left corner and its client area's offset from
+    // it (frame and menu bar). Not a change: the renderer reports what it shows.
+    void NoteWindowGeometry(Point position, Point clientOffset);
 
 protected:
     // Marks the dialog ended for the renderer.
@@ -150,6 +170,9 @@ private:
     std::vector<MenuItem> systemItems_;
     int focus_ = kStaticId;
     std::map<int, int> timers_;
+    int clientWidth_ = 0, clientHeight_ = 0;
+    Point position_;
+    Point clientOffset_;
     Changes pending_;
     std::vector<bool> dirty_;
 

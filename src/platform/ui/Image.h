@@ -17,6 +17,11 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+struct Point {
+    int x = 0, y = 0;
+    friend bool operator==(Point, Point) = default;
+};
+
 // A small raster the graph, the lamps and the bitmaps draw into, so that drawing can be
 // checked pixel by pixel without a screen. Every operation clips to the image.
 class Image {
