@@ -1,5 +1,6 @@
 #include "indicator/KalvioDlg.h"
 
+#include "indicator/ConfgStart.h"
 #include "indicator/IndicatorDialogs.h"
 #include "indicator/PanelView.h"
 #include "link/ComPort.h"
@@ -174,7 +175,8 @@ void CKalvioDlg::PauseServing(std::chrono::milliseconds pause) {
 void CKalvioDlg::RunWithLink(const std::function<void(CConnect*)>& dialog) { dialog(link_.get()); }
 
 void CKalvioDlg::Configure() {
-    Open(std::function<void()>{}, 0);
+    CConfgStart wizard(link_.get());
+    wizard.RunModal();
     polling_.ClearPanel();
     PauseServing(kAfterConfiguration);
     ReadConfiguration();

@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/ui/Dialog.h"
+
+namespace kalvio::link {
+class CConnect;
+}  // namespace kalvio::link
+
+namespace kalvio::indicator {
+
+using link::CConnect;
+
+// The configuration wizard's first step: how many sensor units the indicator unit polls.
+// Ends with 1 once the IDs have been entered and loaded, with the cancel result from
+// "Выход".
+class CConfgStart : public kalvio::ui::Dialog {
+public:
+    static constexpr const char* kCountRange = "Введите значение от 1 до 20";
+    static constexpr int kMinCount = 1;
+    static constexpr int kMaxCount = 20;
+
+    explicit CConfgStart(CConnect* link);
+
+protected:
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+
+private:
+    CConnect* const link_;
+    int count_ = 0;
+};
+
+}  // namespace kalvio::indicator
