@@ -4,6 +4,7 @@
 #include "IndicatorFixture.h"
 #include "NamedCase.h"
 #include "indicator/PanelView.h"
+#include "resources/ids/UnitCountIds.h"
 
 namespace kalvio::test {
 namespace {
@@ -163,9 +164,10 @@ TEST_P(CountChanges, WhilePollingClearThePanel) {
                         EXPECT_TRUE(Console(d).Polling().Polling());
                     }),
                     script::Menu(console_ids::kExit)});
+    // The wizard left at once: the console reads the unit again all the same.
+    backend.OnOpen(kalvio::ids::unit_count::kTemplate, {script::Click(ui::kIdCancel)});
     CKalvioDlg().RunModal();
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{CKalvioDlg::kNotConfigured});
-    EXPECT_EQ(notAvailable, 1) << "the wizard";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CountChanges,
