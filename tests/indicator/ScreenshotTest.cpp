@@ -1,0 +1,64 @@
+// Pictures of the indicator console for a person to look at: live cells in every lamp
+// colour, a unit's state dialog and the configuration wizard, rendered offscreen by the
+// Qt renderer into the build tree (screens/) while the console polls the simulator. The
+// checks only make sure a picture was made.
+#include <QDir>
+#include <QImage>
+
+#include "IndicatorFixture.h"
+#include "indicator/ConfCreateID.h"
+#include "platform/qt/DialogFont.h"
+#include "platform/qt/Snapshot.h"
+#include "resources/ids/UnitCountIds.h"
+#include "resources/ids/UnitIdsIds.h"
+#include "resources/ids/UnitStateIds.h"
+
+namespace kalvio::test {
+namespace {
+
+using indicator::CKalvioDlg;
+namespace script = ui::script;
+
+class IndicatorScreens : public IndicatorConsoleTest {
+protected:
+    IndicatorScreens() {
+        // Lay the dialogs out with the font the renderer uses, as the application does.
+        backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(console_ids::kTemplate)));
+    }
+    static ui::Step Save(const char* name) {
+        return script::Do([name](ui::Dialog& d) {
+            const QDir dir(KALVIO_SCREENS_DIR);
+            ASSERT_TRUE(QDir().mkpath(dir.path()));
+            const QImage shot = qt::RenderDialog(d);
+            EXPECT_GT(shot.width(), 100);
+            EXPECT_TRUE(shot.save(dir.filePath(name)));
+        });
+    }
+};
+
+TEST_F(IndicatorScreens, LiveCellsInEveryLampColour) {
+    // 5 below its thresholds, 7 above threshold 1, 9 with a fault bit, 11 unreachable,
+    // and a new unit found at 25; the cells behind them stay grey.
+    Serve({5, 7, 9, 11}, false);
+    for (const char* command : {"unit 5 concentration 13.57", "unit 7 concentration 27.5", "unit 9 state 16",
+                                "unit 9 concentration 0.05", "unit 11 unplug", "scan"})
+        ASSERT_EQ(unit->Control(command).rfind("ok", 0), 0u) << command;
+    backend.OnOpen(console_ids::kTemplate,
+                   {Save("indicator-console-stopped.png"), script::Menu(console_ids::kStart), WaitForCycles(),
+                    Save("indicator-console-polling.png"), script::DoubleClickControl(console_ids::Cell(2).lamp),
+                    script::DoubleClickControl(console_ids::Cell(3).lamp), script::Menu(console_ids::kConfigure),
+                    script::Menu(console_ids::kExit)});
+    backend.OnOpen(kalvio::ids::unit_state::kTemplate, {Save("indicator-state-fault-bit.png"), script::Click(ui::kIdOk)});
+    backend.OnOpen(kalvio::ids::unit_state::kTemplate, {Save("indicator-state-link-lost.png"), script::Click(ui::kIdOk)});
+    backend.OnOpen(kalvio::ids::unit_count::kTemplate,
+                   {script::Type(kalvio::ids::unit_count::kCountField, "5"), Save("indicator-wizard-count.png"),
+                    script::Click(kalvio::ids::unit_count::kApply), script::Click(ui::kIdCancel)});
+    backend.OnOpen(kalvio::ids::unit_ids::kTemplate,
+                   {script::Type(indicator::CConfCreateID::kFirstField, "5"),
+                    script::Type(indicator::CConfCreateID::kFirstField + 1, "7"), Save("indicator-wizard-ids.png"),
+                    script::Click(kalvio::ids::unit_ids::kExit)});
+    CKalvioDlg().RunModal();
+}
+
+}  // namespace
+}  // namespace kalvio::test
