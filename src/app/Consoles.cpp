@@ -7,6 +7,7 @@
 #include "link/UnitModes.h"
 #include "platform/MessageSink.h"
 #include "options/Options.h"
+#include "options/OptionsDefault.h"
 #include "options/OptionsEthernet.h"
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
@@ -41,6 +42,7 @@ void LendDeviceDialogs(Table& services) {
 // The indicator unit's own option dialogs; the console reconnects when they return 1.
 void LendIndicatorOptions(indicator::IndicatorDialogs& dialogs) {
     dialogs.ethernetOptions = [](link::CConnect* link) { return options::COptionsEthernet(link).RunModal(); };
+    dialogs.defaults = [](link::CConnect* link) { return options::COptionsDefault(link).RunModal(); };
 }
 
 template <class DialogClass>

@@ -13,6 +13,7 @@
 #include "resources/ids/DacCurrentTestIds.h"
 #include "resources/ids/DiscreteOutputTestIds.h"
 #include "resources/ids/DacPercentTestIds.h"
+#include "resources/ids/DefaultSettingsIds.h"
 #include "resources/ids/ThresholdsIds.h"
 
 namespace kalvio::app {
@@ -80,6 +81,20 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     EXPECT_EQ(backend.Opened(), (std::vector<int>{ids::thresholds::kTemplate, ids::discrete_output_test::kTemplate,
                                                   ids::dac_current_test::kTemplate, ids::dac_percent_test::kTemplate,
                                                   ids::dac_calibration::kTemplate}));
+    EXPECT_TRUE(backend.MessageTexts().empty());
+    EXPECT_TRUE(backend.Errors().empty());
+}
+
+// The indicator console's "Настройки по умолчанию" opens the defaults dialog; with no
+// link "Принять" sends nothing and asks for no reconnection.
+TEST(Consoles, IndicatorDefaultsCommandOpensTheDefaultsDialog) {
+    resources::InstallResources();
+    ui::ScriptedBackend backend;
+    AvailableConsoles();
+    ASSERT_TRUE(indicator::Dialogs().defaults);
+    backend.OnOpen(ids::default_settings::kTemplate, {script::Click(ids::default_settings::kAccept)});
+    EXPECT_EQ(indicator::Dialogs().defaults(nullptr), 0);
+    EXPECT_EQ(backend.Opened(), std::vector<int>{ids::default_settings::kTemplate});
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());
 }

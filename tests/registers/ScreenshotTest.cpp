@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QImage>
 
+#include "resources/ids/DefaultSettingsIds.h"
 #include "resources/ids/EthernetOptionsIds.h"
 #include "resources/ids/RegisterReaderIds.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "BrowserFixture.h"
 #include "SimTraffic.h"
 #include "options/Options.h"
+#include "options/OptionsDefault.h"
 #include "options/OptionsEthernet.h"
 #include "platform/qt/DialogFont.h"
 #include "platform/qt/Snapshot.h"
@@ -62,6 +64,9 @@ TEST_F(BrowserScreens, OptionDialogsInTheirModes) {
     backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(ethernet_options::kTemplate)));
     backend.OnOpen(ethernet_options::kTemplate, {Save("ethernet-options.png"), script::Escape()});
     options::COptionsEthernet(nullptr).RunModal();
+    backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(default_settings::kTemplate)));
+    backend.OnOpen(default_settings::kTemplate, {Save("default-settings.png"), script::Click(default_settings::kExit)});
+    options::COptionsDefault(nullptr).RunModal();
 }
 
 }  // namespace
