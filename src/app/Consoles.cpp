@@ -5,6 +5,7 @@
 #include "indicator/IndicatorDialogs.h"
 #include "indicator/KalvioDlg.h"
 #include "link/UnitModes.h"
+#include "monitor/TrafficMonitor.h"
 #include "platform/MessageSink.h"
 #include "options/Options.h"
 #include "options/OptionsDefault.h"
@@ -27,6 +28,7 @@ template <class Table>
 void LendShellCommands(Table& services) {
     services.help = [] { OpenHelp(); };
     services.about = [] { CAboutDlg().RunModal(); };
+    services.trafficMonitor = [] { monitor::CTrafficMonitor().RunModal(); };
 }
 
 template <class Table>
