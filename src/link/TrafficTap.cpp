@@ -17,31 +17,30 @@ std::int64_t NowMs() {
 
 void TrafficTap::KeepFrame(TrafficFrame::Direction direction, TrafficFrame::Transport transport,
                            const std::uint8_t* bytes, std::size_t size) {
-    TrafficFrame frame;
-    frame.direction = direction;
-    frame.transport = transport;
-    frame.size = static_cast<std::uint16_t>(std::min(size, TrafficFrame::kMaxBytes));
-    std::memcpy(frame.bytes.data(), bytes, frame.size);
-    Push(frame);
+    Push(direction, transport, TrafficFrame::Event::Frame, bytes, size, 0);
 }
 
 void TrafficTap::KeepEvent(TrafficFrame::Event event, TrafficFrame::Transport transport, std::uint32_t dropped) {
-    TrafficFrame frame;
-    frame.direction = TrafficFrame::Direction::Received;
-    frame.transport = transport;
-    frame.event = event;
-    frame.dropped = dropped;
-    Push(frame);
+    Push(TrafficFrame::Direction::Received, transport, event, nullptr, 0, dropped);
 }
 
-void TrafficTap::Push(TrafficFrame& frame) {
-    frame.timeMs = NowMs();
+void TrafficTap::Push(TrafficFrame::Direction direction, TrafficFrame::Transport transport, TrafficFrame::Event event,
+                      const std::uint8_t* bytes, std::size_t size, std::uint32_t dropped) {
+    const std::int64_t timeMs = NowMs();
+    const auto kept = static_cast<std::uint16_t>(std::min(size, TrafficFrame::kMaxBytes));
     std::lock_guard lock(mutex_);
     // The monitor may have stopped since the caller looked.
     if (!ring_) return;
-    frame.sequence = written_;
-    ring_[written_ % kRingSize] = frame;
-    ++written_;
+    // Filled in place: the link copies its bytes once and nothing more.
+    TrafficFrame& slot = ring_[written_ % kRingSize];
+    slot.sequence = written_++;
+    slot.timeMs = timeMs;
+    slot.direction = direction;
+    slot.transport = transport;
+    slot.event = event;
+    slot.size = kept;
+    slot.dropped = dropped;
+    if (kept) std::memcpy(slot.bytes.data(), bytes, kept);
 }
 
 void TrafficTap::Listen() {

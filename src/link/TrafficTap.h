@@ -58,7 +58,8 @@ private:
     void KeepFrame(TrafficFrame::Direction direction, TrafficFrame::Transport transport, const std::uint8_t* bytes,
                    std::size_t size);
     void KeepEvent(TrafficFrame::Event event, TrafficFrame::Transport transport, std::uint32_t dropped);
-    void Push(TrafficFrame& frame);
+    void Push(TrafficFrame::Direction direction, TrafficFrame::Transport transport, TrafficFrame::Event event,
+              const std::uint8_t* bytes, std::size_t size, std::uint32_t dropped);
 
     std::atomic<bool> listening_{false};
     mutable std::mutex mutex_;
