@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QImage>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+
+#include "resources/ids/ConnectionIds.h"
 #include "resources/ids/DefaultSettingsIds.h"
 #include "resources/ids/EthernetOptionsIds.h"
 #include "resources/ids/RegisterReaderIds.h"
@@ -11,6 +15,9 @@
 #include "resources/ids/TrafficMonitorIds.h"
 #include "BrowserFixture.h"
 #include "SimTraffic.h"
+#include "FakeDeviceFolder.h"
+#include "QtDriver.h"
+#include "options/ConnectDlg.h"
 #include "options/Options.h"
 #include "options/OptionsDefault.h"
 #include "monitor/TrafficMonitor.h"
@@ -25,14 +32,15 @@ namespace {
 namespace script = ui::script;
 using namespace ids;
 
+void SaveImage(const QImage& shot, const std::string& name) {
+    const QDir dir(KALVIO_SCREENS_DIR);
+    ASSERT_TRUE(QDir().mkpath(dir.path()));
+    EXPECT_GT(shot.width(), 100);
+    EXPECT_TRUE(shot.save(dir.filePath(QString::fromStdString(name))));
+}
+
 ui::Step Save(const std::string& name) {
-    return script::Do([name](ui::Dialog& d) {
-        const QDir dir(KALVIO_SCREENS_DIR);
-        ASSERT_TRUE(QDir().mkpath(dir.path()));
-        const QImage shot = qt::RenderDialog(d);
-        EXPECT_GT(shot.width(), 100);
-        EXPECT_TRUE(shot.save(dir.filePath(QString::fromStdString(name))));
-    });
+    return script::Do([name](ui::Dialog& d) { SaveImage(qt::RenderDialog(d), name); });
 }
 
 class BrowserScreens : public BrowserTest, protected SimulatedUnit {};
@@ -92,6 +100,28 @@ TEST_F(BrowserScreens, TrafficMonitorAfterExchangesWithBothTransports) {
                                                 Save("traffic-monitor.png"), script::Click(ui::kIdCancel)});
     monitor::CTrafficMonitor().RunModal();
     for (auto& l : links) l->Close();
+}
+
+TEST_F(BrowserScreens, ConnectionDialogWithTheLinesOfAMachine) {
+    FakeDeviceFolder devices;
+    for (const char* node : {"ttyS0", "ttyS1", "ttyUSB0", "ttyUSB1", "ttyACM0"}) devices.AddNode(node);
+    devices.AddStableName("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "ttyUSB0");
+    devices.AddStableName("usb-1a86_USB_Serial-if00-port0", "ttyUSB1");
+    backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(connection::kTemplate)));
+    backend.OnOpen(connection::kTemplate,
+                   {script::Click(connection::kComRadio), script::Select(connection::kPortCombo, 8),
+                    Save("connection.png"), script::Do([](ui::Dialog& d) {
+                        qt::DialogWindow window(d, nullptr);
+                        window.show();
+                        auto* ports = WidgetOf<QComboBox>(window, connection::kPortCombo);
+                        ASSERT_NE(ports, nullptr);
+                        ports->showPopup();
+                        QApplication::processEvents();
+                        SaveImage(ports->view()->window()->grab().toImage(), "connection-ports.png");
+                        ports->hidePopup();
+                    }),
+                    script::Escape()});
+    options::CConnectDlg().RunModal();
 }
 
 }  // namespace
