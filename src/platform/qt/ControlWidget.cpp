@@ -200,6 +200,8 @@ void ApplyColumns(QTreeWidget* list, const std::vector<ui::ListColumn>& columns)
 
 void ApplyListView(QTreeWidget* list, const ui::ControlState& state) {
     ApplyColumns(list, state.columns);
+    const QScrollBar* bar = list->verticalScrollBar();
+    const bool followTail = (state.flags & ui::kFollowTail) && bar->value() >= bar->maximum();
     while (list->topLevelItemCount() > static_cast<int>(state.rows.size())) delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
     while (list->topLevelItemCount() < static_cast<int>(state.rows.size())) list->addTopLevelItem(new QTreeWidgetItem);
     for (std::size_t r = 0; r < state.rows.size(); ++r) {
@@ -211,6 +213,7 @@ void ApplyListView(QTreeWidget* list, const ui::ControlState& state) {
         }
         item->setSelected(static_cast<int>(r) == state.selection);
     }
+    if (followTail) list->scrollToBottom();
 }
 
 }  // namespace
