@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "NamedCase.h"
-#include "ReadingsFixture.h"
+#include "ReadingsFolder.h"
 #include "readings/CsvText.h"
 #include "readings/ReadingRows.h"
 #include "readings/ReadingsLog.h"

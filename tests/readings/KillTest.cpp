@@ -8,7 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "ReadingsFixture.h"
+#include "ReadingsFolder.h"
 #include "readings/CsvText.h"
 #include "readings/ReadingRows.h"
 #include "readings/ReadingsLog.h"

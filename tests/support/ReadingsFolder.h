@@ -46,15 +46,15 @@ inline std::chrono::system_clock::time_point MoscowTime(int year, int month, int
 }
 
 // A scratch folder for the files, and a fixed time zone for their time stamps.
-class ReadingsFolderTest : public ::testing::Test {
-protected:
-    ReadingsFolderTest() {
+class ReadingsFolder {
+public:
+    ReadingsFolder() {
         ::setenv("TZ", "MSK-3", 1);
         ::tzset();
         char pattern[] = "/tmp/kalvio-readings-XXXXXX";
         folder = ::mkdtemp(pattern);
     }
-    ~ReadingsFolderTest() override {
+    ~ReadingsFolder() {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
@@ -70,5 +70,7 @@ protected:
     }
     std::filesystem::path folder;
 };
+
+class ReadingsFolderTest : public ::testing::Test, protected ReadingsFolder {};
 
 }  // namespace kalvio::test
