@@ -15,6 +15,7 @@
 #include "resources/ids/IndicatorConsoleIds.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
+#include "resources/ids/TrafficMonitorIds.h"
 #include "sensor/Dekta.h"
 
 namespace kalvio::indicator {
@@ -223,6 +224,7 @@ void CKalvioDlg::OnCommand(int id) {
             break;
         case cmd::kStartReadingsLog: log_.OnStart(); break;
         case cmd::kStopReadingsLog: log_.OnStop(); break;
+        case kalvio::ids::traffic_monitor::kOpenCommand: Open(dialogs.trafficMonitor, 0); break;
         case cmd::kHelp: Open(dialogs.help, 0); break;
         case kAboutCommand:
         case cmd::kAbout: Open(dialogs.about, 0); break;
