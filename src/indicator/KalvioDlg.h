@@ -6,6 +6,7 @@
 #include "indicator/IndicatorPolling.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
+#include "readings/ConsoleLog.h"
 
 namespace kalvio::link {
 class CConnect;
@@ -49,6 +50,7 @@ public:
     int RouteReadRegister() const { return routeReadRegister_; }
     int SelectedId() const { return selectedId_; }
     IndicatorPolling& Polling() { return polling_; }
+    readings::ConsoleLog& ReadingsLog() { return log_; }
 
 protected:
     void OnInitDialog() override;
@@ -77,6 +79,7 @@ private:
     int selectedId_ = 0;
     int pickedCell_ = 0;
     ui::Point pickedPosition_;  // client coordinates of the picked lamp's corner
+    readings::ConsoleLog log_;
     // Last: destroyed first, so their workers end before the link goes.
     kalvio::ui::Worker job_;
     IndicatorPolling polling_;

@@ -23,6 +23,7 @@ using namespace ids::traffic_monitor;
 namespace script = ui::script;
 
 enum Column { kTime, kDirection, kTransport, kBytes, kDecoded };
+const std::string kAsk = "unit 1, function 3, first 0, count 2";
 
 std::vector<std::string> ColumnOf(ui::Dialog& d, int column) {
     std::vector<std::string> out;
@@ -95,8 +96,6 @@ TEST_P(MonitorShows, TheFramesOfAnExchangeDecodedInOrder) {
     EXPECT_FALSE(link::Traffic().Listening()) << "closed, the monitor costs the links nothing";
 }
 
-const std::string kAsk = "unit 1, function 3, first 0, count 2";
-
 // The serial link tries four times on a reply that is not valid; every attempt shows.
 std::vector<std::string> FourTimes(const std::vector<std::string>& pair) {
     std::vector<std::string> out;
@@ -122,6 +121,27 @@ INSTANTIATE_TEST_SUITE_P(Table, MonitorShows, ::testing::Values(
                  FourTimes({kAsk, "unit 1, CRC error"})}),
     kCaseName);
 // clang-format on
+
+// A reply that comes after the link gave up is thrown away before the next request,
+// and the monitor says so.
+TEST_F(MonitorTest, ALateSerialReplyShowsAsDropped) {
+    Serve(false);
+    auto answer = bank->AsResponder();
+    std::atomic<int> asked{0};
+    rtuPeer->SetResponder([&](const Bytes& request) {
+        PeerReply reply = answer(request);
+        if (asked++ == 0) reply.delay = std::chrono::milliseconds(2600);  // past the link's 2 s for a first byte
+        return reply;
+    });
+    std::vector<std::string> decoded;
+    backend.OnOpen(kTemplate, {Read(0, 2), script::Do([](ui::Dialog&) { std::this_thread::sleep_for(std::chrono::seconds(2)); }),
+                               Read(0, 2), script::FireTimer(kRefreshTimer),
+                               script::Do([&](ui::Dialog& d) { decoded = ColumnOf(d, kDecoded); }),
+                               script::Click(ui::kIdCancel)});
+    CTrafficMonitor().RunModal();
+    EXPECT_THAT(decoded, ElementsAre(kAsk, "no answer", "late reply dropped, 9 bytes", kAsk,
+                                     "unit 1, function 3, values 11 12"));
+}
 
 TEST_F(MonitorTest, PauseHoldsTheViewAndClearEmptiesIt) {
     Serve(false);
