@@ -13,6 +13,7 @@
 #include "sensor/ServiceDialogs.h"
 #include "service/CalibDAC.h"
 #include "service/InstalLevel.h"
+#include "service/StartCalbADC.h"
 #include "service/TestDAC.h"
 #include "service/TestDacDEKTA05.h"
 #include "service/TestDiskOut.h"
@@ -53,6 +54,12 @@ void RunWithLink(link::CConnect* link) {
 // The service procedures the sensor console opens, whatever way it reaches its unit.
 void LendServiceProcedures(sensor::SensorServiceDialogs& services) {
     services.thresholds = RunWithLink<service::CInstalLevel>;
+    services.adcCalibration = [](link::CConnect* link, sensor::SensorPolling& polling) {
+        service::CStartCalbADC wizard;
+        wizard.link = link;
+        wizard.stopPolling = [&polling] { return polling.Stop(); };
+        wizard.RunModal();
+    };
     services.dacCalibration = RunWithLink<service::CCalibDAC>;
     services.dacPercentTest = RunWithLink<service::CTestDAC>;
     services.dacCurrentTest = RunWithLink<service::CTestDacDekta05>;
