@@ -11,6 +11,7 @@
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
+#include "service/Bc25Dlg.h"
 #include "service/CalibDAC.h"
 #include "service/InstalLevel.h"
 #include "service/StartCalbADC.h"
@@ -42,6 +43,17 @@ void LendDeviceDialogs(Table& services) {
 // The indicator unit's own option dialogs; the console reconnects when they return 1.
 void LendIndicatorOptions(indicator::IndicatorDialogs& dialogs) {
     dialogs.ethernetOptions = [](link::CConnect* link) { return options::COptionsEthernet(link).RunModal(); };
+}
+
+// The address dialog of the new unit the indicator unit found at 25.
+void LendNewUnitAddress(indicator::IndicatorDialogs& dialogs) {
+    dialogs.newUnitAddress = [](link::CConnect* link, int foundAddress, const std::function<int(int)>& selectUnit) {
+        service::CBc25Dlg dialog;
+        dialog.link = link;
+        dialog.currentAddress = foundAddress;
+        dialog.selectUnit = selectUnit;
+        dialog.RunModal();
+    };
 }
 
 template <class DialogClass>
@@ -80,6 +92,7 @@ CKalvioApp::Consoles AvailableConsoles() {
     LendShellCommands(indicator::Dialogs());
     LendDeviceDialogs(indicator::Dialogs());
     LendIndicatorOptions(indicator::Dialogs());
+    LendNewUnitAddress(indicator::Dialogs());
     indicator::Dialogs().notAvailable = [] { platform::ShowMessage(CKalvioApp::kNotAvailable); };
     CKalvioApp::Consoles consoles;
     consoles.indicator = [] {
