@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/CommandLine.h"
 #include "app/Consoles.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/ui/ResourceProvider.h"
@@ -18,6 +19,8 @@ bool Set(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered without a display: scripts and package checks ask these on servers.
+    if (const auto answered = kalvio::app::AnswerInfoOption(argc, argv, stdout)) return *answered;
     // Without a display Qt would abort with a terse message; say what to do instead.
     if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
         std::fputs("kalvio-app: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"

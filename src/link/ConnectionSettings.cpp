@@ -18,7 +18,7 @@ namespace kalvio::link {
 namespace {
 
 // Buffer sizes of each reader, terminator included: a longer value is not read.
-constexpr std::size_t kSerialBuffer = 80;
+constexpr std::size_t kSerialBuffer = kPortNameChars + 1;
 constexpr std::size_t kTcpBuffer = 40;
 constexpr std::size_t kTypeBuffer = 100;
 constexpr std::size_t kDialogBuffer = 20;
@@ -125,7 +125,9 @@ void LoadConnectionSettings(ConnectionSettings& settings, PendingMessages& messa
     settings.BaudRate = ReadText(key, "BaudRate", kDialogBuffer);
     settings.TypeConnect = ReadText(key, "TypeConnect", kDialogBuffer);
     settings.NumberDevice = ReadText(key, "NumberDevice", kDialogBuffer);
-    settings.PortName = ReadText(key, "PortName", kDialogBuffer);
+    // The dialog must see every name the link can open, or "Применить" would store an
+    // empty one over it.
+    settings.PortName = ReadText(key, "PortName", kSerialBuffer);
     settings.ScanRate = ReadText(key, "ScanRate", kDialogBuffer);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace kalvio::link {
 
 class PendingMessages;
 
-// The persisted connection values, as texts of at most 19 characters each.
+// The persisted connection values, as texts of at most 19 characters each; the port
+// name may be a device path of up to kPortNameChars.
 struct ConnectionSettings {
     std::string PortName;
     std::string BaudRate;
@@ -17,6 +19,8 @@ struct ConnectionSettings {
 };
 
 inline constexpr const char* kSettingsKeyName = "Software\\Morvel\\Kalvio\\1.0";
+// A stable device path (/dev/serial/by-id/...) is far longer than "COM1".
+inline constexpr std::size_t kPortNameChars = 79;
 inline constexpr int kConnectionCom = 1;
 inline constexpr int kConnectionTcp = 2;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace kalvio::link {
 
@@ -14,6 +15,17 @@ inline constexpr const char* kNoConnection = "Невозможно устано�
 inline constexpr const char* kNoRegistry = "Невозможно создать запись в реестре";
 inline constexpr const char* kNotWritten = "Данные не записаны";
 inline constexpr const char* kNotStored = "Данные не записаны в ПЗУ";
+
+// A port the system refused or does not have: the known text, and one more line that
+// says what happened and what to do, since "busy" alone sends the user looking in the
+// wrong place.
+inline std::string PortDenied(const std::string& path, const std::string& group) {
+    return std::string(kPortBusy) + "\nНет прав на доступ к " + path + ": добавьте пользователя в группу " + group +
+           " (sudo usermod -aG " + group + " $USER) и войдите в систему заново.";
+}
+inline std::string PortMissing(const std::string& path) {
+    return std::string(kPortBusy) + "\nПорт " + path + " не найден: адаптер отключён или имя порта указано неверно.";
+}
 }  // namespace link_text
 
 }  // namespace kalvio::link

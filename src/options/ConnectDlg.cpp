@@ -1,5 +1,6 @@
 #include "options/ConnectDlg.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace {
 // Every field reads into a buffer of 20 bytes.
 constexpr std::size_t kFieldChars = 19;
 
-const std::vector<std::string> kPorts = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
+const std::vector<std::string> kComPorts = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
 const std::vector<std::string> kBaudRates = {"1200", "2400", "4800", "9600", "19200"};
 
 int IndexOf(const std::vector<std::string>& items, const std::string& text) {
@@ -28,9 +29,52 @@ int IndexOf(const std::vector<std::string>& items, const std::string& text) {
     return -1;
 }
 
+// The COM names first, where they always were, then the lines of this machine. A stable
+// name too long to be stored stands for the device it leads to.
+std::vector<platform::SerialPortEntry> PortEntries(const std::filesystem::path& root) {
+    std::vector<platform::SerialPortEntry> entries;
+    for (const auto& name : kComPorts) entries.push_back({name, name, name});
+    for (auto& found : platform::ListSerialPorts(root)) {
+        if (found.path.size() > link::kPortNameChars) found.path = found.device;
+        entries.push_back(std::move(found));
+    }
+    return entries;
+}
+
 }  // namespace
 
-CConnectDlg::CConnectDlg() : Dialog(kalvio::resources::DialogTemplateById(kTemplate)) {}
+CConnectDlg::CConnectDlg()
+    : Dialog(kalvio::resources::DialogTemplateById(kTemplate)), deviceWatch_(platform::DeviceRoot()) {}
+
+CConnectDlg::~CConnectDlg() {
+    portWatcher_.ClearRunFlag();
+    deviceWatch_.Wake();
+}
+
+void CConnectDlg::ShowPorts(const std::string* stored) {
+    std::vector<platform::SerialPortEntry> entries = PortEntries(platform::DeviceRoot());
+    std::vector<std::string> labels;
+    for (const auto& entry : entries) labels.push_back(entry.label);
+    std::lock_guard lock(portsMutex_);
+    const std::string shown = Text(kPortCombo);
+    int selected = -1;
+    for (std::size_t i = 0; i < entries.size() && selected < 0; ++i)
+        if (stored ? entries[i].path == *stored : entries[i].label == shown) selected = static_cast<int>(i);
+    ports_ = std::move(entries);
+    SetItems(kPortCombo, std::move(labels));
+    SetSelection(kPortCombo, selected);
+    // A port outside the list (an adapter that is not plugged in, say) stays in the edit
+    // field, or "Применить" would store an empty port name over it.
+    if (stored && selected < 0) SetText(kPortCombo, *stored);
+}
+
+std::string CConnectDlg::ChosenPort() const {
+    const std::string shown = Text(kPortCombo);
+    std::lock_guard lock(portsMutex_);
+    for (const auto& entry : ports_)
+        if (entry.label == shown) return entry.path;
+    return FieldText(kPortCombo, link::kPortNameChars);
+}
 
 void CConnectDlg::OnInitDialog() {
     link::ConnectionSettings settings;
@@ -44,11 +88,13 @@ void CConnectDlg::OnInitDialog() {
     SetText(kAddressField, settings.AddressIP);
     connectionType = kalvio::platform::LeadingInteger(settings.TypeConnect);
 
-    SetItems(kPortCombo, kPorts);
-    SetSelection(kPortCombo, IndexOf(kPorts, settings.PortName));
-    // A port outside the list (a USB adapter's device path, say) stays in the edit
-    // field, or "Применить" would store an empty port name over it.
-    if (IndexOf(kPorts, settings.PortName) < 0) SetText(kPortCombo, settings.PortName);
+    ShowPorts(&settings.PortName);
+    // Adapters plugged in or pulled while the dialog is open show up in the list.
+    if (deviceWatch_.Valid())
+        portWatcher_.Start([this](const std::atomic<bool>& run) {
+            while (run)
+                if (deviceWatch_.WaitForChange(std::chrono::seconds(1)) && run) ShowPorts(nullptr);
+        });
     SetItems(kBaudCombo, kBaudRates);
     SetSelection(kBaudCombo, IndexOf(kBaudRates, settings.BaudRate));
 
@@ -79,7 +125,7 @@ void CConnectDlg::OnCommand(int id) {
 
 void CConnectDlg::Apply() {
     link::ConnectionSettings settings;
-    settings.PortName = FieldText(kPortCombo, kFieldChars);
+    settings.PortName = ChosenPort();
     settings.NumberDevice = FieldText(kUnitField, kFieldChars);
     settings.BaudRate = FieldText(kBaudCombo, kFieldChars);
     settings.ScanRate = FieldText(kScanField, kFieldChars);

@@ -1,6 +1,13 @@
 #pragma once
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "link/ConnectionSettings.h"
+#include "platform/DeviceWatch.h"
+#include "platform/SerialPortList.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Worker.h"
 
 namespace kalvio::options {
 
@@ -13,6 +20,7 @@ public:
     static constexpr const char* kBadTcpPort = "Диапозон значения должен быть от 1 мс до 65000 мс";
 
     CConnectDlg();
+    ~CConnectDlg() override;
 
     int callerMode = 0;      // the sensor console's mode; 0 from the indicator console
     int connectionType = 0;  // 1 COM port, 2 TCP
@@ -24,6 +32,17 @@ protected:
 private:
     void ShowLayout(int type);
     void Apply();
+    // Fills the port list with the COM names and the lines found now, keeping what the
+    // field shows; `stored` selects its entry on opening.
+    void ShowPorts(const std::string* stored);
+    // The path behind the port field: an entry's own path, or the text as typed.
+    std::string ChosenPort() const;
+
+    mutable std::mutex portsMutex_;
+    std::vector<kalvio::platform::SerialPortEntry> ports_;
+    kalvio::platform::DeviceWatch deviceWatch_;
+    // Declared last, so it is stopped before the list it fills goes.
+    kalvio::ui::Worker portWatcher_;
 };
 
 }  // namespace kalvio::options

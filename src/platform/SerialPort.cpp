@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace kalvio::platform {
 namespace {
@@ -66,6 +69,38 @@ bool DrainBefore(int fd, Clock::time_point deadline) {
     return true;
 }
 
+std::string GroupOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    group grp{};
+    group* found = nullptr;
+    std::vector<char> buffer(4096);
+    if (::getgrgid_r(st.st_gid, &grp, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        return std::to_string(st.st_gid);
+    return found->gr_name;
+}
+
+SerialOpenError Describe(const std::string& path, int error) {
+    SerialOpenError e;
+    e.path = path;
+    e.detail = path + ": " + std::strerror(error);
+    switch (error) {
+        case ENOENT:
+        case ENODEV:
+        case ENXIO: e.failure = OpenFailure::Missing; break;
+        case EACCES:
+        case EPERM:
+            e.failure = OpenFailure::Denied;
+            e.group = GroupOf(path);
+            if (e.group.empty()) e.group = "dialout";  // Debian's group for serial lines
+            break;
+        case EBUSY:
+        case EWOULDBLOCK: e.failure = OpenFailure::Busy; break;
+        default: e.failure = OpenFailure::Other; break;
+    }
+    return e;
+}
+
 }  // namespace
 
 SerialPort::~SerialPort() { Close(); }
@@ -80,18 +115,18 @@ std::string SerialPort::DevicePath(const std::string& name) {
     return "/dev/" + name;
 }
 
-bool SerialPort::Open(const std::string& name, std::string* error) {
+bool SerialPort::Open(const std::string& name, SerialOpenError* error) {
     Close();
     const std::string path = DevicePath(name);
     // The descriptor stays non-blocking: every wait below is a poll with a bound, so a
     // line without carrier or a pulled adapter can never stall the caller.
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = path + ": " + std::strerror(errno);
+        if (error) *error = Describe(path, errno);
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
-        if (error) *error = path + ": " + std::strerror(errno);
+        if (error) *error = Describe(path, errno);
         ::close(fd);
         return false;
     }

@@ -14,6 +14,16 @@ struct SerialTimeouts {
     std::chrono::milliseconds constant{10};
 };
 
+// Why a port could not be opened, in the terms a user can act on.
+enum class OpenFailure { None, Missing, Denied, Busy, Other };
+
+struct SerialOpenError {
+    OpenFailure failure = OpenFailure::None;
+    std::string path;    // the device that was tried
+    std::string group;   // the device's group, when access was denied
+    std::string detail;  // the system's words
+};
+
 // One serial device, opened exclusively, in raw 8-bit mode.
 class SerialPort {
 public:
@@ -26,8 +36,8 @@ public:
     static std::string DevicePath(const std::string& name);
 
     // False when the device is missing, refused or already opened by someone else;
-    // `error` then says why in the system's words.
-    bool Open(const std::string& name, std::string* error = nullptr);
+    // `error` then says which and why.
+    bool Open(const std::string& name, SerialOpenError* error = nullptr);
     // 8 data bits, one stop bit, parity check off, raw bytes. False for an unsupported
     // baud rate or when the driver rejects the settings.
     bool Configure(int baudRate);

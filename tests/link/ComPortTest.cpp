@@ -6,10 +6,15 @@
 #include <thread>
 #include <utility>
 
+#include <grp.h>
+#include <sys/stat.h>
+
+#include "FakeDeviceFolder.h"
 #include "LinkFixture.h"
 #include "NamedCase.h"
 #include "link/ComPort.h"
 #include "link/LinkMessages.h"
+#include "WithoutFileOverride.h"
 
 namespace kalvio::test {
 
@@ -199,7 +204,7 @@ TEST_F(ComPortTest, UnitNumberTakesEffectAtTheNextOpenButNotAPortChange) {
 
 struct OpenFailure : NamedCase {
     std::string port, baud;
-    const char* message;
+    std::string message;
 };
 
 class ComPortOpenFailures : public ComPortTest, public ::testing::WithParamInterface<OpenFailure> {};
@@ -218,9 +223,32 @@ TEST_P(ComPortOpenFailures, ShowTheirMessageAndLeaveALinkThatFailsUntilClosed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Serial, ComPortOpenFailures,
-    ::testing::Values(OpenFailure{{"MissingDevice"}, "/dev/kalvio-no-such-port", "9600", link_text::kPortBusy},
+    ::testing::Values(OpenFailure{{"MissingDevice"}, "/dev/kalvio-no-such-port", "9600",
+                                  "Невозможно открыть порт, возможно он занят другим приложением\n"
+                                  "Порт /dev/kalvio-no-such-port не найден: адаптер отключён или имя порта указано неверно."},
                       OpenFailure{{"BaudWithoutDigits"}, "", "fast", link_text::kPortSetup}),
     kCaseName);
+
+TEST_F(ComPortTest, PortWithoutPermissionNamesTheGroupToJoin) {
+    FakeDeviceFolder devices;
+    const auto node = devices.AddNode("ttyUSB0", std::filesystem::perms::none);
+    Configure(node.string(), "1");
+    int opened = 1;
+    {
+        WithoutFileOverride asUser;
+        opened = link.Open();
+    }
+    EXPECT_EQ(opened, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(node.c_str(), &st), 0);
+    const group* owner = ::getgrgid(st.st_gid);
+    ASSERT_NE(owner, nullptr);
+    const std::string g = owner->gr_name;
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Невозможно открыть порт, возможно он занят другим приложением\n"
+                                                   "Нет прав на доступ к " + node.string() +
+                                                   ": добавьте пользователя в группу " + g + " (sudo usermod -aG " + g +
+                                                   " $USER) и войдите в систему заново."});
+}
 
 TEST_F(ComPortTest, SecondOpenerOfTheSamePortIsRefusedAsBusy) {
     ASSERT_EQ(link.Open(), 1);

@@ -76,7 +76,8 @@ TEST_F(Settings, NumbersFollowTheLeadingIntegerRule) {
 
 TEST_F(Settings, ValuesTooLongForTheReadersBufferReadAsEmpty) {
     const std::string longAddress(40, '1');  // a TCP link reads into 40 bytes, terminator included
-    WriteSettings({{"AddressIP", longAddress}, {"PortEthernet", "3456"}, {"PortName", std::string(79, 'p')}});
+    WriteSettings({{"AddressIP", longAddress}, {"PortEthernet", "3456"}, {"PortName", std::string(79, 'p')},
+                   {"ScanRate", std::string(20, '1')}});
     PendingMessages pending;
     TcpLinkSettings tcp;
     LoadTcpSettings(tcp, pending);
@@ -87,7 +88,8 @@ TEST_F(Settings, ValuesTooLongForTheReadersBufferReadAsEmpty) {
     ConnectionSettings dialog;
     LoadConnectionSettings(dialog, pending);
     EXPECT_EQ(dialog.PortEthernet, "3456");
-    EXPECT_EQ(dialog.PortName, "");  // the dialog reads 20 bytes
+    EXPECT_EQ(dialog.ScanRate, "");  // the dialog reads 20 bytes
+    EXPECT_EQ(dialog.PortName, std::string(79, 'p'));  // but every port name the link can open
 }
 
 TEST_F(Settings, SaveSettingNeverCreatesAMissingKey) {

@@ -4,6 +4,7 @@
 
 #include "resources/ids/ConnectionIds.h"
 #include "ConsoleFixture.h"
+#include "FakeDeviceFolder.h"
 #include "NamedCase.h"
 #include "options/ConnectDlg.h"
 
@@ -23,7 +24,7 @@ protected:
                        {"TypeConnect", "2"}, {"AddressIP", "127.0.0.1"}, {"PortEthernet", "3456"}});
     }
     static std::optional<std::string> Stored(const char* name) {
-        return platform::RegistryKey(kSettingsKeyName).Read(name, 20);
+        return platform::RegistryKey(kSettingsKeyName).Read(name, kPortNameChars + 1);
     }
 };
 
@@ -111,6 +112,77 @@ TEST_F(ConnectDlgTest, PortOutsideTheListIsKeptNotErased) {
     dialog.RunModal();
     EXPECT_EQ(dialog.Selection(kalvio::ids::connection::kPortCombo), -1);
     EXPECT_EQ(Stored("PortName"), "/dev/ttyUSB0");
+}
+
+// The lines of this machine follow the COM names; a USB adapter is chosen by the name
+// that stays the same whichever socket it is plugged into.
+class ConnectPorts : public ConnectDlgTest {
+protected:
+    // Short enough to be stored under the test's longer device root.
+    static constexpr const char* kFtdi = "usb-FTDI_FT232R_A5-if00-port0";
+    static constexpr const char* kFtdiLabel = "FTDI FT232R A5 (ttyUSB0)";
+    static constexpr int kPorts = kalvio::ids::connection::kPortCombo;
+    FakeDeviceFolder devices;
+    std::string At(const std::string& name) const { return (devices.Root() / name).string(); }
+    static bool Lists(const ui::Dialog& d, const std::string& label) {
+        const auto items = d.Items(kPorts);
+        return std::find(items.begin(), items.end(), label) != items.end();
+    }
+};
+
+TEST_F(ConnectPorts, ListsTheLinesFoundAfterTheComNamesAndStoresTheStableNameChosen) {
+    devices.AddNode("ttyS0");
+    devices.AddNode("ttyUSB0");
+    const auto link = devices.AddStableName(kFtdi, "ttyUSB0");
+    backend.OnOpen(kalvio::ids::connection::kTemplate,
+                   {script::Click(kalvio::ids::connection::kComRadio), script::Select(kPorts, 8),
+                    script::Click(kalvio::ids::connection::kApply)});
+    CConnectDlg dialog;
+    dialog.RunModal();
+    EXPECT_EQ(dialog.Items(kPorts), (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+                                                              "COM8", kFtdiLabel, At("ttyUSB0"), At("ttyS0")}));
+    EXPECT_EQ(dialog.Text(kPorts), kFtdiLabel);
+    EXPECT_EQ(Stored("PortName"), link.string());
+}
+
+TEST_F(ConnectPorts, StoredStableNameSelectsItsEntry) {
+    devices.AddNode("ttyUSB0");
+    const auto link = devices.AddStableName(kFtdi, "ttyUSB0");
+    WriteSettings({{"PortName", link.string()}});
+    backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Click(kalvio::ids::connection::kApply)});
+    CConnectDlg dialog;
+    dialog.RunModal();
+    EXPECT_EQ(dialog.Selection(kPorts), 8);
+    EXPECT_EQ(Stored("PortName"), link.string());
+}
+
+TEST_F(ConnectPorts, StableNameTooLongToStoreStandsForItsDevice) {
+    devices.AddNode("ttyUSB3");
+    devices.AddStableName("usb-" + std::string(90, 'x') + "-if00-port0", "ttyUSB3");
+    backend.OnOpen(kalvio::ids::connection::kTemplate,
+                   {script::Click(kalvio::ids::connection::kComRadio), script::Select(kPorts, 8),
+                    script::Click(kalvio::ids::connection::kApply)});
+    CConnectDlg dialog;
+    dialog.RunModal();
+    EXPECT_EQ(Stored("PortName"), At("ttyUSB3"));
+}
+
+TEST_F(ConnectPorts, ListFollowsAnAdapterPluggedAndPulledWhileOpenAndKeepsWhatIsTyped) {
+    backend.OnOpen(kalvio::ids::connection::kTemplate,
+                   {script::Click(kalvio::ids::connection::kComRadio), script::Type(kPorts, "COM12"),
+                    script::Do([&](ui::Dialog&) {
+                        devices.AddNode("ttyUSB0");
+                        devices.AddStableName(kFtdi, "ttyUSB0");
+                    }),
+                    script::WaitUntil([](ui::Dialog& d) { return Lists(d, kFtdiLabel); }),
+                    script::Do([&](ui::Dialog& d) { EXPECT_EQ(d.Text(kPorts), "COM12"); }),
+                    script::Do([&](ui::Dialog&) { devices.Unplug("ttyUSB0"); }),
+                    script::WaitUntil([](ui::Dialog& d) { return d.Items(kPorts).size() == 8; }),
+                    script::Click(kalvio::ids::connection::kApply)});
+    CConnectDlg dialog;
+    EXPECT_EQ(dialog.RunModal(), ui::kIdOk);
+    EXPECT_FALSE(Lists(dialog, kFtdiLabel));
+    EXPECT_EQ(Stored("PortName"), "COM12");
 }
 
 TEST_F(ConnectDlgTest, TypedPortIsStoredAsTyped) {

@@ -12,6 +12,8 @@ namespace kalvio::test {
 namespace {
 
 using namespace std::chrono_literals;
+using platform::OpenFailure;
+using platform::SerialOpenError;
 using platform::SerialPort;
 
 struct NameCase : NamedCase {
@@ -92,9 +94,10 @@ TEST_F(SerialLine, VanishedDeviceIsAnErrorNotAWait) {
 
 TEST_F(SerialLine, SecondOpenerIsRefused) {
     SerialPort other;
-    std::string error;
+    SerialOpenError error;
     EXPECT_FALSE(other.Open(pty.SlavePath(), &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.failure, OpenFailure::Busy);
+    EXPECT_FALSE(error.detail.empty());
     port.Close();
     EXPECT_TRUE(other.Open(pty.SlavePath()));
 }

@@ -220,7 +220,7 @@ TEST_F(DektaTest, StartWithAPortThatCannotBeOpenedRunsWithoutAWorker) {
     console.RunModal();
     EXPECT_EQ(menu, Expected(MenuState::Running, kalvio::link::kDirectMode));
     EXPECT_EQ(stopped, Expected(MenuState::Stopped, kalvio::link::kDirectMode));
-    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kPortBusy});
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::PortMissing("/dev/kalvio-missing")});
     EXPECT_EQ(console.Link(), nullptr);
 }
 

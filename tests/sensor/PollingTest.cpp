@@ -172,7 +172,7 @@ TEST_F(PollingTest, PortThatCannotBeOpenedStartsNoWorker) {
     polling.StartPolling();
     EXPECT_EQ(polling.Link(), nullptr);
     EXPECT_FALSE(polling.WorkerActive());
-    EXPECT_EQ(messages.TextsOfThisThread(), std::vector<std::string>{link_text::kPortBusy});
+    EXPECT_EQ(messages.TextsOfThisThread(), std::vector<std::string>{link_text::PortMissing("/dev/kalvio-no-such-port")});
 }
 
 TEST_F(PollingTest, NewUnitAddressSwitchesToNewUnitMode) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     ::setenv("KALVIO_CONFIG_HOME", dir, 1);
     ::setenv("XDG_CONFIG_HOME", dir, 1);
     ::setenv("KALVIO_LOOPBACK_ONLY", "1", 1);
+    // An empty device folder: port lists show what a test puts there, not this machine's.
+    const std::string devices = std::string(dir) + "/dev";
+    if (::mkdir(devices.c_str(), 0700) != 0) return 2;
+    ::setenv("KALVIO_DEVICE_ROOT", devices.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();

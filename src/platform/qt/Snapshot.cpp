@@ -18,7 +18,11 @@ QImage RenderDialog(ui::Dialog& dialog) {
     QFont titleFont = window.font();
     titleFont.setBold(true);
     const int bar = QFontMetrics(titleFont).height() + 8;
-    QImage shot(body.width(), body.height() + bar, QImage::Format_RGB32);
+    // On a scaled screen the grab holds device pixels; the picture keeps them all.
+    const qreal scale = body.devicePixelRatio();
+    const QSize logical = body.deviceIndependentSize().toSize();
+    QImage shot(QSize(logical.width(), logical.height() + bar) * scale, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(scale);
     shot.fill(QColor(60, 90, 150));
     QPainter painter(&shot);
     int textLeft = 6;
@@ -28,7 +32,7 @@ QImage RenderDialog(ui::Dialog& dialog) {
     }
     painter.setPen(Qt::white);
     painter.setFont(titleFont);
-    painter.drawText(QRect(textLeft, 0, body.width() - textLeft, bar), Qt::AlignVCenter | Qt::AlignLeft,
+    painter.drawText(QRect(textLeft, 0, logical.width() - textLeft, bar), Qt::AlignVCenter | Qt::AlignLeft,
                      window.windowTitle());
     painter.drawImage(0, bar, body);
     return shot;
