@@ -5,8 +5,10 @@
 #include "indicator/IndicatorDialogs.h"
 #include "indicator/KalvioDlg.h"
 #include "link/UnitModes.h"
+#include "monitor/TrafficMonitor.h"
 #include "platform/MessageSink.h"
 #include "options/Options.h"
+#include "options/OptionsDefault.h"
 #include "options/OptionsEthernet.h"
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
@@ -28,6 +30,7 @@ template <class Table>
 void LendShellCommands(Table& services) {
     services.help = [] { OpenHelp(); };
     services.about = [] { CAboutDlg().RunModal(); };
+    services.trafficMonitor = [] { monitor::CTrafficMonitor().RunModal(); };
 }
 
 template <class Table>
@@ -43,6 +46,7 @@ void LendDeviceDialogs(Table& services) {
 // The indicator unit's own option dialogs; the console reconnects when they return 1.
 void LendIndicatorOptions(indicator::IndicatorDialogs& dialogs) {
     dialogs.ethernetOptions = [](link::CConnect* link) { return options::COptionsEthernet(link).RunModal(); };
+    dialogs.defaults = [](link::CConnect* link) { return options::COptionsDefault(link).RunModal(); };
 }
 
 // The address dialog of the new unit the indicator unit found at 25.

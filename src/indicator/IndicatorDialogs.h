@@ -21,6 +21,7 @@ struct IndicatorDialogs {
     std::function<int(CConnect*)> defaults;                            // "Настройки по умолчанию"
     // The address dialog of a new unit found at 25; `selectUnit` routes to an ID.
     std::function<void(CConnect*, int foundAddress, const std::function<int(int)>& selectUnit)> newUnitAddress;
+    std::function<void()> trafficMonitor;                              // "Монитор обмена"
     std::function<void()> help;                                        // "Помощь"
     std::function<void()> about;                                       // "О программе..."
     std::function<void()> notAvailable;

@@ -14,6 +14,7 @@
 #include "resources/ids/IndicatorConsoleIds.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
+#include "resources/ids/TrafficMonitorIds.h"
 #include "sensor/Dekta.h"
 
 namespace kalvio::indicator {
@@ -210,6 +211,7 @@ void CKalvioDlg::OnCommand(int id) {
             if (Open(dialogs.defaults, 0, link_.get()) == 1) Restart();
             PauseServing(kAfterNetworkChange);
             break;
+        case kalvio::ids::traffic_monitor::kOpenCommand: Open(dialogs.trafficMonitor, 0); break;
         case cmd::kHelp: Open(dialogs.help, 0); break;
         case kAboutCommand:
         case cmd::kAbout: Open(dialogs.about, 0); break;

@@ -2,6 +2,7 @@
 
 #include "link/LinkMessages.h"
 #include "link/PendingMessages.h"
+#include "link/TrafficTap.h"
 #include "platform/Sleeper.h"
 #include "platform/Trace.h"
 
@@ -10,6 +11,8 @@ using namespace std::chrono_literals;
 namespace kalvio::link {
 
 namespace {
+
+using Frame = TrafficFrame;
 
 std::chrono::milliseconds ReadWait(int count) { return count > 60 ? 200ms : 100ms; }
 std::chrono::milliseconds WriteWait(int count) { return count > 5 ? 400ms : 200ms; }
@@ -71,13 +74,21 @@ CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t len
                                      int count) {
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         // Whatever is waiting now (the late reply to an earlier request) cannot answer this one.
+        if (Traffic().Listening())
+            if (const long late = port_.PendingInput(); late > 0)
+                Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Rtu, static_cast<std::uint32_t>(late));
         port_.DiscardInput();
         port_.Write(request.data(), length);
+        Traffic().Record(Frame::Direction::Sent, Frame::Transport::Rtu, request.data(), length);
         kalvio::platform::SleepFor(wait);
         // Stale bytes of an earlier reply must never pass for part of this one.
         reply.fill(0);
         const long got = port_.Read(reply.data(), kFrameLengthByte);
-        if (got <= 0) return Outcome::Silent;
+        if (got <= 0) {
+            Traffic().RecordEvent(Frame::Event::NoAnswer, Frame::Transport::Rtu);
+            return Outcome::Silent;
+        }
+        Traffic().Record(Frame::Direction::Received, Frame::Transport::Rtu, reply.data(), static_cast<std::size_t>(got));
         if (valid(reply, count, static_cast<std::size_t>(got))) return Outcome::Valid;
     }
     return Outcome::Invalid;

@@ -6,6 +6,7 @@
 #include "link/LinkMessages.h"
 #include "link/PendingMessages.h"
 #include "link/TcpFrame.h"
+#include "link/TrafficTap.h"
 #include "platform/Sleeper.h"
 #include "platform/Trace.h"
 
@@ -14,6 +15,8 @@ using namespace std::chrono_literals;
 namespace kalvio::link {
 
 namespace {
+
+using Frame = TrafficFrame;
 
 std::chrono::milliseconds ReadWait(int count) { return count > 60 ? 200ms : 100ms; }
 std::chrono::milliseconds WriteWait(int count) { return count > 5 ? 300ms : 200ms; }
@@ -62,19 +65,23 @@ void CTcpLink::Resync() {
     if (outOfStep_) {
         // Only a new connection keeps a late reply from passing for the next one.
         kalvio::platform::Trace("tcp: a reply went astray; connecting anew");
+        Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Tcp);
         socket_.Close();
         outOfStep_ = !(socket_.Create() && ConnectSocket());
         return;
     }
     // Whatever is waiting before the request goes out cannot answer it.
-    if (const long dropped = socket_.DiscardWaiting(); dropped > 0)
+    if (const long dropped = socket_.DiscardWaiting(); dropped > 0) {
         kalvio::platform::Trace("tcp: dropped " + std::to_string(dropped) + " bytes no request asked for");
+        Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Tcp, static_cast<std::uint32_t>(dropped));
+    }
 }
 
 int CTcpLink::SendRequest(std::uint8_t function, int first, int count, const std::uint16_t* values) {
     FrameBuffer request{};
     const std::size_t length = BuildTcpRequest(request, function, settings_.unitNumber, first, count, values);
     if (length == 0) return 0;
+    Traffic().Record(Frame::Direction::Sent, Frame::Transport::Tcp, request.data(), length);
     return socket_.Send(request.data(), length) >= 0 ? 1 : 0;
 }
 
@@ -92,10 +99,17 @@ CTcpLink::Receipt CTcpLink::ReceiveReply(FrameBuffer& buffer) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         const long n = left > 0ms ? socket_.Receive(received.data() + have, wanted - have, left) : -1;
-        if (n == 0 && have == 0) return {0, false};
+        if (n == 0 && have == 0) {
+            Traffic().RecordEvent(Frame::Event::NoAnswer, Frame::Transport::Tcp);
+            return {0, false};
+        }
         if (n <= 0) break;
         have += static_cast<std::size_t>(n);
     }
+    if (have == 0)
+        Traffic().RecordEvent(Frame::Event::NoAnswer, Frame::Transport::Tcp);
+    else
+        Traffic().Record(Frame::Direction::Received, Frame::Transport::Tcp, received.data(), have);
     if (have <= kTcpHeaderSize) {
         buffer.fill(0);
         return {};

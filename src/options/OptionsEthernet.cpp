@@ -20,12 +20,12 @@ namespace {
 constexpr std::size_t kPortChars = 19;
 constexpr std::size_t kAddressChars = 49;
 
-std::string Dotted(const Ipv4Words& words) {
+}  // namespace
+
+std::string DottedIpv4(const Ipv4Words& words) {
     return std::to_string(words[0]) + "." + std::to_string(words[1]) + "." + std::to_string(words[2]) + "." +
            std::to_string(words[3]);
 }
-
-}  // namespace
 
 std::optional<Ipv4Words> ParseIpv4(std::string_view dotted) {
     Ipv4Words words{};
@@ -48,9 +48,9 @@ COptionsEthernet::COptionsEthernet(link::CConnect* link)
 void COptionsEthernet::OnInitDialog() {
     const auto& block = indicator::kDefaultParameterBlock;
     const auto& network = indicator::kDefaultNetworkBlock;
-    SetText(kAddress, Dotted({block[5], block[6], block[7], block[8]}));
-    SetText(kMask, Dotted({network[0], network[1], network[2], network[3]}));
-    SetText(kGateway, Dotted({network[4], network[5], network[6], network[7]}));
+    SetText(kAddress, DottedIpv4({block[5], block[6], block[7], block[8]}));
+    SetText(kMask, DottedIpv4({network[0], network[1], network[2], network[3]}));
+    SetText(kGateway, DottedIpv4({network[4], network[5], network[6], network[7]}));
     SetText(kPortField, std::to_string(block[indicator::kWordTcpPort]));
 }
 
@@ -95,7 +95,7 @@ void COptionsEthernet::Apply() {
         return;
     }
     // The checked values, not the text as typed.
-    link::CConnect::SaveSetting(Dotted(*address).c_str(), "AddressIP");
+    link::CConnect::SaveSetting(DottedIpv4(*address).c_str(), "AddressIP");
     link::CConnect::SaveSetting(std::to_string(port).c_str(), "PortEthernet");
     EndDialog(link::CConnect::ReadConnectionType() == link::kConnectionTcp ? 1 : 0);
 }

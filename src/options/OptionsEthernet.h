@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "link/Connect1.h"
@@ -14,6 +15,8 @@ using Ipv4Words = std::array<std::uint16_t, 4>;
 // The dotted text of an address field; blank parts read as 0, as the address control
 // gives them. Empty when a part is no byte or there are more than four.
 std::optional<Ipv4Words> ParseIpv4(std::string_view dotted);
+// "a.b.c.d", as the tool stores an address.
+std::string DottedIpv4(const Ipv4Words& words);
 
 // "Опции подключения БИ - Kalvio": the indicator unit's IP address, mask, gateway and
 // port. The tool keeps the new address and port only once the unit took every step.

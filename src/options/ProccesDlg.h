@@ -28,6 +28,9 @@ public:
     std::string title;  // the configuration job's only
     int started = 1;
 
+    // After the run: every step of the job ran and the unit took each of them.
+    bool Completed() const { return Result() == 1 && job_ && !job_->Failed(); }
+
 protected:
     void OnInitDialog() override;
     void OnOK() override {}

@@ -22,7 +22,7 @@ int CProccesConfig::Start() {
 }
 
 void CProccesConfig::Run(int id) {
-    if (!link) return;
+    if (!link) return Fail();
     const auto entry = ind::ConfigurationEntry(static_cast<std::uint16_t>(id));
     int written = 1;
     if (id == ind::kNewUnitId) {
@@ -32,16 +32,17 @@ void CProccesConfig::Run(int id) {
     } else {
         written = link->WriteRegisters(ind::kWriteBuffer, ind::kEntryWords, entry.data());
     }
-    if (!written) return;
+    if (!written) return Fail();
     const std::uint16_t take = ind::kCommandConfigEntry;
     const int taken = link->WriteRegisters(ind::kCommand, 1, &take);
     platform::SleepFor(300ms);
-    if (taken && id == ind::kNewUnitId) Check();
+    if (!taken) return Fail();
+    if (id == ind::kNewUnitId) Check();
 }
 
 void CProccesConfig::Check() {
     const std::uint16_t end = ind::kCommandConfigEnd;
-    if (!link->WriteRegisters(ind::kCommand, 1, &end)) return;
+    if (!link->WriteRegisters(ind::kCommand, 1, &end)) return Fail();
     for (int i = 0; i <= count; ++i) {
         link::FrameBuffer reply{};
         if (!link->ReadRegisters(ind::EntryRegister(i), 1, reply) || link::ReplyWord(reply, 0) == 0) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 
 namespace kalvio::link {
 class CConnect;
@@ -14,8 +15,16 @@ class CProccesStart {
 public:
     virtual ~CProccesStart() = default;
     virtual void Run(int /*value*/) {}
+    // True once a step was not taken by the unit; the steps after it still run.
+    bool Failed() const { return failed_.load(); }
 
     CConnect* link = nullptr;
+
+protected:
+    void Fail() { failed_ = true; }
+
+private:
+    std::atomic<bool> failed_{false};
 };
 
 // Waits one second per step: the reopen delay of a link, shown as it runs out.

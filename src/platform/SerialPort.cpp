@@ -161,6 +161,11 @@ bool SerialPort::Purge() { return fd_ >= 0 && ::tcflush(fd_, TCIOFLUSH) == 0; }
 
 bool SerialPort::DiscardInput() { return fd_ >= 0 && ::tcflush(fd_, TCIFLUSH) == 0; }
 
+long SerialPort::PendingInput() const {
+    int pending = 0;
+    return fd_ >= 0 && ::ioctl(fd_, FIONREAD, &pending) == 0 ? pending : 0;
+}
+
 long SerialPort::Write(const std::uint8_t* data, std::size_t size) {
     if (fd_ < 0) return -1;
     // Writing and draining share one bound, so a wedged driver cannot freeze the caller;

@@ -45,6 +45,8 @@ public:
     bool Purge();
     // Drops what arrived and was not read yet.
     bool DiscardInput();
+    // Bytes received and not yet read; 0 when unknown.
+    long PendingInput() const;
     // Writes all bytes and waits until they have left, within a bound; returns how many
     // were handed to the driver, -1 when the port failed. What has not left by the
     // bound is dropped, so it never goes out in front of a later frame.

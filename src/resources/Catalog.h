@@ -28,6 +28,7 @@ ui::DialogTemplate RegisterWriterTemplate();     // 157
 ui::DialogTemplate DacCurrentTestTemplate();     // 168
 ui::DialogTemplate DefaultSettingsTemplate();    // 170
 ui::DialogTemplate NewUnitAddressTemplate();     // 171
+ui::DialogTemplate TrafficMonitorTemplate();     // 180
 
 ui::MenuTemplate IndicatorConsoleMenu();  // 139
 ui::MenuTemplate SensorConsoleMenu();     // 146

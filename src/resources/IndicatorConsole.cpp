@@ -4,6 +4,7 @@
 #include "resources/TemplateParts.h"
 #include "resources/ids/IndicatorConsoleIds.h"
 #include "resources/ids/SharedIds.h"
+#include "resources/ids/TrafficMonitorIds.h"
 
 namespace kalvio::resources {
 using namespace parts;
@@ -57,7 +58,8 @@ ui::MenuTemplate IndicatorConsoleMenu() {
     m.id = kMenu;
     m.popups = {
         {0, "Команды",
-         {{kStart, "Запустить", {}}, {kStop, "Остановить", {}}, {kReadRegisters, "Чтение регистров", {}}, {kExit, "Выход", {}}}},
+         {{kStart, "Запустить", {}}, {kStop, "Остановить", {}}, {kReadRegisters, "Чтение регистров", {}},
+          {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}}, {kExit, "Выход", {}}}},
         {0, "Конфигурирование", {{kConfigure, "Конфигурирование БИ", {}}}},
         {0, "Подключение", {{kConnect, "Соединить...", {}}}},
         {0, "Опции",

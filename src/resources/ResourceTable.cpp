@@ -23,7 +23,7 @@ const std::map<int, ui::DialogTemplate>& Templates() {
               EthernetOptionsTemplate, PasswordTemplate, AdcWizardTemplate, AdcCodesTemplate,
               DacCalibrationTemplate, ThresholdsTemplate, DiscreteOutputTestTemplate, DacPercentTestTemplate,
               RegisterReaderTemplate, RegisterWriterTemplate, DacCurrentTestTemplate, DefaultSettingsTemplate,
-              NewUnitAddressTemplate}) {
+              NewUnitAddressTemplate, TrafficMonitorTemplate}) {
             ui::DialogTemplate t = build();
             all.emplace(t.id, std::move(t));
         }

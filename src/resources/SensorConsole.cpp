@@ -5,6 +5,7 @@
 #include "resources/TemplateParts.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "resources/ids/SharedIds.h"
+#include "resources/ids/TrafficMonitorIds.h"
 
 namespace kalvio::resources {
 using namespace parts;
@@ -98,7 +99,7 @@ ui::MenuTemplate SensorConsoleMenu() {
     m.popups = {
         {0, "Команды",
          {{kStart, "Запустить", {}}, {kStop, "Остановить", {}}, separator, {kConnect, "Соединить...", {}}, separator,
-          {kReadRegisters, "Чтение регистров", {}}, separator, {kExit, "Выход", {}}}},
+          {kReadRegisters, "Чтение регистров", {}}, {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}}, separator, {kExit, "Выход", {}}}},
         {0, "Настройка",
          {{kThresholds, "Установление порогов", {}}, {kAdcCalibration, "Калибровка АЦП", {}}, {kDacCalibration, "Калибровка ЦАП", {}},
           {kDacTest, "Тест ЦАП", {}}, {kOutputTest, "Тест дискретных выходов", {}}, separator, {kPassword, "Пароль", {}}}},

@@ -7,6 +7,7 @@
 #include "resources/Resources.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
+#include "resources/ids/TrafficMonitorIds.h"
 #include "sensor/DektaDisplay.h"
 #include "sensor/GraphLayout.h"
 #include "sensor/ServiceDialogs.h"
@@ -208,6 +209,7 @@ void CDektaDlg::OnCommand(int id) {
         case ids::sensor_console::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
         case ids::sensor_console::kPassword: OnPassword(); break;
         case ids::sensor_console::kWriteOptions: withLinkAndMode(dialogs.serialOptions, ids::serial_options::kSensorMode); break;
+        case ids::traffic_monitor::kOpenCommand: run(dialogs.trafficMonitor); break;
         case ids::sensor_console::kHelp: run(dialogs.help); break;
         case ids::sensor_console::kAbout: run(dialogs.about); break;
         case ids::sensor_console::kZeroButton:

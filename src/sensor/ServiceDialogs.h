@@ -26,6 +26,7 @@ struct SensorServiceDialogs {
     std::function<void(CConnect*, int dialogMode)> serialOptions;       // "Запись настроек"
     std::function<void(CConnect*, int consoleMode)> registerReader;     // "Чтение регистров"
     // The application's own, which every console offers; the application fills them in.
+    std::function<void()> trafficMonitor;                               // "Монитор обмена"
     std::function<void()> help;                                         // "Помощь"
     std::function<void()> about;                                        // "О программе..."
 };

@@ -15,7 +15,9 @@
 #include "resources/ids/DacCurrentTestIds.h"
 #include "resources/ids/DiscreteOutputTestIds.h"
 #include "resources/ids/DacPercentTestIds.h"
+#include "resources/ids/DefaultSettingsIds.h"
 #include "resources/ids/ThresholdsIds.h"
+#include "resources/ids/TrafficMonitorIds.h"
 
 namespace kalvio::app {
 namespace {
@@ -85,6 +87,38 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     EXPECT_EQ(backend.Opened(), (std::vector<int>{ids::thresholds::kTemplate, ids::discrete_output_test::kTemplate,
                                                   ids::dac_current_test::kTemplate, ids::dac_percent_test::kTemplate,
                                                   ids::dac_calibration::kTemplate, ids::adc_wizard::kTemplate}));
+    EXPECT_TRUE(backend.MessageTexts().empty());
+    EXPECT_TRUE(backend.Errors().empty());
+}
+
+// "Монитор обмена" in either console's menu opens the traffic monitor.
+TEST(Consoles, BothConsolesOpenTheTrafficMonitor) {
+    resources::InstallResources();
+    ui::ScriptedBackend backend;
+    const int monitor = ids::traffic_monitor::kTemplate;
+    backend.OnOpen(129, {script::Click(1002), script::Click(1000)});
+    backend.OnOpen(130, {script::Menu(ids::traffic_monitor::kOpenCommand), script::Menu(32803)});
+    backend.OnOpen(monitor, {script::Click(ui::kIdCancel)});
+    EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
+    backend.OnOpen(129, {script::Click(1003), script::Click(1000)});
+    backend.OnOpen(102, {script::Menu(ids::traffic_monitor::kOpenCommand), script::Menu(32774)});
+    backend.OnOpen(monitor, {script::Click(ui::kIdCancel)});
+    EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
+    EXPECT_EQ(backend.Opened(), (std::vector<int>{129, 130, monitor, 129, 102, monitor}));
+    EXPECT_TRUE(backend.MessageTexts().empty());
+    EXPECT_TRUE(backend.Errors().empty());
+}
+
+// The indicator console's "Настройки по умолчанию" opens the defaults dialog; with no
+// link "Принять" sends nothing and asks for no reconnection.
+TEST(Consoles, IndicatorDefaultsCommandOpensTheDefaultsDialog) {
+    resources::InstallResources();
+    ui::ScriptedBackend backend;
+    AvailableConsoles();
+    ASSERT_TRUE(indicator::Dialogs().defaults);
+    backend.OnOpen(ids::default_settings::kTemplate, {script::Click(ids::default_settings::kAccept)});
+    EXPECT_EQ(indicator::Dialogs().defaults(nullptr), 0);
+    EXPECT_EQ(backend.Opened(), std::vector<int>{ids::default_settings::kTemplate});
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());
 }

@@ -2,6 +2,7 @@
 // does not stage, the menu states and the dialogs the console lends its link to.
 #include "IndicatorFixture.h"
 #include "indicator/PanelView.h"
+#include "resources/ids/TrafficMonitorIds.h"
 
 namespace kalvio::test {
 namespace {
@@ -108,7 +109,8 @@ TEST_F(IndicatorConsoleTest, AFreshConsoleShowsAnEmptyPanelAndOffersOnlyWhatNeed
         {console_ids::kStart, true},         {console_ids::kStop, false},        {console_ids::kReadRegisters, true},
         {console_ids::kExit, true},          {console_ids::kConfigure, false},   {console_ids::kConnect, true},
         {console_ids::kComOptions, false},   {console_ids::kTcpOptions, false},  {console_ids::kLowerLineOptions, false},
-        {console_ids::kDefaults, false},     {console_ids::kHelp, true},         {console_ids::kAbout, true}};
+        {console_ids::kDefaults, false},     {console_ids::kHelp, true},         {console_ids::kAbout, true},
+        {kalvio::ids::traffic_monitor::kOpenCommand, true}};
     EXPECT_EQ(enabled, expected);
     EXPECT_EQ(notAvailable, 3) << "register browser, Help and About are not in this table";
 }

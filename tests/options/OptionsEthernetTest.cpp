@@ -122,8 +122,6 @@ TEST_P(EthernetStepFails, StopsThereAndSavesNothing) {
 
 const Seen kRead{3, 0, 10, {}};
 const Seen kParameters{16, 22, 10, {1, 3, 3, 30, 4, 192, 168, 1, 100, 3456}};
-const Seen kNetwork{16, 22, 8, {255, 255, 248, 0, 192, 168, 1, 100}};
-Seen Command(std::uint16_t value) { return {16, 21, 1, {value}}; }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, EthernetStepFails, ::testing::Values(

@@ -43,6 +43,10 @@ inline bool WritesCommand(const RtuRequest& r, std::uint16_t value) {
     return r.function == 16 && r.first == 21 && !r.values.empty() && r.values[0] == value;
 }
 
+// A value written to the indicator unit's command register, and its default network block.
+inline Seen Command(std::uint16_t value) { return {16, 21, 1, {value}}; }
+inline const Seen kNetwork{16, 22, 8, {255, 255, 248, 0, 192, 168, 1, 100}};
+
 struct FailureCase : NamedCase {
     std::function<bool(const RtuRequest&)> fails;
     std::vector<Seen> traffic;

@@ -1,6 +1,7 @@
 #include "platform/qt/ControlWidget.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -115,6 +117,7 @@ QWidget* CreateCombo(const ui::ControlState& state, ui::Dialog& dialog, QWidget*
     auto* combo = new QComboBox(parent);
     const int id = state.id;
     combo->setEditable(state.kind == ui::ControlKind::ComboEdit);
+    combo->view()->setTextElideMode(Qt::ElideNone);
     QObject::connect(combo, &QComboBox::activated, combo, [&dialog, id, afterInput](int index) {
         dialog.SetSelection(id, index);
         afterInput();
@@ -197,6 +200,8 @@ void ApplyColumns(QTreeWidget* list, const std::vector<ui::ListColumn>& columns)
 
 void ApplyListView(QTreeWidget* list, const ui::ControlState& state) {
     ApplyColumns(list, state.columns);
+    const QScrollBar* bar = list->verticalScrollBar();
+    const bool followTail = (state.flags & ui::kFollowTail) && bar->value() >= bar->maximum();
     while (list->topLevelItemCount() > static_cast<int>(state.rows.size())) delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
     while (list->topLevelItemCount() < static_cast<int>(state.rows.size())) list->addTopLevelItem(new QTreeWidgetItem);
     for (std::size_t r = 0; r < state.rows.size(); ++r) {
@@ -208,6 +213,7 @@ void ApplyListView(QTreeWidget* list, const ui::ControlState& state) {
         }
         item->setSelected(static_cast<int>(r) == state.selection);
     }
+    if (followTail) list->scrollToBottom();
 }
 
 }  // namespace
@@ -287,9 +293,17 @@ void ApplyControlState(QWidget* widget, const ui::ControlState& state) {
         if (current != items) {
             combo->clear();
             combo->addItems(items);
+            // The open list shows whole entries (a USB adapter's maker and serial number)
+            // even where the closed field is narrow.
+            combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) +
+                                           combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
         }
         combo->setCurrentIndex(state.selection);
-        if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
+        if (combo->isEditable()) {
+            if (combo->currentText() != text) combo->setEditText(text);
+            // A text longer than the field shows its beginning, where the names differ.
+            if (!combo->lineEdit()->hasFocus()) combo->lineEdit()->setCursorPosition(0);
+        }
         // A template gives a combo box the height of its open list; closed it is one line.
         geometry.setHeight(combo->sizeHint().height());
     } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogModel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/ui/FieldText.h"
@@ -269,6 +270,19 @@ int DialogModel::InsertRow(int id, int row, std::string firstCell) {
         return true;
     });
     return at;
+}
+
+void DialogModel::AppendRows(int id, std::vector<std::vector<std::string>> rows, std::size_t maxRows) {
+    Change(id, [&](ControlState& c) {
+        if (rows.empty()) return false;
+        c.rows.insert(c.rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        if (c.rows.size() > maxRows) {
+            const auto dropped = static_cast<int>(c.rows.size() - maxRows);
+            c.rows.erase(c.rows.begin(), c.rows.begin() + dropped);
+            c.selection = c.selection >= dropped ? c.selection - dropped : -1;
+        }
+        return true;
+    });
 }
 
 void DialogModel::SetCell(int id, int row, int column, std::string text) {

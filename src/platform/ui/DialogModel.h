@@ -67,6 +67,8 @@ public:
     void DeleteAllRows(int id);
     // Inserts a row at `row` (clamped to the end) with its first cell; returns its index.
     int InsertRow(int id, int row, std::string firstCell);
+    // Appends whole rows in one change, then drops the oldest rows past `maxRows`.
+    void AppendRows(int id, std::vector<std::vector<std::string>> rows, std::size_t maxRows);
     void SetCell(int id, int row, int column, std::string text);
     std::string Cell(int id, int row, int column) const;
     int RowCount(int id) const;

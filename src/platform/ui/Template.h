@@ -37,6 +37,7 @@ enum ControlFlag : unsigned {
     kGroupStart = 1u << 7,   // first radio button of a group
     kSunken = 1u << 8,
     kPassword = 1u << 9,     // edit that masks what is typed
+    kFollowTail = 1u << 10,  // list view that keeps its newest rows in view while shown at its end
 };
 
 struct ControlTemplate {

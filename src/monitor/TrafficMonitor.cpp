@@ -1,0 +1,99 @@
+#include "monitor/TrafficMonitor.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "link/TrafficTap.h"
+#include "monitor/FrameText.h"
+#include "monitor/TextFile.h"
+#include "platform/MessageSink.h"
+#include "resources/Resources.h"
+#include "resources/ids/TrafficMonitorIds.h"
+
+namespace kalvio::monitor {
+
+using namespace ids::traffic_monitor;
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr std::size_t kPathChars = 4096;
+
+std::string DefaultPath() {
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/kalvio-traffic.txt";
+}
+
+}  // namespace
+
+CTrafficMonitor::CTrafficMonitor() : Dialog(resources::DialogTemplateById(kTemplate)) { link::Traffic().Listen(); }
+
+CTrafficMonitor::~CTrafficMonitor() { link::Traffic().Stop(); }
+
+void CTrafficMonitor::OnInitDialog() {
+    const int width = ControlRect(kList).Width();
+    const int time = width / 9, direction = width / 9, transport = width / 14, bytes = 7 * width / 20;
+    // The decoded line takes the rest, less room for the vertical scroll bar.
+    const int decoded = width - time - direction - transport - bytes - width / 40;
+    SetColumns(kList, {{"Время", time},
+                       {"Направление", direction},
+                       {"Канал", transport},
+                       {"Байты", bytes},
+                       {"Расшифровка", decoded}});
+    SetText(kFileField, DefaultPath());
+    SetTimer(kRefreshTimer, kRefreshMs);
+}
+
+void CTrafficMonitor::OnCommand(int id) {
+    switch (id) {
+        case kPause: TogglePause(); break;
+        case kClear: Clear(); break;
+        case kSave: Save(); break;
+        default: break;
+    }
+}
+
+void CTrafficMonitor::OnTimer(int timerId) {
+    if (timerId == kRefreshTimer && !paused_) ShowNewFrames();
+}
+
+void CTrafficMonitor::ShowNewFrames() {
+    std::vector<std::vector<std::string>> rows;
+    for (const link::TrafficFrame& frame : link::Traffic().Take(next_))
+        rows.push_back({TimeText(frame), DirectionText(frame), TransportText(frame), HexText(frame), Decoded(frame)});
+    AppendRows(kList, std::move(rows), link::TrafficTap::kRingSize);
+}
+
+void CTrafficMonitor::TogglePause() {
+    paused_ = !paused_;
+    SetText(kPause, paused_ ? kResumeText : kPauseText);
+    // What came while paused is shown at once, as far as the ring still holds it.
+    if (!paused_) ShowNewFrames();
+}
+
+void CTrafficMonitor::Clear() {
+    link::Traffic().Clear();
+    link::Traffic().Take(next_);
+    DeleteAllRows(kList);
+}
+
+void CTrafficMonitor::Save() {
+    // What the list shows, in its order: paused, that is what the user looked at.
+    std::vector<std::string> lines;
+    const int rows = RowCount(kList);
+    lines.reserve(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        std::string line = Cell(kList, r, 0);
+        for (int c = 1; c < kColumns; ++c) line += '\t' + Cell(kList, r, c);
+        lines.push_back(std::move(line));
+    }
+    const std::string path = FieldText(kFileField, kPathChars);
+    std::string error;
+    if (WriteLines(path, lines, error))
+        platform::ShowMessage(kSaved + path);
+    else
+        platform::ShowMessage(kNotSaved + path + ": " + error);
+}
+
+}  // namespace kalvio::monitor

@@ -1,0 +1,172 @@
+// The factory defaults: the exact traffic on the simulator over both transports, and the
+// settings before and after, also when a step fails.
+#include "resources/ids/DefaultSettingsIds.h"
+#include "resources/ids/ProgressIds.h"
+#include "ScriptedIndicator.h"
+#include "SimTraffic.h"
+#include "link/LinkMessages.h"
+#include "model/IndicatorMap.h"
+#include "options/OptionsDefault.h"
+
+namespace kalvio::test {
+
+using kalvio::options::COptionsDefault;
+namespace {
+
+using ::testing::IsEmpty;
+using sim::Simulator;
+using namespace ids::default_settings;
+namespace script = ui::script;
+namespace ind = model::indicator;
+
+int RunDefaults(ui::ScriptedBackend& backend, CConnect* link, int button = kAccept) {
+    backend.OnOpen(kTemplate, {script::Click(button)});
+    return COptionsDefault(link).RunModal();
+}
+
+const Seen kParameters{16, 22, 10, {1, 3, 3, 30, 21, 192, 168, 1, 100, 3456}};
+
+// The load of the default entries up to its check reads: 1..20 in one request each, the
+// entry for 25 word by word, each taken with 4, the load ended with 3.
+std::vector<Seen> DefaultLoad() {
+    std::vector<Seen> out{Command(6)};
+    for (std::uint16_t id : ind::kDefaultEntryIds) {
+        const auto entry = ind::ConfigurationEntry(id);
+        if (id == ind::kNewUnitId) {
+            for (int k = 0; k < ind::kEntryWords; ++k) out.push_back({16, 22 + k, 1, {entry[static_cast<std::size_t>(k)]}});
+        } else {
+            out.push_back({16, 22, ind::kEntryWords, {entry.begin(), entry.end()}});
+        }
+        out.push_back(Command(4));
+    }
+    out.push_back(Command(3));
+    return out;
+}
+
+// The check reads the entries back up to the first empty one.
+std::vector<Seen> CheckReads(int entries) {
+    std::vector<Seen> out;
+    for (int i = 0; i <= entries; ++i) out.push_back({3, ind::EntryRegister(i), 1, {}});
+    return out;
+}
+
+std::vector<Seen> Join(std::initializer_list<std::vector<Seen>> parts) {
+    std::vector<Seen> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+class DefaultsTest : public ConsoleTest {
+protected:
+    DefaultsTest() { WriteSettings({{"AddressIP", "127.0.0.1"}, {"PortEthernet", "1502"}}); }
+    void ExpectSettingsUnchanged() {
+        EXPECT_EQ(Stored("AddressIP"), "127.0.0.1");
+        EXPECT_EQ(Stored("PortEthernet"), "1502");
+    }
+};
+
+TEST_F(DefaultsTest, WithoutALinkSendsAndSavesNothing) {
+    EXPECT_EQ(RunDefaults(backend, nullptr), 0);
+    EXPECT_EQ(backend.Opened(), std::vector<int>{kTemplate});
+    EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    ExpectSettingsUnchanged();
+}
+
+class DefaultsOnSimulator : public DefaultsTest, protected SimulatedUnit, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        Serve(Simulator::Indicator({5, 7, 9}), GetParam());
+        WriteSettings({{"AddressIP", "127.0.0.1"}, {"PortEthernet", "1502"}});
+    }
+};
+
+TEST_P(DefaultsOnSimulator, ExitSendsNothing) {
+    EXPECT_EQ(RunDefaults(backend, link.get(), kExit), 0);
+    EXPECT_THAT(Traffic(), IsEmpty());
+    ExpectSettingsUnchanged();
+}
+
+TEST_P(DefaultsOnSimulator, LoadsTheEntriesThenAppliesBothBlocksThenSavesTheAddress) {
+    EXPECT_EQ(RunDefaults(backend, link.get()), 1);
+    EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    EXPECT_EQ(backend.Opened(), (std::vector<int>{kTemplate, ids::progress::kTemplate}));
+    EXPECT_EQ(Traffic(), Join({DefaultLoad(), CheckReads(ind::kMaxEntries),
+                               {kParameters, Command(2), Command(1), kNetwork, Command(15), Command(16)}}));
+    for (int w = 0; w < ind::kBlockWords; ++w)
+        EXPECT_EQ(unit->Register(ind::kConfigFirst + w), ind::kDefaultParameterBlock[static_cast<std::size_t>(w)]) << w;
+    EXPECT_EQ(unit->Register(ind::EntryRegister(19)), 20);
+    EXPECT_EQ(Stored("AddressIP"), "192.168.1.100");
+    EXPECT_EQ(Stored("PortEthernet"), "3456");
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, DefaultsOnSimulator, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Tcp" : "Rtu"); });
+
+class DefaultsStepFails : public OptionsFailures, public ::testing::WithParamInterface<FailureCase> {};
+using DefaultsStepFailsAtTheLoadStart = OptionsFailures;
+
+TEST_P(DefaultsStepFails, StopsAfterThatStageAndSavesNothing) {
+    const auto c = GetParam();
+    WriteSettings({{"AddressIP", "127.0.0.1"}, {"PortEthernet", "1502"}});
+    bank.MisbehaveWhen(c.fails, Misbehaviour::Exception);
+    EXPECT_EQ(RunDefaults(backend, &port), 0);
+    EXPECT_EQ(Writes(), c.traffic);
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNoLink});
+    EXPECT_EQ(Stored("AddressIP"), "127.0.0.1");
+    EXPECT_EQ(Stored("PortEthernet"), "1502");
+}
+
+// A load the unit refused to start leaves the progress window open until Esc; nothing
+// follows it.
+TEST_F(DefaultsStepFailsAtTheLoadStart, SendsNothingMore) {
+    WriteSettings({{"AddressIP", "127.0.0.1"}, {"PortEthernet", "1502"}});
+    bank.MisbehaveWhen([](const RtuRequest& r) { return WritesCommand(r, 6); }, Misbehaviour::Exception);
+    backend.OnOpen(ids::progress::kTemplate, {script::WaitUntil([](ui::Dialog& d) {
+                       d.DeliverEscape();  // honoured once the worker has left
+                       return d.Ended();
+                   })});
+    EXPECT_EQ(RunDefaults(backend, &port), 0);
+    EXPECT_EQ(Writes(), std::vector<Seen>{Command(6)});
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNoLink});
+    EXPECT_EQ(Stored("AddressIP"), "127.0.0.1");
+    EXPECT_THAT(backend.Errors(), IsEmpty());
+}
+
+bool WritesEntry(const RtuRequest& r, std::uint16_t id) {
+    return r.function == 16 && r.first == 22 && r.count == ind::kEntryWords && r.values[0] == id;
+}
+
+// The register bank keeps no entries, so the check stops at its first read.
+std::vector<Seen> LoadWithout(std::uint16_t failedId) {
+    std::vector<Seen> out;
+    for (const auto& s : DefaultLoad())
+        if (!(s == Command(4) && out.back().count == ind::kEntryWords && out.back().values[0] == failedId))
+            out.push_back(s);
+    out.push_back({3, ind::EntryRegister(0), 1, {}});
+    return out;
+}
+
+const std::vector<Seen> kLoad = LoadWithout(0);
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, DefaultsStepFails, ::testing::Values(
+    FailureCase{{"AnEntry"}, [](const RtuRequest& r) { return WritesEntry(r, 5); }, LoadWithout(5)},
+    FailureCase{{"LoadEnd"}, [](const RtuRequest& r) { return WritesCommand(r, 3); },
+                DefaultLoad()},
+    FailureCase{{"ParameterBlock"}, [](const RtuRequest& r) { return r.first == 22 && r.count == 10; },
+                Join({kLoad, {kParameters}})},
+    FailureCase{{"Command2"}, [](const RtuRequest& r) { return WritesCommand(r, 2); },
+                Join({kLoad, {kParameters, Command(2)}})},
+    FailureCase{{"Command1"}, [](const RtuRequest& r) { return WritesCommand(r, 1); },
+                Join({kLoad, {kParameters, Command(2), Command(1)}})},
+    FailureCase{{"NetworkBlock"}, [](const RtuRequest& r) { return r.first == 22 && r.count == 8; },
+                Join({kLoad, {kParameters, Command(2), Command(1), kNetwork}})},
+    FailureCase{{"Command15"}, [](const RtuRequest& r) { return WritesCommand(r, 15); },
+                Join({kLoad, {kParameters, Command(2), Command(1), kNetwork, Command(15)}})},
+    FailureCase{{"Command16"}, [](const RtuRequest& r) { return WritesCommand(r, 16); },
+                Join({kLoad, {kParameters, Command(2), Command(1), kNetwork, Command(15), Command(16)}})}),
+    kCaseName);
+// clang-format on
+
+}  // namespace
+}  // namespace kalvio::test
