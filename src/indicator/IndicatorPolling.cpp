@@ -98,9 +98,11 @@ int IndicatorPolling::PollOnce(CConnect& link) {
 }
 
 void IndicatorPolling::ShowRecords(const link::FrameBuffer& reply, int count, const Ids& ids) {
+    std::vector<readings::rows::CellReading> cycle;
     for (int i = 0; i < count; ++i) {
         const int cell = model::CellOfEntry(i, count);
         const model::LiveRecord record = model::DecodeLiveRecord(reply, i);
+        cycle.push_back({cell, ids[static_cast<std::size_t>(i)], record});
         if (i < count - 1) panel_view::ShowNumber(window_, cell, ids[static_cast<std::size_t>(i)]);
         panel_view::ShowValues(window_, cell, record);
         if (i == count - 1) {
@@ -114,6 +116,7 @@ void IndicatorPolling::ShowRecords(const link::FrameBuffer& reply, int count, co
         SetLamp(cell, model::IsAlarm(state) ? panel_view::kLampRed : panel_view::kLampGreen, state);
     }
     panel_view::HideUnusedCells(window_, count - 1);
+    if (onCycle_) onCycle_(cycle);
 }
 
 void IndicatorPolling::SetLamp(int cell, int lamp, const model::StateRecord& state) {

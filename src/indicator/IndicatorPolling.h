@@ -2,13 +2,16 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 #include "link/Frame.h"
 #include "model/IndicatorMap.h"
 #include "model/LiveRecords.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/Worker.h"
+#include "readings/ReadingRows.h"
 
 namespace kalvio::link {
 class CConnect;
@@ -28,6 +31,8 @@ public:
     static constexpr const char* kLinkLost = "Связь с устройством потеряна";
 
     using Ids = std::array<int, model::indicator::kMaxEntries>;
+    // Gets the cells of each cycle shown, on the polling thread; must not wait.
+    using CycleHandler = std::function<void(const std::vector<readings::rows::CellReading>&)>;
 
     IndicatorPolling(ui::DialogModel& window, std::chrono::milliseconds stopBound = ui::Worker::kDefaultBound);
     ~IndicatorPolling();
@@ -35,6 +40,8 @@ public:
     IndicatorPolling& operator=(const IndicatorPolling&) = delete;
 
     std::recursive_mutex& ConsoleLock() { return lock_; }
+    // Set before polling starts.
+    void SetCycleHandler(CycleHandler handler) { onCycle_ = std::move(handler); }
 
     // The entries to poll, taken together so that a cycle never decodes with IDs of
     // another count. A count outside 0..21 is not a configuration and is kept as 0.
@@ -75,6 +82,7 @@ private:
     void SetLamp(int cell, int lamp, const model::StateRecord& state);
 
     ui::DialogModel& window_;
+    CycleHandler onCycle_;
     std::recursive_mutex lock_;
     int entryCount_ = 0;
     Ids ids_{};

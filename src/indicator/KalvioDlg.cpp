@@ -9,6 +9,7 @@
 #include "options/ConnectDlg.h"
 #include "options/ProccesDlg.h"
 #include "platform/MessageSink.h"
+#include "platform/WallClock.h"
 #include "platform/Sleeper.h"
 #include "resources/Resources.h"
 #include "resources/ids/IndicatorConsoleIds.h"
@@ -44,8 +45,17 @@ auto Open(const F& dialog, int unavailable, Args&&... args) {
 }  // namespace
 
 CKalvioDlg::CKalvioDlg(std::chrono::milliseconds stopBound)
-    : Dialog(resources::DialogTemplateById(cmd::kTemplate)), job_(stopBound), polling_(*this, stopBound) {
+    : Dialog(resources::DialogTemplateById(cmd::kTemplate)),
+      log_(*this, {cmd::kStartReadingsLog, cmd::kStopReadingsLog}, "kalvio-indicator", readings::rows::IndicatorHeader(),
+           stopBound),
+      job_(stopBound),
+      polling_(*this, stopBound) {
     link::RegisterBase = 0;
+    polling_.SetCycleHandler([this](const std::vector<readings::rows::CellReading>& cells) {
+        if (!log_.Active()) return;
+        const auto now = platform::WallNow();
+        log_.Add(now, readings::rows::IndicatorRows(now, cells));
+    });
 }
 
 CKalvioDlg::~CKalvioDlg() { polling_.Stop(); }
@@ -55,6 +65,7 @@ void CKalvioDlg::OnInitDialog() {
     SetIcon(resources::IconById(kalvio::ids::kProgramIcon));
     polling_.ClearPanel();
     SetMenuState(false);
+    log_.ShowMenuState();
 }
 
 void CKalvioDlg::OnPaint() {
@@ -163,7 +174,7 @@ void CKalvioDlg::Restart() {
 }
 
 void CKalvioDlg::Close(int result) {
-    if (!polling_.Stop() || !job_.Await()) return;
+    if (!polling_.Stop() || !job_.Await() || !log_.Stop()) return;
     EndDialog(result);
 }
 
@@ -211,6 +222,8 @@ void CKalvioDlg::OnCommand(int id) {
             if (Open(dialogs.defaults, 0, link_.get()) == 1) Restart();
             PauseServing(kAfterNetworkChange);
             break;
+        case cmd::kStartReadingsLog: log_.OnStart(); break;
+        case cmd::kStopReadingsLog: log_.OnStop(); break;
         case kalvio::ids::traffic_monitor::kOpenCommand: Open(dialogs.trafficMonitor, 0); break;
         case cmd::kHelp: Open(dialogs.help, 0); break;
         case kAboutCommand:

@@ -6,6 +6,7 @@
 #include "indicator/IndicatorPolling.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
+#include "readings/ConsoleLog.h"
 
 namespace kalvio::link {
 class CConnect;
@@ -49,6 +50,7 @@ public:
     int RouteReadRegister() const { return routeReadRegister_; }
     int SelectedId() const { return selectedId_; }
     IndicatorPolling& Polling() { return polling_; }
+    readings::ConsoleLog& ReadingsLog() { return log_; }
 
 protected:
     void OnInitDialog() override;
@@ -76,6 +78,7 @@ private:
     int routeReadRegister_ = 0;
     int selectedId_ = 0;
     int pickedCell_ = 0;
+    readings::ConsoleLog log_;
     // Last: destroyed first, so their workers end before the link goes.
     kalvio::ui::Worker job_;
     IndicatorPolling polling_;

@@ -65,6 +65,7 @@ ui::MenuTemplate IndicatorConsoleMenu() {
         {0, "Опции",
          {{kComOptions, "Опции подключения COM", {}}, {kTcpOptions, "Опции подключения TCP/IP", {}},
           {kLowerLineOptions, "Опции сети нижнего уровня", {}}, {kDefaults, "Настройки по умолчанию", {}}}},
+        {0, "Журнал", {{kStartReadingsLog, "Записывать показания в файл...", {}}, {kStopReadingsLog, "Остановить запись", {}}}},
         {0, "Помощь", {{kHelp, "Помощь", {}}, {kAbout, "О программе...", {}}}},
     };
     return m;

@@ -104,6 +104,9 @@ ui::MenuTemplate SensorConsoleMenu() {
          {{kThresholds, "Установление порогов", {}}, {kAdcCalibration, "Калибровка АЦП", {}}, {kDacCalibration, "Калибровка ЦАП", {}},
           {kDacTest, "Тест ЦАП", {}}, {kOutputTest, "Тест дискретных выходов", {}}, separator, {kPassword, "Пароль", {}}}},
         {0, "Опции", {{kWriteOptions, "Запись настроек", {}}}},
+        {0, "Журнал",
+         {{kStartReadingsLog, "Записывать показания в файл...", {}}, {kStopReadingsLog, "Остановить запись", {}}, separator,
+          {kSaveGraph, "Сохранить график...", {}}}},
         {0, "Помощь", {{kHelp, "Помощь", {}}, separator, {kAbout, "О программе...", {}}}},
     };
     return m;

@@ -4,11 +4,14 @@
 
 #include "link/Connect1.h"
 #include "options/ConnectDlg.h"
+#include "platform/WallClock.h"
+#include "readings/ReadingRows.h"
 #include "resources/Resources.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "sensor/DektaDisplay.h"
+#include "sensor/GraphExport.h"
 #include "sensor/GraphLayout.h"
 #include "sensor/ServiceDialogs.h"
 #include "sensor/ZeroCorrection.h"
@@ -20,6 +23,8 @@ namespace kalvio::sensor {
 
 CDektaDlg::CDektaDlg(int consoleMode, std::chrono::milliseconds stopBound)
     : Dialog(kalvio::resources::DialogTemplateById(ids::sensor_console::kTemplate)),
+      log_(*this, {ids::sensor_console::kStartReadingsLog, ids::sensor_console::kStopReadingsLog}, "kalvio-sensor",
+           readings::rows::SensorHeader(), stopBound),
       job_(stopBound),
       polling_(consoleMode, [this](const PollEvent& event) { Apply(event); }, stopBound) {}
 
@@ -27,7 +32,11 @@ CDektaDlg::~CDektaDlg() { polling_.Stop(); }
 
 void CDektaDlg::OnInitDialog() {
     SetUpGraph();
+    log_.ShowMenuState();
+    EnableMenuItem(ids::sensor_console::kSaveGraph, false);
     if (Mode() == link::kRoutedMode) {
+        // Each routed unit keeps its own files beside the indicator console's.
+        log_.SetStem("kalvio-sensor-unit" + std::to_string(unitNumber_));
         SetCaption("Настройка БС №" + std::to_string(unitNumber_));
         StartPolling();
         SetMenuState(MenuState::IndicatorLinked);
@@ -80,10 +89,15 @@ void CDektaDlg::Apply(const PollEvent& event) {
     switch (event.kind) {
         case PollEvent::Kind::Snapshot: {
             const auto& s = event.snapshot;
+            if (log_.Active()) {
+                const auto now = platform::WallNow();
+                log_.Add(now, {readings::rows::SensorRow(now, s)});
+            }
             for (const auto& field : dekta_display::SnapshotFields(s)) SetText(field.id, field.text);
             graph_.AddValue(dekta_display::GraphSample(s.concentration), kGraphStep, 2 * s.threshold1,
                             2 * s.threshold2);
             if (graph_.IsFull()) Show(ids::sensor_console::kGraphScrollBar, true);
+            if (graph_.StepCount() == 1) EnableMenuItem(ids::sensor_console::kSaveGraph, true);
             break;
         }
         case PollEvent::Kind::PortClosed: ShowPortClosedLocked(); break;
@@ -134,7 +148,7 @@ void CDektaDlg::RunOffWindowThread(const std::function<void()>& job) {
 void CDektaDlg::Close(int result) {
     // A worker stuck past its bound keeps the window open: the user has been told and
     // may close again once the line answers.
-    if (!StopPolling() || !job_.Await()) return;
+    if (!StopPolling() || !job_.Await() || !log_.Stop()) return;
     EndDialog(result);
 }
 
@@ -182,6 +196,15 @@ void CDektaDlg::OnDacTest() {
     if (test) test(Link());
 }
 
+void CDektaDlg::OnSaveGraph() {
+    kalvio::ui::Image picture;
+    {
+        std::lock_guard lock(displayMutex_);
+        picture = graph_.Paint();
+    }
+    graph_export::Save(picture);
+}
+
 void CDektaDlg::OnCommand(int id) {
     const SensorServiceDialogs& dialogs = ServiceDialogs();
     const auto run = [](const std::function<void()>& command) {
@@ -212,6 +235,9 @@ void CDektaDlg::OnCommand(int id) {
         case ids::traffic_monitor::kOpenCommand: run(dialogs.trafficMonitor); break;
         case ids::sensor_console::kHelp: run(dialogs.help); break;
         case ids::sensor_console::kAbout: run(dialogs.about); break;
+        case ids::sensor_console::kStartReadingsLog: log_.OnStart(); break;
+        case ids::sensor_console::kStopReadingsLog: log_.OnStop(); break;
+        case ids::sensor_console::kSaveGraph: OnSaveGraph(); break;
         case ids::sensor_console::kZeroButton:
             zero_correction::Run(Link(), polling_.Concentration(),
                                  [this](const std::function<void()>& traffic) { RunOffWindowThread(traffic); });

@@ -3,6 +3,7 @@
 
 #include "link/UnitModes.h"
 #include "platform/ui/Dialog.h"
+#include "readings/ConsoleLog.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/Graphic.h"
 #include "sensor/MenuState.h"
@@ -37,6 +38,7 @@ public:
     CConnect* Link() const { return polling_.Link(); }
     MenuState State() const { return state_; }
     SensorPolling& Polling() { return polling_; }
+    readings::ConsoleLog& ReadingsLog() { return log_; }
     // A copy, taken under the display lock.
     int GraphViewOffset();
     int GraphFull();
@@ -68,6 +70,7 @@ private:
     void OnPassword();
     void OnAdcCalibration();
     void OnDacTest();
+    void OnSaveGraph();
     void Close(int result);
 
     int unitNumber_ = 0;
@@ -78,6 +81,7 @@ private:
     std::recursive_mutex displayMutex_;
     CGraphic graph_;
     int shownOffset_ = -1;  // view offset of the picture in the graph control
+    readings::ConsoleLog log_;
     // Last: destroyed first, so their workers never outlive what they draw into.
     kalvio::ui::Worker job_;  // traffic the window waits for (zero correction)
     SensorPolling polling_;

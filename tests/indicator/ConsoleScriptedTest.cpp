@@ -110,7 +110,9 @@ TEST_F(IndicatorConsoleTest, AFreshConsoleShowsAnEmptyPanelAndOffersOnlyWhatNeed
         {console_ids::kExit, true},          {console_ids::kConfigure, false},   {console_ids::kConnect, true},
         {console_ids::kComOptions, false},   {console_ids::kTcpOptions, false},  {console_ids::kLowerLineOptions, false},
         {console_ids::kDefaults, false},     {console_ids::kHelp, true},         {console_ids::kAbout, true},
-        {kalvio::ids::traffic_monitor::kOpenCommand, true}};
+        {kalvio::ids::traffic_monitor::kOpenCommand, true},
+        // Logging may be armed before any link: rows come with the polls.
+        {console_ids::kStartReadingsLog, true}, {console_ids::kStopReadingsLog, false}};
     EXPECT_EQ(enabled, expected);
     EXPECT_EQ(notAvailable, 3) << "register browser, Help and About are not in this table";
 }

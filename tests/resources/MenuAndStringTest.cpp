@@ -71,12 +71,15 @@ TEST(SensorConsoleMenu, HasEveryCommandUnderItsPopup) {
                 {32787, "Настройка", "Тест дискретных выходов"},
                 {32800, "Настройка", "Пароль"},
                 {32790, "Опции", "Запись настроек"},
+                {32840, "Журнал", "Записывать показания в файл..."},
+                {32841, "Журнал", "Остановить запись"},
+                {32842, "Журнал", "Сохранить график..."},
                 {32806, "Помощь", "Помощь"},
                 {32807, "Помощь", "О программе..."}},
-               {"Команды", "Настройка", "Опции", "Помощь"});
+               {"Команды", "Настройка", "Опции", "Журнал", "Помощь"});
     std::vector<int> separators;
     Commands(MenuById(146), &separators);
-    EXPECT_EQ(separators, (std::vector<int>{3, 1, 0, 1}));
+    EXPECT_EQ(separators, (std::vector<int>{3, 1, 0, 1, 1}));
 }
 
 TEST(IndicatorConsoleMenu, HasEveryCommandUnderItsPopup) {
@@ -92,12 +95,14 @@ TEST(IndicatorConsoleMenu, HasEveryCommandUnderItsPopup) {
                 {32777, "Опции", "Опции подключения TCP/IP"},
                 {32779, "Опции", "Опции сети нижнего уровня"},
                 {32808, "Опции", "Настройки по умолчанию"},
+                {32840, "Журнал", "Записывать показания в файл..."},
+                {32841, "Журнал", "Остановить запись"},
                 {32804, "Помощь", "Помощь"},
                 {32805, "Помощь", "О программе..."}},
-               {"Команды", "Конфигурирование", "Подключение", "Опции", "Помощь"});
+               {"Команды", "Конфигурирование", "Подключение", "Опции", "Журнал", "Помощь"});
     std::vector<int> separators;
     Commands(MenuById(139), &separators);
-    EXPECT_EQ(separators, (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(separators, (std::vector<int>{0, 0, 0, 0, 0, 0}));
 }
 
 TEST(Menus, UnknownIdGivesAnEmptyMenu) { EXPECT_TRUE(MenuById(1).popups.empty()); }

@@ -1,6 +1,7 @@
 #include "platform/qt/QtBackend.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -56,6 +57,19 @@ bool QtBackend::WaitServing(const std::function<bool()>& done, std::chrono::mill
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+std::optional<std::filesystem::path> QtBackend::ChoosePath(const ui::PathRequest& request) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = TopWindow();
+    const QString caption = QString::fromStdString(request.caption);
+    const QString start = QString::fromStdString(request.start.string());
+    const QString chosen =
+        request.kind == ui::PathRequest::Kind::Folder
+            ? QFileDialog::getExistingDirectory(parent, caption, start)
+            : QFileDialog::getSaveFileName(parent, caption, start, QString::fromStdString(request.filter));
+    if (chosen.isEmpty()) return std::nullopt;
+    return std::filesystem::path(chosen.toStdString());
 }
 
 MessageAnswer QtBackend::ShowHere(const std::string& text, MessageButtons buttons) {

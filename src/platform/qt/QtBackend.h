@@ -24,6 +24,7 @@ public:
     ui::BaseUnits UnitsFor(const ui::DialogTemplate& dialogTemplate) override;
     int RunModal(ui::Dialog& dialog) override;
     bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) override;
+    std::optional<std::filesystem::path> ChoosePath(const ui::PathRequest& request) override;
 
     // The innermost running dialog's window, or none.
     DialogWindow* TopWindow() const;

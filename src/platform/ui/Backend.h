@@ -1,6 +1,9 @@
 #pragma once
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Template.h"
@@ -8,6 +11,16 @@
 namespace kalvio::ui {
 
 class Dialog;
+
+// What the user is asked to pick: a folder, or the name of a file to write.
+struct PathRequest {
+    enum class Kind { Folder, SaveFile };
+    Kind kind = Kind::Folder;
+    std::string caption;
+    std::filesystem::path start;  // the folder (or file) offered first
+    std::string filter;           // SaveFile: e.g. "PNG (*.png)"
+    friend bool operator==(const PathRequest&, const PathRequest&) = default;
+};
 
 // What shows dialogs: the Qt renderer in the application, the scripted backend in tests.
 // Chosen once at start-up.
@@ -21,6 +34,8 @@ public:
     virtual int RunModal(Dialog& dialog) = 0;
     // See Dialog::WaitServing.
     virtual bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) = 0;
+    // From the window thread: the path the user picked, none when cancelled.
+    virtual std::optional<std::filesystem::path> ChoosePath(const PathRequest& request) = 0;
 };
 
 // The installed backend; the scripted backend with no scripts when none is installed.

@@ -35,6 +35,25 @@ void ScriptedBackend::AnswerNext(MessageAnswer answer) {
     answers_.push_back(answer);
 }
 
+void ScriptedBackend::ChooseNext(std::optional<std::filesystem::path> path) {
+    std::lock_guard lock(mutex_);
+    paths_.push_back(std::move(path));
+}
+
+std::vector<PathRequest> ScriptedBackend::PathRequests() const {
+    std::lock_guard lock(mutex_);
+    return pathRequests_;
+}
+
+std::optional<std::filesystem::path> ScriptedBackend::ChoosePath(const PathRequest& request) {
+    std::lock_guard lock(mutex_);
+    pathRequests_.push_back(request);
+    if (paths_.empty()) return std::nullopt;
+    auto path = std::move(paths_.front());
+    paths_.pop_front();
+    return path;
+}
+
 void ScriptedBackend::SetUnits(BaseUnits units) {
     std::lock_guard lock(mutex_);
     units_ = units;

@@ -113,6 +113,9 @@ public:
     void OnOpen(int templateId, std::vector<Step> steps);
     // Answers for the next message boxes, in order; OK when none is left.
     void AnswerNext(platform::MessageAnswer answer);
+    // Answers for the next path choosers, in order (none: cancelled); cancelled when none is left.
+    void ChooseNext(std::optional<std::filesystem::path> path);
+    std::vector<PathRequest> PathRequests() const;
     void SetUnits(BaseUnits units);
     void SetIdleBound(std::chrono::milliseconds bound);
     void SetMessageBound(std::chrono::milliseconds bound);
@@ -130,6 +133,7 @@ public:
     BaseUnits UnitsFor(const DialogTemplate& dialogTemplate) override;
     int RunModal(Dialog& dialog) override;
     bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) override;
+    std::optional<std::filesystem::path> ChoosePath(const PathRequest& request) override;
 
 private:
     platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons) override;
@@ -145,6 +149,8 @@ private:
     std::deque<std::function<void()>> tasks_;
     std::map<int, std::deque<std::vector<Step>>> scripts_;
     std::deque<platform::MessageAnswer> answers_;
+    std::deque<std::optional<std::filesystem::path>> paths_;
+    std::vector<PathRequest> pathRequests_;
     std::vector<ShownMessage> messages_;
     std::vector<int> opened_;
     std::vector<ClosedDialog> closed_;

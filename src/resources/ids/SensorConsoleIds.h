@@ -20,6 +20,10 @@ enum Command : int {
     kExit = 32803,
     kHelp = 32806,
     kAbout = 32807,
+    // Added beside the original menu, in a range of their own.
+    kStartReadingsLog = 32840,
+    kStopReadingsLog = 32841,
+    kSaveGraph = 32842,
 };
 
 enum Control : int {

@@ -1,0 +1,42 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kalvio::readings {
+
+// The readings files of one console in one folder, a file a day: <stem>-<day>.csv.
+// Each line goes to the file in one write, so another program reading the file, a
+// crash or a kill sees whole lines only; a line torn by a full disk is cut off when
+// the file is opened again. A new file starts with the byte-order mark and the header.
+class DailyCsvFile {
+public:
+    DailyCsvFile(std::filesystem::path folder, std::string stem, std::string header);
+    ~DailyCsvFile();
+    DailyCsvFile(const DailyCsvFile&) = delete;
+    DailyCsvFile& operator=(const DailyCsvFile&) = delete;
+
+    // Makes the file of `day` the open one (a no-op when it already is). 0, else errno.
+    int Open(const std::string& day);
+    // Opens the file of `day` when needed, then appends `line` (ending in a line
+    // break). 0, else errno; ENOENT also when the file was removed while open.
+    int Append(const std::string& day, std::string_view line);
+
+    std::filesystem::path PathOf(const std::string& day) const;
+    // The open file, or the one that failed to open or to take a line.
+    const std::filesystem::path& CurrentPath() const { return current_; }
+
+private:
+    void CloseFile();
+    // Cuts a last line that has no line break; a file left with nothing gets a header anew.
+    int CutTornTail();
+
+    const std::filesystem::path folder_;
+    const std::string stem_;
+    const std::string header_;
+    std::string day_;
+    std::filesystem::path current_;
+    int fd_ = -1;
+};
+
+}  // namespace kalvio::readings
