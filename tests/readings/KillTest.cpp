@@ -50,13 +50,14 @@ TEST_F(KilledWhileLogging, LeavesTheHeaderAndWholeRowsOnly) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayUs(0, 3000);
     for (int kill = 0; kill < kKills; ++kill) {
-        const auto before = SizeOf(file);
+        // Past the header, and past what earlier children wrote.
+        const auto before = std::max<std::uintmax_t>(SizeOf(file), std::string(readings::csv_text::kByteOrderMark).size() + header.size());
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) LogUntilKilled(folder);
         // Killed only once it is writing rows, at a moment the test cannot choose.
         const auto giveUp = std::chrono::steady_clock::now() + 30s;
-        while (SizeOf(file) <= before + header.size() && std::chrono::steady_clock::now() < giveUp)
+        while (SizeOf(file) <= before && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(200us);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
