@@ -17,6 +17,7 @@ constexpr const char* kHelp =
     "  concentration PERCENT       a constant concentration\n"
     "  profile constant V | ramp FROM TO SECONDS | sine MEAN AMPLITUDE SECONDS | steps SECONDS V1 V2 ...\n"
     "  state auto | WORD           report WORD as the state word, or derive it again\n"
+    "  adc hold | follow           hold the ADC codes where they are, or let them settle again\n"
     "  fault none | silent | badcrc | exception CODE | slow MS | split PIECES GAP_MS |\n"
     "        wrongaddr ADDRESS | garbage BYTES | drop | hold   [every N]\n"
     "  fault clear KIND            ends one fault\n"
@@ -122,6 +123,10 @@ std::string Simulator::ControlUnit(SensorUnit& unit, const std::vector<std::stri
         else if (WordArg(words[1], value)) unit.ForceStateWord(value);
         else return Error("state auto | WORD");
         unit.Update(now);
+        return "ok";
+    }
+    if (verb == "adc" && words.size() == 2 && (words[1] == "hold" || words[1] == "follow")) {
+        unit.HoldAdc(words[1] == "hold", now);
         return "ok";
     }
     if (verb == "fault") return ControlFaults(unit.faults, words);

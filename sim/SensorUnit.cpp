@@ -74,6 +74,11 @@ void SensorUnit::LoadStored(const Registers& stored, double now) {
     Update(now);
 }
 
+void SensorUnit::HoldAdc(bool hold, double now) {
+    Update(now);
+    adcHeld_ = hold;
+}
+
 bool SensorUnit::TakeStoredFlag() { return std::exchange(storedFlag_, false); }
 
 void SensorUnit::SetProfile(const Profile& profile, double now) {
@@ -112,7 +117,7 @@ void SensorUnit::Update(double now) {
     const double c = profile_.At(now - profileStart_);
     const double dt = std::max(now - lastUpdate_, 0.0);
     lastUpdate_ = std::max(now, lastUpdate_);
-    const double follow = 1.0 - std::exp(-dt / kSettleSeconds);
+    const double follow = adcHeld_ ? 0.0 : 1.0 - std::exp(-dt / kSettleSeconds);
     for (int ch = 0; ch < 2; ++ch) adc_[ch] += (TargetCode(ch, c) - adc_[ch]) * follow;
 
     registers_[kConcentration] = ToWord(c * 100.0);
@@ -278,6 +283,7 @@ std::string SensorUnit::Status() const {
         << registers_[kAdcCode2] << ", dac " << registers_[kDacCode] << ", state " << registers_[kStateWord]
         << ", last command: " << lastCommand_;
     if (!faults.Empty()) out << ", faults: " << faults.Describe();
+    if (adcHeld_) out << ", adc held";
     if (writeOpen_) out << ", write open";
     if (dacTestSince_) out << ", DAC test at " << registers_[kDacTestOutput] << " %";
     if (outputTestStep_ >= 0) out << ", output test: " << kOutputs[outputTestStep_] << " on";

@@ -40,6 +40,9 @@ public:
     const Profile& CurrentProfile() const { return profile_; }
     // A state word to report instead of the one the unit derives; nothing restores it.
     void ForceStateWord(std::optional<std::uint16_t> word) { forcedState_ = word; }
+    // Holds the ADC codes where they are (a settled reading), or lets them follow the
+    // concentration again.
+    void HoldAdc(bool hold, double now);
 
     // The non-volatile memory: what command 3 stored, loaded again at start.
     const Registers& Stored() const { return stored_; }
@@ -70,6 +73,7 @@ private:
     double profileStart_ = 0.0;
     double lastUpdate_ = 0.0;
     double adc_[2] = {0.0, 0.0};
+    bool adcHeld_ = false;
     std::optional<std::uint16_t> forcedState_;
     std::optional<int> pendingAddress_;  // takes effect when the write bracket ends
     bool writeOpen_ = false;             // between command 1 and the end of its bracket

@@ -13,8 +13,10 @@
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
+#include "service/Bc25Dlg.h"
 #include "service/CalibDAC.h"
 #include "service/InstalLevel.h"
+#include "service/StartCalbADC.h"
 #include "service/TestDAC.h"
 #include "service/TestDacDEKTA05.h"
 #include "service/TestDiskOut.h"
@@ -47,6 +49,17 @@ void LendIndicatorOptions(indicator::IndicatorDialogs& dialogs) {
     dialogs.defaults = [](link::CConnect* link) { return options::COptionsDefault(link).RunModal(); };
 }
 
+// The address dialog of the new unit the indicator unit found at 25.
+void LendNewUnitAddress(indicator::IndicatorDialogs& dialogs) {
+    dialogs.newUnitAddress = [](link::CConnect* link, int foundAddress, const std::function<int(int)>& selectUnit) {
+        service::CBc25Dlg dialog;
+        dialog.link = link;
+        dialog.currentAddress = foundAddress;
+        dialog.selectUnit = selectUnit;
+        dialog.RunModal();
+    };
+}
+
 template <class DialogClass>
 void RunWithLink(link::CConnect* link) {
     DialogClass dialog;
@@ -57,6 +70,12 @@ void RunWithLink(link::CConnect* link) {
 // The service procedures the sensor console opens, whatever way it reaches its unit.
 void LendServiceProcedures(sensor::SensorServiceDialogs& services) {
     services.thresholds = RunWithLink<service::CInstalLevel>;
+    services.adcCalibration = [](link::CConnect* link, sensor::SensorPolling& polling) {
+        service::CStartCalbADC wizard;
+        wizard.link = link;
+        wizard.stopPolling = [&polling] { return polling.Stop(); };
+        wizard.RunModal();
+    };
     services.dacCalibration = RunWithLink<service::CCalibDAC>;
     services.dacPercentTest = RunWithLink<service::CTestDAC>;
     services.dacCurrentTest = RunWithLink<service::CTestDacDekta05>;
@@ -77,6 +96,7 @@ CKalvioApp::Consoles AvailableConsoles() {
     LendShellCommands(indicator::Dialogs());
     LendDeviceDialogs(indicator::Dialogs());
     LendIndicatorOptions(indicator::Dialogs());
+    LendNewUnitAddress(indicator::Dialogs());
     indicator::Dialogs().notAvailable = [] { platform::ShowMessage(CKalvioApp::kNotAvailable); };
     CKalvioApp::Consoles consoles;
     consoles.indicator = [] {

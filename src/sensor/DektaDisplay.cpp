@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 
+#include "model/CodeText.h"
 #include "model/ConcentrationText.h"
 #include "model/Decode.h"
 #include "resources/ids/SensorConsoleIds.h"
@@ -27,12 +27,6 @@ constexpr std::array<const char*, reg::kStateBitCount> kBitTexts = {
 
 }  // namespace
 
-std::string HexCode(std::uint16_t code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(code));
-    return text;
-}
-
 std::string StateLine(float concentration, int threshold1, int threshold2, std::uint16_t stateWord) {
     std::string line;
     int items = 0;
@@ -55,9 +49,9 @@ std::vector<FieldText> SnapshotFields(const kalvio::model::PollSnapshot& s) {
         {ids::sensor_console::kThreshold1Field, std::to_string(s.threshold1)},
         {ids::sensor_console::kThreshold2Field, std::to_string(s.threshold2)},
         {ids::sensor_console::kConcentrationField, kalvio::model::ConcentrationText(s.concentration)},
-        {ids::sensor_console::kAdc1HexField, HexCode(s.adcCode1)},
-        {ids::sensor_console::kAdc2HexField, HexCode(s.adcCode2)},
-        {ids::sensor_console::kDacHexField, HexCode(s.dacCode)},
+        {ids::sensor_console::kAdc1HexField, kalvio::model::HexCode(s.adcCode1)},
+        {ids::sensor_console::kAdc2HexField, kalvio::model::HexCode(s.adcCode2)},
+        {ids::sensor_console::kDacHexField, kalvio::model::HexCode(s.dacCode)},
         {ids::sensor_console::kAdc1DecField, std::to_string(s.adcCode1)},
         {ids::sensor_console::kAdc2DecField, std::to_string(s.adcCode2)},
         {ids::sensor_console::kDacDecField, std::to_string(s.dacCode)},

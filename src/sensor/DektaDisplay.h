@@ -22,8 +22,6 @@ struct FieldText {
     friend bool operator==(const FieldText&, const FieldText&) = default;
 };
 
-// A code in lower-case hexadecimal without prefix or leading zeros.
-std::string HexCode(std::uint16_t code);
 // The state line from one snapshot's concentration, thresholds and state word.
 std::string StateLine(float concentration, int threshold1, int threshold2, std::uint16_t stateWord);
 // Every value field and the state line, in the order they are set.

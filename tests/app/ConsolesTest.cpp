@@ -5,10 +5,12 @@
 #include "app/Help.h"
 #include "indicator/IndicatorDialogs.h"
 #include "link/UnitModes.h"
+#include "sensor/SensorPolling.h"
 #include "sensor/ServiceDialogs.h"
 #include "platform/ui/ScriptedBackend.h"
 #include "resources/Resources.h"
 #include "RecordingOpener.h"
+#include "resources/ids/AdcWizardIds.h"
 #include "resources/ids/DacCalibrationIds.h"
 #include "resources/ids/DacCurrentTestIds.h"
 #include "resources/ids/DiscreteOutputTestIds.h"
@@ -74,14 +76,17 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     backend.OnOpen(ids::dac_current_test::kTemplate, {script::Escape()});
     backend.OnOpen(ids::dac_percent_test::kTemplate, {script::Escape()});
     backend.OnOpen(ids::dac_calibration::kTemplate, {script::Escape()});
+    backend.OnOpen(ids::adc_wizard::kTemplate, {script::Escape()});
+    sensor::SensorPolling polling(link::kDirectMode, [](const sensor::PollEvent&) {});
     services.thresholds(nullptr);
     services.outputTest(nullptr, link::kDirectMode);
     services.dacCurrentTest(nullptr);
     services.dacPercentTest(nullptr);
     services.dacCalibration(nullptr);
+    services.adcCalibration(nullptr, polling);
     EXPECT_EQ(backend.Opened(), (std::vector<int>{ids::thresholds::kTemplate, ids::discrete_output_test::kTemplate,
                                                   ids::dac_current_test::kTemplate, ids::dac_percent_test::kTemplate,
-                                                  ids::dac_calibration::kTemplate}));
+                                                  ids::dac_calibration::kTemplate, ids::adc_wizard::kTemplate}));
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());
 }

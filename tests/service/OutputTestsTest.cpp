@@ -113,12 +113,22 @@ protected:
     void SetUp() override { Connect(GetParam()); }
 };
 
+// How many reads a run of ticks makes depends on the line (a slow reply is retried), so
+// the traffic is checked by its parts: the start once, reads only, the end.
 TEST_P(DacPercent, StartsOnceShowsTheOutputAndEndsOnExit) {
+    std::string shown;
     backend.OnOpen(percent::kTemplate,
                    {script::Click(percent::kTest), TickUntilReads(1), script::Click(percent::kTest), TickUntilReads(2),
-                    script::Click(percent::kExit)});
+                    script::Do([&](ui::Dialog& d) { shown = d.Text(percent::kPercent); }), script::Click(percent::kExit)});
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Traffic(), Expected({Command(1), Command(30), kReadOutput, kReadOutput, Command(31), Command(2)}));
+    const auto t = Traffic();
+    ASSERT_GE(t.size(), 6u);
+    const std::vector<Seen> start(t.begin(), t.begin() + 2), reads(t.begin() + 2, t.end() - 2), end(t.end() - 2, t.end());
+    EXPECT_EQ(start, Expected({Command(1), Command(30)}));
+    EXPECT_EQ(reads, std::vector<Seen>(reads.size(), Expected({kReadOutput})[0]));
+    EXPECT_EQ(end, Expected({Command(31), Command(2)}));
+    // The unit's sweep shows in steps of 5 % of scale.
+    EXPECT_EQ(std::stoi(shown) % 5, 0) << shown;
 }
 
 TEST_P(DacPercent, EscapeLeavesWithoutEndingTheTest) {

@@ -207,6 +207,19 @@ TEST(SensorLive, AdcCodesSettleOnTheCalibratedCode) {
     EXPECT_EQ(unit.Register(sensor::kConcentration), 2500);
 }
 
+TEST(SensorLive, HeldAdcCodesStayUntilTheyFollowAgain) {
+    SensorUnit unit(1);
+    const auto at = [&](double t) { return unit.Handle(Read(sensor::kAdcCode1, 2), t).values; };
+    unit.HoldAdc(true, 0.0);
+    unit.SetRegister(sensor::kAdcCode1, 1234, 0.0);
+    unit.SetProfile(Profile::MakeConstant(25.0), 0.0);
+    const auto held = at(0.0);
+    EXPECT_EQ(held[0], 1234);
+    EXPECT_EQ(at(10.0), held);
+    unit.HoldAdc(false, 10.0);
+    EXPECT_NEAR(at(20.0)[0], 16500, 1);
+}
+
 struct ProfileCase {
     const char* text;
     double seconds;
