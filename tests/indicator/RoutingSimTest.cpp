@@ -102,7 +102,9 @@ class Refusals : public IndicatorConsoleTest, public ::testing::WithParamInterfa
 TEST_P(Refusals, OpenNoSensorConsoleAndRouteNothing) {
     const auto c = GetParam();
     Serve({5, 7}, false);
-    if (*c.command) ASSERT_EQ(unit->Control(c.command).rfind("ok", 0), 0u);
+    if (*c.command) {
+        ASSERT_EQ(unit->Control(c.command).rfind("ok", 0), 0u);
+    }
     ASSERT_EQ(unit->Control("scan").rfind("ok", 0), 0u);
     backend.OnOpen(console_ids::kTemplate, {script::Menu(console_ids::kStart), WaitForCycles(1),
                                             script::DoubleClickControl(console_ids::Cell(c.cell).frame),
