@@ -14,9 +14,21 @@ public:
     virtual MessageAnswer Show(const std::string& text, MessageButtons buttons) = 0;
 };
 
+// Told when a message box asked on its thread opens and when it is answered: the time
+// between is the user's, not the asking thread's own.
+class AnswerWaitObserver {
+public:
+    virtual ~AnswerWaitObserver() = default;
+    virtual void AnswerWaitStarted() = 0;
+    virtual void AnswerWaitEnded() = 0;
+};
+
 MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok);
 
 // Installs a process-wide sink; nullptr restores the default (stderr, answers OK).
 MessageSink* InstallMessageSink(MessageSink* sink);
+
+// Installs the calling thread's observer of its own message boxes; returns the previous.
+AnswerWaitObserver* ObserveAnswerWaits(AnswerWaitObserver* observer);
 
 }  // namespace kalvio::platform

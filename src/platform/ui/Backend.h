@@ -12,6 +12,9 @@ namespace kalvio::ui {
 
 class Dialog;
 
+// A wait's bound where only its condition ends it (a year: far from any overflow).
+inline constexpr std::chrono::milliseconds kNoBound = std::chrono::hours(24 * 365);
+
 // What the user is asked to pick: a folder, or the name of a file to write.
 struct PathRequest {
     enum class Kind { Folder, SaveFile };

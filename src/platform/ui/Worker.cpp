@@ -1,13 +1,32 @@
 #include "platform/ui/Worker.h"
 
-#include "platform/MessageSink.h"
 #include "platform/Trace.h"
 #include "platform/ui/Backend.h"
 
 namespace kalvio::ui {
 
+using Clock = std::chrono::steady_clock;
+
+void Worker::AnswerTime::AnswerWaitStarted() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    openSince_ = Clock::now();
+}
+
+void Worker::AnswerTime::AnswerWaitEnded() {
+    std::lock_guard lock(mutex_);
+    if (open_) answered_ += Clock::now() - openSince_;
+    open_ = false;
+}
+
+Clock::duration Worker::AnswerTime::Until(Clock::time_point now) const {
+    std::lock_guard lock(mutex_);
+    return answered_ + (open_ && now > openSince_ ? now - openSince_ : Clock::duration{});
+}
+
 Worker::~Worker() {
     ClearRunFlag();
+    if (Active()) CurrentBackend().WaitServing([this] { return finished_.load(); }, kNoBound);
     Join();
 }
 
@@ -21,7 +40,9 @@ bool Worker::Start(Body body) {
     runFlag_.store(true);
     finished_.store(false);
     thread_ = std::thread([this, body = std::move(body)] {
+        platform::ObserveAnswerWaits(&answerTime_);
         body(runFlag_);
+        platform::ObserveAnswerWaits(nullptr);
         runFlag_.store(false);
         finished_.store(true);
     });
@@ -39,7 +60,14 @@ bool Worker::Await() {
         return true;
     }
     ++waits_;
-    const bool ended = CurrentBackend().WaitServing([this] { return finished_.load(); }, bound_);
+    const Clock::time_point start = Clock::now();
+    const Clock::duration answeredBefore = answerTime_.Until(start);
+    const auto overBound = [&] {
+        const Clock::time_point now = Clock::now();
+        return (now - start) - (answerTime_.Until(now) - answeredBefore) >= bound_;
+    };
+    CurrentBackend().WaitServing([&] { return finished_.load() || overBound(); }, kNoBound);
+    const bool ended = finished_.load();
     --waits_;
     if (!ended) {
         platform::Trace("worker: still running after its bound");

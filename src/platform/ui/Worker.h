@@ -2,7 +2,10 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
+
+#include "platform/MessageSink.h"
 
 namespace kalvio::ui {
 
@@ -23,7 +26,8 @@ namespace kalvio::ui {
 // Waiting always serves the window (the worker's message boxes and control updates go
 // on); a wait that outlasts the bound shows kStuckMessage once, returns false and leaves
 // the window alive; the thread stays owned, and the next Stop, Await or Start waits
-// for it again.
+// for it again. The bound counts the worker's own time only: while one of its message
+// boxes waits for the user, the worker is not stuck.
 class Worker {
 public:
     using Body = std::function<void(const std::atomic<bool>& runFlag)>;
@@ -36,8 +40,9 @@ public:
     explicit Worker(std::chrono::milliseconds bound = kDefaultBound) : bound_(bound) {}
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
-    // Clears the flag and joins without a bound: the body may use its owner, which is
-    // going away. Owners stop their workers before that.
+    // Clears the flag and waits without a bound, still serving the window, so a message
+    // box the body asks for on its way out is shown and the body can end: the body may
+    // use its owner, which is going away. Owners stop their workers before that.
     ~Worker();
 
     // Sets the run flag, then runs `body` on a new thread. A previous worker still
@@ -61,9 +66,25 @@ public:
     bool Await();
 
 private:
+    // The time the body has spent waiting for answers to its message boxes.
+    class AnswerTime : public platform::AnswerWaitObserver {
+    public:
+        void AnswerWaitStarted() override;
+        void AnswerWaitEnded() override;
+        // All of it up to `now`, an open box included.
+        std::chrono::steady_clock::duration Until(std::chrono::steady_clock::time_point now) const;
+
+    private:
+        mutable std::mutex mutex_;
+        std::chrono::steady_clock::duration answered_{};
+        std::chrono::steady_clock::time_point openSince_{};
+        bool open_ = false;
+    };
+
     void Join();
 
     const std::chrono::milliseconds bound_;
+    AnswerTime answerTime_;
     std::thread thread_;
     int waits_ = 0;
     std::atomic<bool> runFlag_{false};
