@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "QtDriver.h"
+#include "QtUser.h"
 #include "SampleDialogs.h"
 #include "platform/MessageSink.h"
 #include "platform/qt/ImageArea.h"
@@ -285,6 +286,82 @@ TEST_F(QtRendererTest, NoWorkerStartsWhileAStopWaits) {
     EXPECT_FALSE(worker.Active());
 }
 
+// The engineer reads the worker's box for longer than the worker's bound: the worker
+// was waiting for the user, not stuck.
+TEST_F(QtRendererTest, AWorkersOpenBoxDoesNotCountAgainstItsBound) {
+    Panel panel;
+    ui::Worker worker(100ms);
+    BoxAnswerer answerer(400ms);
+    bool finished = false;
+    WhenOpen(backend, [&](qt::DialogWindow&) {
+        worker.Start([](const std::atomic<bool>&) {
+            platform::ShowMessage("Устройство не подключено");
+            std::this_thread::sleep_for(20ms);
+        });
+        finished = worker.Await();
+        panel.EndDialog(0);
+    });
+    panel.RunModal();
+    EXPECT_TRUE(finished);
+    EXPECT_THAT(answerer.texts, ElementsAre("Устройство не подключено"));
+}
+
+// A worker's own time still counts: one that never ends is reported once its own time,
+// box excluded, has passed the bound.
+TEST_F(QtRendererTest, AWorkerStuckAfterItsBoxIsStillReported) {
+    Panel panel;
+    ui::Worker worker(150ms);
+    BoxAnswerer answerer(300ms);
+    std::atomic<bool> release{false};
+    bool finished = true;
+    WhenOpen(backend, [&](qt::DialogWindow&) {
+        worker.Start([&](const std::atomic<bool>&) {
+            platform::ShowMessage("Устройство не подключено");
+            while (!release) std::this_thread::sleep_for(1ms);
+        });
+        finished = worker.Await();
+        release = true;
+        worker.Await();
+        panel.EndDialog(0);
+    });
+    panel.RunModal();
+    EXPECT_FALSE(finished);
+    EXPECT_THAT(answerer.texts, ElementsAre("Устройство не подключено", ui::Worker::kStuckMessage));
+}
+
+// The window closes while its worker is about to report a second failure: the worker's
+// owner goes away, and its box is still shown and answered so that the worker can end.
+TEST_F(QtRendererTest, ADialogClosedWhileItsWorkerReportsASecondFailureEnds) {
+    class Reporting : public ui::Dialog {
+    public:
+        Reporting() : Dialog(PanelTemplate()) {}
+        std::atomic<bool> firstAnswered{false};
+
+    protected:
+        void OnInitDialog() override {
+            worker_.Start([this](const std::atomic<bool>& run) {
+                platform::ShowMessage("Устройство не подключено");
+                firstAnswered = true;
+                while (run) std::this_thread::sleep_for(1ms);
+                platform::ShowMessage("Связь с устройством потеряна");
+            });
+        }
+
+    private:
+        ui::Worker worker_;
+    };
+    BoxAnswerer answerer;
+    {
+        Reporting dialog;
+        WhenOpen(backend, [&](qt::DialogWindow&) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.firstAnswered.load(); }, 5000));
+            dialog.EndDialog(0);
+        });
+        dialog.RunModal();
+    }
+    EXPECT_THAT(answerer.texts, ElementsAre("Устройство не подключено", "Связь с устройством потеряна"));
+}
+
 TEST_F(QtRendererTest, AnEndFromAWorkerClosesTheWindow) {
     Panel panel;
     ui::Worker worker;
@@ -297,26 +374,48 @@ TEST_F(QtRendererTest, AnEndFromAWorkerClosesTheWindow) {
     EXPECT_EQ(panel.RunModal(), 1);
 }
 
-// A dialog that puts the keyboard focus into a field whenever it repaints.
-TEST_F(QtRendererTest, RepaintsReachTheHandler) {
+// A dialog that puts the keyboard focus into its first field whenever it repaints, and
+// refuses "Чтение" with a message box: typing elsewhere and clicking stay where the user
+// put them, and the refusal brings the focus back.
+TEST_F(QtRendererTest, FocusMovesOnOpenAndAfterABoxNeverWhileTyping) {
     class Focusing : public ui::Dialog {
     public:
         Focusing() : Dialog(PanelTemplate()) {}
+        int reads = 0;
 
     protected:
-        void OnPaint() override { SetFocus(kName); }
+        void OnPaint() override { SetFocus(kCount); }
+        void OnCommand(int id) override {
+            if (id != kRead) return;
+            ++reads;
+            platform::ShowMessage("Неверное значение");
+        }
     } dialog;
-    bool focused = false;
+    bool openedInCount = false, typedStays = false, backInCount = false;
     WhenOpen(backend, [&](qt::DialogWindow& window) {
         window.activateWindow();
-        window.ControlWidget(kCount)->setFocus();
-        window.ClientArea()->update();
-        focused = QTest::qWaitFor([&] { return window.ControlWidget(kName)->hasFocus(); }, 5000);
+        openedInCount = QTest::qWaitFor([&] { return window.ControlWidget(kCount)->hasFocus(); }, 5000);
+        QWidget* name = window.ControlWidget(kName);
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClicks(name, "abc");
+        // Everything typing and clicking caused has been painted and handled.
+        QTest::qWait(100);
+        typedStays = name->hasFocus();
+        WhenModal([](QWidget& box) { QTest::keyClick(&box, Qt::Key_Return); });
+        QTest::mouseClick(window.ControlWidget(kRead), Qt::LeftButton);
+        // What a window manager does once the box has gone.
+        window.activateWindow();
+        backInCount = QTest::qWaitFor([&] { return window.ControlWidget(kCount)->hasFocus(); }, 5000);
         dialog.EndDialog(0);
     });
     dialog.RunModal();
-    EXPECT_TRUE(focused);
-    EXPECT_EQ(dialog.Focus(), kName);
+    EXPECT_TRUE(openedInCount);
+    EXPECT_TRUE(typedStays);
+    EXPECT_EQ(dialog.Text(kName), "abc");
+    EXPECT_EQ(dialog.Text(kCount), "10");
+    EXPECT_EQ(dialog.reads, 1);
+    EXPECT_TRUE(backInCount);
+    EXPECT_EQ(dialog.Focus(), kCount);
 }
 
 TEST_F(QtRendererTest, ADialogEndedWhileOpeningReturnsAtOnce) {

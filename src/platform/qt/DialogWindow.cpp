@@ -19,7 +19,8 @@
 namespace kalvio::qt {
 namespace {
 
-// The client area: reports double-clicks no control took, and repaints to the handler.
+// The client area: reports double-clicks no control took. Its paints are not the
+// dialog's repaints: child edits and clicks cause them.
 class ClientWidget : public QWidget {
 public:
     ClientWidget(ui::Dialog& dialog, std::function<void()> afterInput, QWidget* parent)
@@ -32,26 +33,10 @@ protected:
         dialog_.DeliverDoubleClick(at.x(), at.y());
         afterInput_();
     }
-    void paintEvent(QPaintEvent*) override {
-        // The handler may change controls; let it run after painting, once per burst.
-        if (paintQueued_) return;
-        paintQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                paintQueued_ = false;
-                if (!dialog_.Ended()) {
-                    dialog_.DeliverPaint();
-                    afterInput_();
-                }
-            },
-            Qt::QueuedConnection);
-    }
 
 private:
     ui::Dialog& dialog_;
     std::function<void()> afterInput_;
-    bool paintQueued_ = false;
 };
 
 Qt::WindowFlags FlagsOf(const ui::DialogTemplate& t) {
@@ -127,7 +112,7 @@ void DialogWindow::ApplyClientSize() {
 }
 
 void DialogWindow::ApplyPlacement() {
-    // Only a real move raises: a raise may repaint, and each paint places the window again.
+    // Only a real move raises.
     const ui::Point at = dialog_.WindowPosition();
     if (pos() == QPoint(at.x, at.y)) return;
     move(at.x, at.y);
@@ -255,6 +240,12 @@ void DialogWindow::Sync() {
     if (changes.timers) ApplyTimers();
     if (changes.focus) ApplyFocus();
     if (dialog_.Ended() && isVisible()) done(dialog_.Result());
+}
+
+void DialogWindow::Repaint() {
+    if (dialog_.Ended()) return;
+    dialog_.DeliverPaint();
+    Sync();
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {

@@ -30,6 +30,8 @@ public:
     QMenuBar* MenuBar() const { return menuBar_; }
     // Applies every pending model change now.
     void Sync();
+    // The dialog's repaint: a message box over it has closed.
+    void Repaint();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -81,7 +81,11 @@ MessageAnswer QtBackend::ShowHere(const std::string& text, MessageButtons button
                     okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(okCancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    const MessageAnswer answer = box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    // The window the box covered repaints once the handler that asked for it has returned.
+    if (DialogWindow* uncovered = TopWindow())
+        QMetaObject::invokeMethod(uncovered, [uncovered] { uncovered->Repaint(); }, Qt::QueuedConnection);
+    return answer;
 }
 
 MessageAnswer QtBackend::Show(const std::string& text, MessageButtons buttons) {

@@ -80,7 +80,9 @@ protected:
     // A left double-click in the client area that no control took, client pixels.
     virtual void OnDoubleClick(int /*x*/, int /*y*/) {}
     virtual void OnScroll(int /*id*/, ScrollRequest /*request*/, int /*thumbPosition*/) {}
-    // The window repaints (after opening, and whenever the platform repaints it).
+    // The window repaints: when it opens, and when a message box that covered it closes
+    // (once the handler that asked for the box has returned). Never while the user types
+    // or clicks, so a handler may put the focus into a field here.
     virtual void OnPaint() {}
 
 private:

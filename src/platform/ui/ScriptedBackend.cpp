@@ -121,7 +121,18 @@ bool ScriptedBackend::ServeOnce(std::chrono::milliseconds wait) {
         tasks_.pop_front();
     }
     task();
+    RepaintAfterBox();
     return true;
+}
+
+void ScriptedBackend::RepaintAfterBox() {
+    Dialog* uncovered = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (!std::exchange(boxClosed_, false) || open_.empty()) return;
+        uncovered = open_.back();
+    }
+    if (!uncovered->Ended()) uncovered->DeliverPaint();
 }
 
 bool ScriptedBackend::WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) {
@@ -161,6 +172,7 @@ int ScriptedBackend::RunModal(Dialog& dialog) {
         while (ServeOnce(0ms)) {
         }
         steps[done](run);
+        RepaintAfterBox();
     }
     if (done < steps.size())
         RecordError(name + " ended with " + std::to_string(steps.size() - done) + " script steps left");
@@ -196,6 +208,8 @@ MessageAnswer ScriptedBackend::Answer(const std::string& text, MessageButtons bu
     // A box with only OK can answer nothing else.
     if (buttons == MessageButtons::Ok) shown.answer = MessageAnswer::Ok;
     messages_.push_back(shown);
+    // The box covered the innermost dialog, which repaints when it closes.
+    if (std::this_thread::get_id() == windowThread_ && !open_.empty()) boxClosed_ = true;
     return shown.answer;
 }
 

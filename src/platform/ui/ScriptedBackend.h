@@ -139,6 +139,8 @@ private:
     platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons) override;
     platform::MessageAnswer Answer(const std::string& text, platform::MessageButtons buttons, std::thread::id asker);
     bool ServeOnce(std::chrono::milliseconds wait);
+    // From the window thread, once the handler or task that showed a box has returned.
+    void RepaintAfterBox();
 
     const bool installed_;
     Backend* previousBackend_ = nullptr;
@@ -157,6 +159,7 @@ private:
     std::vector<std::string> errors_;
     std::vector<Dialog*> open_;
     std::thread::id windowThread_;
+    bool boxClosed_ = false;
     BaseUnits units_;
     std::chrono::milliseconds idleBound_{std::chrono::seconds(5)};
     std::chrono::milliseconds messageBound_{std::chrono::seconds(10)};
