@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <limits>
 #include <vector>
 
 #include "link/ConnectionSettings.h"
@@ -139,6 +140,10 @@ std::optional<int> ParseNewPassword(std::string_view text) {
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    // The field reads an empty or non-numeric entry as 0 and saturates longer numbers at
+    // the int limits: such passwords would open for what was never typed.
+    if (value == 0 || value == std::numeric_limits<int>::max() || value == std::numeric_limits<int>::min())
+        return std::nullopt;
     return value;
 }
 

@@ -28,8 +28,10 @@ std::optional<std::string> HashAdjustmentPassword(int password);
 // Whether `password` is the one `stored` was made from; false for a malformed record.
 bool StoredPasswordMatches(const std::string& stored, int password);
 
-// A whole new password as typed on a command line: optional sign and digits only,
-// within the int range; surrounding blanks are ignored.
+// A whole new password as typed on a command line: optional sign and digits only;
+// surrounding blanks are ignored. Only numbers the password field can match exactly:
+// not 0 (what an empty field reads as) and not the int limits (where longer numbers
+// saturate).
 std::optional<int> ParseNewPassword(std::string_view text);
 
 }  // namespace kalvio::service

@@ -8,7 +8,8 @@
 int main(int argc, char** argv) {
     if (argc > 1) {
         std::cerr << "usage: " << argv[0] << " < file-with-new-password\n"
-                  << "Reads the new adjustment-mode password (a whole number) from standard input.\n";
+                  << "Reads the new adjustment-mode password (a whole number other than 0, from -2147483647 to "
+                     "2147483646) from standard input.\n";
         return 2;
     }
     std::string line;
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     }
     const auto password = kalvio::service::ParseNewPassword(line);
     if (!password) {
-        std::cerr << "kalvio-passwd: the password must be a whole number\n";
+        std::cerr << "kalvio-passwd: the password must be a whole number other than 0, from -2147483647 to "
+                     "2147483646\n";
         return 2;
     }
     if (const auto result = kalvio::service::StoreAdjustmentPassword(*password); !result) {

@@ -122,13 +122,16 @@ TEST_F(PasswordFixture, FileWithoutARecordOpensWithTheDefault) {
     EXPECT_TRUE(AdjustmentPasswordMatches("572"));
 }
 
-TEST(NewPassword, MustBeAWholeNumber) {
+TEST(NewPassword, MustBeAWholeNumberThatOnlyItsOwnTypingMatches) {
     struct Case {
         const char* text;
         std::optional<int> value;
     };
-    for (const Case c : {Case{"572", 572}, {" 1234\n", 1234}, {"+7", 7}, {"-15", -15}, {"0", 0},
-                         {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"", std::nullopt},
+    for (const Case c : {Case{"572", 572}, {" 1234\n", 1234}, {"+7", 7}, {"-15", -15},
+                         {"2147483646", 2147483646}, {"-2147483647", -2147483647},
+                         // what an empty field or a longer typed number would match
+                         {"0", std::nullopt}, {"-0", std::nullopt}, {"2147483647", std::nullopt},
+                         {"-2147483648", std::nullopt}, {"2147483648", std::nullopt}, {"", std::nullopt},
                          {"12a", std::nullopt}, {"a12", std::nullopt}, {"+-3", std::nullopt}, {"1 2", std::nullopt}})
         EXPECT_EQ(ParseNewPassword(c.text), c.value) << '"' << c.text << '"';
 }
@@ -139,8 +142,11 @@ TEST_F(PasswordFixture, CommandLineToolSetsThePasswordFromStandardInput) {
     EXPECT_TRUE(AdjustmentPasswordMatches("4321"));
     EXPECT_FALSE(AdjustmentPasswordMatches("572"));
 
-    EXPECT_NE(std::system(("echo 43x1 | " + tool + " 2>/dev/null").c_str()), 0);
-    EXPECT_TRUE(AdjustmentPasswordMatches("4321"));
+    for (const char* refused : {"43x1", "0", "2147483647"}) {
+        EXPECT_NE(std::system(("echo " + std::string(refused) + " | " + tool + " 2>/dev/null").c_str()), 0) << refused;
+        EXPECT_TRUE(AdjustmentPasswordMatches("4321")) << refused;
+        EXPECT_FALSE(AdjustmentPasswordMatches("")) << refused;
+    }
 }
 
 TEST_F(PasswordFixture, CommandLineToolSaysWhyItCouldNotStore) {
