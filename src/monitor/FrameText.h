@@ -7,9 +7,9 @@
 // written to a file alike.
 namespace kalvio::monitor {
 
-inline constexpr const char* kCrcError = "CRC error";
-inline constexpr const char* kNoAnswer = "no answer";
-inline constexpr const char* kLateReplyDropped = "late reply dropped";
+inline constexpr const char* kCrcError = "ошибка CRC";
+inline constexpr const char* kNoAnswer = "нет ответа";
+inline constexpr const char* kLateReplyDropped = "опоздавший ответ отброшен";
 
 // Local time of day with milliseconds: "14:03:07.250".
 std::string TimeText(const link::TrafficFrame& frame);

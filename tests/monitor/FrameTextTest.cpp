@@ -45,24 +45,24 @@ const Bytes kTcpReadRequest{0, 0, 0, 0, 0, 6, 1, 3, 0, 100, 0, 10};
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, FrameDecoding, ::testing::Values(
-    DecodeCase{{"RtuReadRequest"}, Made(Direction::Sent, Transport::Rtu, WithCrc({1, 3, 0, 0, 0, 10})), "unit 1, function 3, first 0, count 10"},
-    DecodeCase{{"RtuReadReply"}, Made(Direction::Received, Transport::Rtu, RtuReadReply(1, {7, 300})), "unit 1, function 3, values 7 300"},
+    DecodeCase{{"RtuReadRequest"}, Made(Direction::Sent, Transport::Rtu, WithCrc({1, 3, 0, 0, 0, 10})), "адрес 1, функция 3, регистр 0, количество 10"},
+    DecodeCase{{"RtuReadReply"}, Made(Direction::Received, Transport::Rtu, RtuReadReply(1, {7, 300})), "адрес 1, функция 3, значения 7 300"},
     DecodeCase{{"RtuWriteRequest"}, Made(Direction::Sent, Transport::Rtu, WithCrc({25, 16, 0, 22, 0, 2, 4, 0, 1, 0, 3})),
-               "unit 25, function 16, first 22, count 2, values 1 3"},
-    DecodeCase{{"RtuWriteEcho"}, Made(Direction::Received, Transport::Rtu, WithCrc({1, 16, 0, 22, 0, 2})), "unit 1, function 16, first 22, count 2"},
-    DecodeCase{{"RtuException"}, Made(Direction::Received, Transport::Rtu, RtuException(1, 3, 2)), "unit 1, function 3, exception code 2"},
-    DecodeCase{{"RtuBadCrc"}, Made(Direction::Received, Transport::Rtu, WithBadCrc({1, 3, 2, 0, 7})), "unit 1, CRC error"},
-    DecodeCase{{"RtuShort"}, Made(Direction::Received, Transport::Rtu, {1, 3}), "short frame"},
+               "адрес 25, функция 16, регистр 22, количество 2, значения 1 3"},
+    DecodeCase{{"RtuWriteEcho"}, Made(Direction::Received, Transport::Rtu, WithCrc({1, 16, 0, 22, 0, 2})), "адрес 1, функция 16, регистр 22, количество 2"},
+    DecodeCase{{"RtuException"}, Made(Direction::Received, Transport::Rtu, RtuException(1, 3, 2)), "адрес 1, функция 3, код исключения 2"},
+    DecodeCase{{"RtuBadCrc"}, Made(Direction::Received, Transport::Rtu, WithBadCrc({1, 3, 2, 0, 7})), "адрес 1, ошибка CRC"},
+    DecodeCase{{"RtuShort"}, Made(Direction::Received, Transport::Rtu, {1, 3}), "короткий кадр"},
     // A reply whose byte count promises more than came: only the values present.
-    DecodeCase{{"RtuReplyCutShort"}, Made(Direction::Received, Transport::Rtu, WithCrc({1, 3, 8, 0, 5})), "unit 1, function 3, values 5"},
-    DecodeCase{{"OtherFunction"}, Made(Direction::Sent, Transport::Rtu, WithCrc({1, 6, 0, 1, 0, 1})), "unit 1, function 6"},
-    DecodeCase{{"TcpReadRequest"}, Made(Direction::Sent, Transport::Tcp, kTcpReadRequest), "unit 1, function 3, first 100, count 10"},
-    DecodeCase{{"TcpReadReply"}, Made(Direction::Received, Transport::Tcp, TcpReadReply(1, {5})), "unit 1, function 3, values 5"},
-    DecodeCase{{"TcpException"}, Made(Direction::Received, Transport::Tcp, TcpReply({1, 0x90, 4})), "unit 1, function 16, exception code 4"},
-    DecodeCase{{"TcpHeaderOnly"}, Made(Direction::Received, Transport::Tcp, {0, 0, 0, 0, 0, 2, 1}), "short frame"},
-    DecodeCase{{"NoAnswer"}, EventOf(Event::NoAnswer), "no answer"},
-    DecodeCase{{"LateReply"}, EventOf(Event::LateReplyDropped, 7), "late reply dropped, 7 bytes"},
-    DecodeCase{{"LateReplyReconnected"}, EventOf(Event::LateReplyDropped), "late reply dropped"}),
+    DecodeCase{{"RtuReplyCutShort"}, Made(Direction::Received, Transport::Rtu, WithCrc({1, 3, 8, 0, 5})), "адрес 1, функция 3, значения 5"},
+    DecodeCase{{"OtherFunction"}, Made(Direction::Sent, Transport::Rtu, WithCrc({1, 6, 0, 1, 0, 1})), "адрес 1, функция 6"},
+    DecodeCase{{"TcpReadRequest"}, Made(Direction::Sent, Transport::Tcp, kTcpReadRequest), "адрес 1, функция 3, регистр 100, количество 10"},
+    DecodeCase{{"TcpReadReply"}, Made(Direction::Received, Transport::Tcp, TcpReadReply(1, {5})), "адрес 1, функция 3, значения 5"},
+    DecodeCase{{"TcpException"}, Made(Direction::Received, Transport::Tcp, TcpReply({1, 0x90, 4})), "адрес 1, функция 16, код исключения 4"},
+    DecodeCase{{"TcpHeaderOnly"}, Made(Direction::Received, Transport::Tcp, {0, 0, 0, 0, 0, 2, 1}), "короткий кадр"},
+    DecodeCase{{"NoAnswer"}, EventOf(Event::NoAnswer), "нет ответа"},
+    DecodeCase{{"LateReply"}, EventOf(Event::LateReplyDropped, 7), "опоздавший ответ отброшен, 7 байт"},
+    DecodeCase{{"LateReplyReconnected"}, EventOf(Event::LateReplyDropped), "опоздавший ответ отброшен"}),
     kCaseName);
 // clang-format on
 

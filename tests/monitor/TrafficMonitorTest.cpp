@@ -23,7 +23,7 @@ using namespace ids::traffic_monitor;
 namespace script = ui::script;
 
 enum Column { kTime, kDirection, kTransport, kBytes, kDecoded };
-const std::string kAsk = "unit 1, function 3, first 0, count 2";
+const std::string kAsk = "адрес 1, функция 3, регистр 0, количество 2";
 
 std::vector<std::string> ColumnOf(ui::Dialog& d, int column) {
     std::vector<std::string> out;
@@ -106,19 +106,19 @@ std::vector<std::string> FourTimes(const std::vector<std::string>& pair) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, MonitorShows, ::testing::Values(
     ExchangeCase{{"Rtu"}, false, std::nullopt, {"TX", "RX"}, {"RTU", "RTU"},
-                 {"01 03 00 00 00 02 C4 0B", "01 03 04 00 0B 00 0C 8B F4"}, {kAsk, "unit 1, function 3, values 11 12"}},
+                 {"01 03 00 00 00 02 C4 0B", "01 03 04 00 0B 00 0C 8B F4"}, {kAsk, "адрес 1, функция 3, значения 11 12"}},
     ExchangeCase{{"Tcp"}, true, std::nullopt, {"TX", "RX"}, {"TCP", "TCP"},
                  {"00 00 00 00 00 06 01 03 00 00 00 02", "00 00 00 00 00 07 01 03 04 00 0B 00 0C"},
-                 {kAsk, "unit 1, function 3, values 11 12"}},
+                 {kAsk, "адрес 1, функция 3, значения 11 12"}},
     ExchangeCase{{"RtuException"}, false, Misbehaviour::Exception, FourTimes({"TX", "RX"}), FourTimes({"RTU", "RTU"}), {},
-                 FourTimes({kAsk, "unit 1, function 3, exception code 2"})},
+                 FourTimes({kAsk, "адрес 1, функция 3, код исключения 2"})},
     ExchangeCase{{"TcpException"}, true, Misbehaviour::Exception, {"TX", "RX"}, {"TCP", "TCP"}, {},
-                 {kAsk, "unit 1, function 3, exception code 2"}},
+                 {kAsk, "адрес 1, функция 3, код исключения 2"}},
     ExchangeCase{{"RtuNoAnswer"}, false, Misbehaviour::Silent, {"TX", "RX"}, {"RTU", "RTU"}, {"01 03 00 00 00 02 C4 0B", ""},
-                 {kAsk, "no answer"}},
-    ExchangeCase{{"TcpNoAnswer"}, true, Misbehaviour::Silent, {"TX", "RX"}, {"TCP", "TCP"}, {}, {kAsk, "no answer"}},
+                 {kAsk, "нет ответа"}},
+    ExchangeCase{{"TcpNoAnswer"}, true, Misbehaviour::Silent, {"TX", "RX"}, {"TCP", "TCP"}, {}, {kAsk, "нет ответа"}},
     ExchangeCase{{"RtuCrcError"}, false, Misbehaviour::BadCrc, FourTimes({"TX", "RX"}), FourTimes({"RTU", "RTU"}), {},
-                 FourTimes({kAsk, "unit 1, CRC error"})}),
+                 FourTimes({kAsk, "адрес 1, ошибка CRC"})}),
     kCaseName);
 // clang-format on
 
@@ -139,8 +139,8 @@ TEST_F(MonitorTest, ALateSerialReplyShowsAsDropped) {
                                script::Do([&](ui::Dialog& d) { decoded = ColumnOf(d, kDecoded); }),
                                script::Click(ui::kIdCancel)});
     CTrafficMonitor().RunModal();
-    EXPECT_THAT(decoded, ElementsAre(kAsk, "no answer", "late reply dropped, 9 bytes", kAsk,
-                                     "unit 1, function 3, values 11 12"));
+    EXPECT_THAT(decoded, ElementsAre(kAsk, "нет ответа", "опоздавший ответ отброшен, 9 байт", kAsk,
+                                     "адрес 1, функция 3, значения 11 12"));
 }
 
 TEST_F(MonitorTest, PauseHoldsTheViewAndClearEmptiesIt) {
@@ -176,8 +176,8 @@ TEST_F(MonitorTest, SavesWhatTheListShowsAndSaysWhenItCannot) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], shown[0] + "\tunit 1, function 3, first 0, count 2");
-    EXPECT_NE(lines[1].find("\tRX\tRTU\t01 03 04 00 0B 00 0C 8B F4\tunit 1, function 3, values 11 12"), std::string::npos);
+    EXPECT_EQ(lines[0], shown[0] + "\tадрес 1, функция 3, регистр 0, количество 2");
+    EXPECT_NE(lines[1].find("\tRX\tRTU\t01 03 04 00 0B 00 0C 8B F4\tадрес 1, функция 3, значения 11 12"), std::string::npos);
     const auto messages = backend.MessageTexts();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], CTrafficMonitor::kSaved + file);
