@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +40,24 @@ off_t EndOfLastLine(int fd, off_t size) {
     return 0;
 }
 
+// Held while a writer cuts a torn tail and appends: the writers of one file (two
+// windows, the successor of a killed one) then never glue a line to a torn one nor
+// cut a line another is still writing. Where the file system has no locks, the
+// writer goes on unlocked rather than stop logging.
+class WriterLock {
+public:
+    explicit WriterLock(int fd) : fd_(fd) {
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~WriterLock() { ::flock(fd_, LOCK_UN); }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+private:
+    const int fd_;
+};
+
 }  // namespace
 
 DailyCsvFile::DailyCsvFile(std::filesystem::path folder, std::string stem, std::string header)
@@ -65,7 +84,7 @@ int DailyCsvFile::Open(const std::string& day) {
     const int fd = ::open(current_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     fd_ = fd;
-    if (const int error = CutTornTail()) {
+    if (const int error = CutTornTailThenWrite({})) {
         CloseFile();
         return error;
     }
@@ -73,7 +92,8 @@ int DailyCsvFile::Open(const std::string& day) {
     return 0;
 }
 
-int DailyCsvFile::CutTornTail() {
+int DailyCsvFile::CutTornTailThenWrite(std::string_view line) {
+    const WriterLock lock(fd_);
     struct stat status {};
     if (::fstat(fd_, &status) != 0) return errno;
     off_t keep = status.st_size;
@@ -84,13 +104,15 @@ int DailyCsvFile::CutTornTail() {
         if (keep < 0) return errno != 0 ? errno : EIO;
         if (keep != status.st_size && ::ftruncate(fd_, keep) != 0) return errno;
     }
-    if (keep == 0) return WriteAll(fd_, std::string(csv_text::kByteOrderMark) + header_);
-    return 0;
+    if (keep == 0)
+        if (const int error = WriteAll(fd_, std::string(csv_text::kByteOrderMark) + header_)) return error;
+    return WriteAll(fd_, line);
 }
 
 int DailyCsvFile::Append(const std::string& day, std::string_view line) {
     if (const int error = Open(day)) return error;
-    if (const int error = WriteAll(fd_, line)) return error;
+    // Another writer of the file may have been killed in its last line since ours.
+    if (const int error = CutTornTailThenWrite(line)) return error;
     // A folder removed under an open file takes its lines into nowhere without an
     // error: only the file's link count tells.
     struct stat status {};

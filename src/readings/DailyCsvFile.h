@@ -6,9 +6,12 @@
 namespace kalvio::readings {
 
 // The readings files of one console in one folder, a file a day: <stem>-<day>.csv.
-// Each line goes to the file in one write, so another program reading the file, a
-// crash or a kill sees whole lines only; a line torn by a full disk is cut off when
-// the file is opened again. A new file starts with the byte-order mark and the header.
+// Each line goes to the file in one write, yet a kill or a full disk can still tear the
+// last one (a kill lands between the pages of a write). Only the last: every line that
+// ends in a line break is whole, so a reader that takes whole lines is never misled, and
+// a torn last line is cut off before the next line goes in, by this writer or another
+// program's (opening the file, or appending after a writer that was killed). A new
+// file starts with the byte-order mark and the header.
 class DailyCsvFile {
 public:
     DailyCsvFile(std::filesystem::path folder, std::string stem, std::string header);
@@ -28,8 +31,9 @@ public:
 
 private:
     void CloseFile();
-    // Cuts a last line that has no line break; a file left with nothing gets a header anew.
-    int CutTornTail();
+    // Under the writers' lock: cuts a last line that has no line break (a file left with
+    // nothing gets a header anew), then appends `line`.
+    int CutTornTailThenWrite(std::string_view line);
 
     const std::filesystem::path folder_;
     const std::string stem_;

@@ -2,6 +2,7 @@
 // does not stage, the menu states and the dialogs the console lends its link to.
 #include "IndicatorFixture.h"
 #include "indicator/PanelView.h"
+#include "link/LinkMessages.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
 namespace kalvio::test {
@@ -27,20 +28,24 @@ protected:
     ScriptedRtuPeer peer{bank.AsResponder()};
 };
 
-TEST_F(IndicatorOnBank, ACycleFailsWhenItsSecondRequestFails) {
+// Eleven entries are read in two requests, 42 registers from 500 and 35 from 542.
+class TwoRequestCycle : public IndicatorOnBank, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TwoRequestCycle, FailsWhenEitherFailsAndSendsNothingAfterTheFailedOne) {
+    const int failing = GetParam();
     std::vector<int> ids;
     for (int id = 1; id <= 10; ++id) ids.push_back(id);
     ids.push_back(25);
     Configure(ids);
     bank.Set(ind::RecordRegister(0) + ind::kRecordThreshold1, 20);
-    bank.Misbehave(542, Misbehaviour::Silent);
+    bank.Misbehave(failing, Misbehaviour::Silent);
     bool ended = false;
     backend.OnOpen(console_ids::kTemplate,
                    {script::Menu(console_ids::kStart),
                     script::WaitUntil([](ui::Dialog& d) { return !Console(d).Polling().Polling(); }),
                     script::Do([&](ui::Dialog& d) {
                         ended = true;
-                        // The first half was read but is not shown: the panel is cleared.
+                        // Whatever was read is not shown: the panel is cleared.
                         EXPECT_EQ(d.Text(console_ids::Cell(0).threshold1), "0");
                         EXPECT_EQ(Console(d).Polling().LampState(0), panel_view::kLampGrey);
                         // Lost: the link stays open and the menu connected.
@@ -50,10 +55,16 @@ TEST_F(IndicatorOnBank, ACycleFailsWhenItsSecondRequestFails) {
                     script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
     EXPECT_TRUE(ended);
-    const auto texts = backend.MessageTexts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), IndicatorPolling::kLinkLost);
+    // The link's own message for the failed request, then the lost link.
+    EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNotConnected, IndicatorPolling::kLinkLost}));
+    const auto traffic = BankTraffic();
+    const auto failed = std::find_if(traffic.begin(), traffic.end(), [&](const Seen& s) { return s.first == failing; });
+    ASSERT_NE(failed, traffic.end());
+    for (auto s = failed; s != traffic.end(); ++s) EXPECT_EQ(s->first, failing) << "only its own retries follow it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, TwoRequestCycle, ::testing::Values(500, 542),
+                         [](const auto& info) { return info.param == 500 ? std::string("First") : std::string("Second"); });
 
 TEST_F(IndicatorOnBank, AFailedRouteOpensNoSensorConsole) {
     Configure({5, 7, 25});

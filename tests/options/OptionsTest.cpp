@@ -8,6 +8,7 @@
 #include "link/ComPort.h"
 #include "link/LinkMessages.h"
 #include "link/TcpLink.h"
+#include "model/IndicatorMap.h"
 #include "options/Options.h"
 
 namespace kalvio::test {
@@ -137,18 +138,26 @@ TEST_F(OptionsOnSimulator, SensorUnitOnItsOwnLineMovesToItsNewAddress) {
     EXPECT_EQ(Stored("NumberDevice"), "1");  // the sensor unit's dialog leaves the settings alone
 }
 
-TEST_F(OptionsOnSimulator, SensorUnitBehindTheIndicatorUnitIsWrittenAtTheBase) {
-    Serve(Simulator::Indicator({5, 7, 9}));
+class SensorOptionsBehindTheIndicatorUnit : public OptionsOnSimulator, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SensorOptionsBehindTheIndicatorUnit, AreWrittenAtTheRegisterBaseOfTheLink) {
+    const bool tcp = GetParam();
+    Serve(Simulator::Indicator({5, 7, 9}), tcp);
     const std::uint16_t id = 7;
-    ASSERT_EQ(link->WriteRegisters(22, 1, &id), 1);
-    ASSERT_EQ(link->WriteRegister21(7), 1);
+    ASSERT_EQ(link->WriteRegisters(model::indicator::kRouteId, 1, &id), 1);
+    ASSERT_EQ(link->WriteRegister21(tcp ? model::indicator::kCommandRouteTcp : model::indicator::kCommandRouteSerial), 1);
     unit->Log().Clear();
-    RegisterBase = 800;
+    const int base = tcp ? model::indicator::kRouteWindowTcp : model::indicator::kRouteWindowSerial;
+    RegisterBase = base;
     RunOptions(backend, link.get(), kSensorMode, "30", "4800", true);
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
-    EXPECT_EQ(Traffic(), (std::vector<Seen>{{16, 834, 1, {1}}, {16, 802, 2, {30, 0}}, {16, 834, 1, {3}}, {16, 834, 1, {0}}}));
+    const auto command = [&](std::uint16_t value) { return Seen{16, base + 34, 1, {value}}; };
+    EXPECT_EQ(Traffic(), (std::vector<Seen>{command(1), {16, base + 2, 2, {30, 0}}, command(3), command(0)}));
     EXPECT_EQ(unit->Register(3, 30), 0);  // the unit now answers at 30 on the lower line
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, SensorOptionsBehindTheIndicatorUnit, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Tcp" : "Rtu"); });
 
 class IndicatorComOptions : public OptionsOnSimulator, public ::testing::WithParamInterface<bool> {};
 

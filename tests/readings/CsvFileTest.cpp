@@ -131,6 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  std::string(kBom) + "h\nnext\n"}),
     kCaseName);
 
+// Two windows may log to one file; the other one was killed halfway through a row.
+TEST_F(ReadingsFiles, ARowTornByAnotherWriterIsCutBeforeTheNextLine) {
+    const fs::path file = folder / "log-2026-12-15.csv";
+    DailyCsvFile daily(folder, "log", "h\n");
+    ASSERT_EQ(daily.Append("2026-12-15", "mine\n"), 0);
+    std::ofstream(file, std::ios::binary | std::ios::app) << "theirs, to";
+    ASSERT_EQ(daily.Append("2026-12-15", "next\n"), 0);
+    EXPECT_EQ(Contents(file), std::string(kBom) + "h\nmine\nnext\n");
+}
+
 TEST_F(ReadingsFiles, StartInAFolderThatTakesNoFileSaysWhichFile) {
     ReadingsLog log;
     EXPECT_EQ(log.Start(folder / "missing", "kalvio-sensor", "h\n", "2026-12-15", {}), ENOENT);

@@ -182,18 +182,25 @@ TEST_P(ReaderOfTheIndicatorUnit, Reads127RegistersInOneRequest) {
 INSTANTIATE_TEST_SUITE_P(Transports, ReaderOfTheIndicatorUnit, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "Tcp" : "Rtu"); });
 
-TEST_F(ReaderOnSimulator, BehindTheIndicatorUnitReadsAtTheRegisterBase) {
-    Serve(Simulator::Indicator({5, 7, 9}));
+class ReaderBehindTheIndicatorUnit : public ReaderOnSimulator, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReaderBehindTheIndicatorUnit, ReadsAtTheRegisterBaseOfTheLink) {
+    const bool tcp = GetParam();
+    Serve(Simulator::Indicator({5, 7, 9}), tcp);
     const std::uint16_t id = 7;
-    ASSERT_EQ(link->WriteRegisters(22, 1, &id), 1);
-    ASSERT_EQ(link->WriteRegister21(7), 1);
-    RegisterBase = 800;
+    ASSERT_EQ(link->WriteRegisters(model::indicator::kRouteId, 1, &id), 1);
+    ASSERT_EQ(link->WriteRegister21(tcp ? model::indicator::kCommandRouteTcp : model::indicator::kCommandRouteSerial), 1);
+    const int base = tcp ? model::indicator::kRouteWindowTcp : model::indicator::kRouteWindowSerial;
+    RegisterBase = base;
     unit->Log().Clear();
     Run(link.get(), kRoutedMode, {script::Click(kRead), WaitForValue(0)});
     EXPECT_EQ(rows[2][2], "7");  // the routed unit's own address
     EXPECT_EQ(rows[0][2], std::to_string(unit->Register(0, 7)));
-    EXPECT_THAT(Received(*unit), Each(Seen{3, 800, 10, {}}));
+    EXPECT_THAT(Received(*unit, tcp), Each(Seen{3, base, 10, {}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, ReaderBehindTheIndicatorUnit, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Tcp" : "Rtu"); });
 
 TEST_F(ReaderOnSimulator, WithoutTheNamesFileNothingIsRead) {
     std::filesystem::remove(names / "RegValue.txt");

@@ -2,8 +2,10 @@
 #include "BrowserFixture.h"
 #include "LinkFixture.h"
 #include "NamedCase.h"
+#include "SimTraffic.h"
 #include "link/ComPort.h"
 #include "link/LinkMessages.h"
+#include "model/IndicatorMap.h"
 #include "registers/WriteRegister.h"
 #include "resources/ids/RegisterWriterIds.h"
 
@@ -99,6 +101,30 @@ TEST_F(WriterTest, AFailedPreparationStepIsNotAWrite) {
     Write(kDirectMode, "1", "1", &port);
     EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, CWriteRegister::kNotWritten}));
     for (const auto& s : Traffic(peer)) EXPECT_EQ(s.function, 3) << s;
+}
+
+class WriterOnSimulator : public BrowserTest, protected SimulatedUnit {
+protected:
+    RecordingSleeper sleeper;
+};
+
+TEST_F(WriterOnSimulator, BehindTheIndicatorUnitOverTcpWritesTheRoutedUnitAtBase1200) {
+    Serve(sim::Simulator::Indicator({5, 7, 9}), true);
+    const std::uint16_t id = 7;
+    ASSERT_EQ(link->WriteRegisters(model::indicator::kRouteId, 1, &id), 1);
+    ASSERT_EQ(link->WriteRegister21(model::indicator::kCommandRouteTcp), 1);
+    unit->Log().Clear();
+    RegisterBase = model::indicator::kRouteWindowTcp;
+    backend.OnOpen(kTemplate, {script::Type(kRegisterField, "2"), script::Type(kValueField, "45"), script::Click(kWrite),
+                               script::WaitUntil([&](ui::Dialog&) { return !backend.MessageTexts().empty(); }),
+                               script::Click(kExit)});
+    CWriteRegister(link.get(), kRoutedMode).RunModal();
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{CWriteRegister::kWritten});
+    std::vector<Seen> writes;
+    for (const auto& s : Traffic())
+        if (s.function == 16) writes.push_back(s);
+    EXPECT_EQ(writes, (std::vector<Seen>{{16, 1201, 1, {45}}}));
+    EXPECT_EQ(unit->Register(1, 7), 45);  // threshold 2 of the routed unit
 }
 
 }  // namespace
