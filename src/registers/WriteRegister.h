@@ -1,6 +1,8 @@
 #pragma once
 #include "link/Connect1.h"
+#include "options/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
+#include "resources/ids/RegisterWriterIds.h"
 
 namespace kalvio::registers {
 
@@ -20,12 +22,14 @@ public:
 protected:
     void OnInitDialog() override;
     void OnCommand(int id) override;
+    void OnCancel() override { traffic_.Close(kalvio::ui::kIdCancel); }
 
 private:
     void Write();
 
     link::CConnect* const link_;
     const int consoleMode_;
+    options::OffWindowTraffic traffic_{*this, {ids::register_writer::kWrite, ids::register_writer::kExit}};
 };
 
 }  // namespace kalvio::registers

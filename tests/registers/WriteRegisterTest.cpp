@@ -24,14 +24,16 @@ protected:
     WriterTest() { UseSerialLink(peer.Path()); }
     ~WriterTest() override { port.Close(); }
 
-    // Types the register and the value, presses "Запись" and leaves.
+    // Types the register and the value, presses "Запись" and leaves once the write is over.
     void Write(int mode, const std::string& number, const std::string& value, CConnect* link) {
         backend.OnOpen(kTemplate, {script::Do([](ui::Dialog& d) {
                                        EXPECT_EQ(d.Text(kRegisterField), "1");
                                        EXPECT_EQ(d.Text(kValueField), "1");
                                    }),
                                    script::Type(kRegisterField, number), script::Type(kValueField, value),
-                                   script::Click(kWrite), script::Click(kExit)});
+                                   script::Click(kWrite),
+                                   script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(kExit); }),
+                                   script::Click(kExit)});
         EXPECT_EQ(CWriteRegister(link, mode).RunModal(), 0);
     }
 
