@@ -75,7 +75,7 @@ void COptions::OnInitDialog() {
 void COptions::OnPaint() { SetFocus(kNumberField); }
 
 void COptions::OnCommand(int id) {
-    if (id == kApply) Apply();
+    if (id == kApply && !traffic_.Running()) Apply();
 }
 
 void COptions::Apply() {
@@ -96,8 +96,8 @@ void COptions::Apply() {
     }
     const auto index = static_cast<std::uint16_t>(rateIndex);
     if (mode_ == kSensorMode) {
-        const std::uint16_t words[2] = {static_cast<std::uint16_t>(number), index};
-        if (link_) link_->WriteAndStore(sensor::kAddress, 2, words);
+        const Words words = {static_cast<std::uint16_t>(number), index};
+        if (link_) traffic_.Start([this, words] { link_->WriteAndStore(sensor::kAddress, 2, words.data()); });
         return;
     }
     if (period && !link_) return;
@@ -107,26 +107,30 @@ void COptions::Apply() {
         return;
     }
     if (period) {
-        const std::uint16_t words[2] = {index, static_cast<std::uint16_t>(number / 10)};
-        ApplyToIndicator(words, indicator::kWordLineBaud, indicator::kCommandApplyLowerLine);
-        EndDialog(0);
+        const Words words = {index, static_cast<std::uint16_t>(number / 10)};
+        traffic_.Start([this, words] {
+            ApplyToIndicator(words, indicator::kWordLineBaud, indicator::kCommandApplyLowerLine);
+            EndDialog(0);
+        });
         return;
     }
-    const std::uint16_t words[2] = {static_cast<std::uint16_t>(number), index};
-    if (!ApplyToIndicator(words, indicator::kWordAddress, indicator::kCommandApplyPcSide)) {
-        EndDialog(0);
-        return;
-    }
-    // The checked numbers, not the text as typed.
-    link::CConnect::SaveSetting(std::to_string(number).c_str(), "NumberDevice");
-    link::CConnect::SaveSetting(Rates()[index].c_str(), "BaudRate");
-    EndDialog(link::CConnect::ReadConnectionType() == link::kConnectionCom ? 1 : 0);
+    const Words words = {static_cast<std::uint16_t>(number), index};
+    traffic_.Start([this, words] {
+        if (!ApplyToIndicator(words, indicator::kWordAddress, indicator::kCommandApplyPcSide)) {
+            EndDialog(0);
+            return;
+        }
+        // The checked numbers, not the text as typed.
+        link::CConnect::SaveSetting(std::to_string(words[0]).c_str(), "NumberDevice");
+        link::CConnect::SaveSetting(Rates()[words[1]].c_str(), "BaudRate");
+        EndDialog(link::CConnect::ReadConnectionType() == link::kConnectionCom ? 1 : 0);
+    });
 }
 
-bool COptions::ApplyToIndicator(const std::uint16_t words[2], int position, std::uint16_t command) {
+bool COptions::ApplyToIndicator(const Words& words, int position, std::uint16_t command) {
     std::uint16_t block[indicator::kBlockWords] = {};
     if (!link_->ReadTenRegisters(indicator::kConfigFirst, block)) return false;
-    if (!link::CConnect::CopyIfChanged(position, 2, words, block)) return false;
+    if (!link::CConnect::CopyIfChanged(position, 2, words.data(), block)) return false;
     return WriteBufferAndApply(*link_, block, indicator::kBlockWords,
                                {indicator::kCommandApplyParameters2, indicator::kCommandApplyParameters1, command});
 }

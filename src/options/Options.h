@@ -1,10 +1,13 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "link/Connect1.h"
+#include "options/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
+#include "resources/ids/SerialOptionsIds.h"
 
 namespace kalvio::options {
 
@@ -25,17 +28,21 @@ public:
 protected:
     void OnInitDialog() override;
     void OnCommand(int id) override;
+    void OnCancel() override { traffic_.Close(kalvio::ui::kIdCancel); }
     void OnPaint() override;
 
 private:
+    using Words = std::array<std::uint16_t, 2>;
+
     void Apply();
     const std::vector<std::string>& Rates() const;
     // Puts two words at `position` of the indicator unit's parameter block and applies
     // them with 2, 1 and `command`. True only when the unit took every step.
-    bool ApplyToIndicator(const std::uint16_t words[2], int position, std::uint16_t command);
+    bool ApplyToIndicator(const Words& words, int position, std::uint16_t command);
 
     link::CConnect* const link_;
     const int mode_;
+    OffWindowTraffic traffic_{*this, {ids::serial_options::kApply, kalvio::ui::kIdCancel}};
 };
 
 }  // namespace kalvio::options

@@ -18,8 +18,9 @@ COptionsDefault::COptionsDefault(link::CConnect* link)
     : Dialog(resources::DialogTemplateById(kTemplate)), link_(link) {}
 
 void COptionsDefault::OnCommand(int id) {
+    if (traffic_.Running()) return;
     if (id == kExit) EndDialog(0);
-    if (id == kAccept) EndDialog(link_ && Restore() ? 1 : 0);
+    if (id == kAccept) Restore();
 }
 
 bool COptionsDefault::LoadDefaultEntries() {
@@ -35,16 +36,23 @@ bool COptionsDefault::LoadDefaultEntries() {
     return progress.Completed();
 }
 
-bool COptionsDefault::Restore() {
+void COptionsDefault::Restore() {
+    if (!link_ || !LoadDefaultEntries()) {
+        EndDialog(0);
+        return;
+    }
+    traffic_.Start([this] { EndDialog(ApplyDefaultBlocks() ? 1 : 0); });
+}
+
+bool COptionsDefault::ApplyDefaultBlocks() {
     const auto& parameters = indicator::kDefaultParameterBlock;
     const auto& network = indicator::kDefaultNetworkBlock;
-    const bool restored =
-        LoadDefaultEntries() &&
+    const bool applied =
         WriteBufferAndApply(*link_, parameters.data(), indicator::kBlockWords,
                             {indicator::kCommandApplyParameters2, indicator::kCommandApplyParameters1}) &&
         WriteBufferAndApply(*link_, network.data(), indicator::kNetworkWords,
                             {indicator::kCommandNetwork1, indicator::kCommandNetwork2});
-    if (!restored) return false;
+    if (!applied) return false;
     const Ipv4Words address{parameters[indicator::kWordIp], parameters[indicator::kWordIp + 1],
                             parameters[indicator::kWordIp + 2], parameters[indicator::kWordIp + 3]};
     link::CConnect::SaveSetting(DottedIpv4(address).c_str(), "AddressIP");

@@ -1,6 +1,8 @@
 #pragma once
 #include "link/Connect1.h"
+#include "options/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
+#include "resources/ids/DefaultSettingsIds.h"
 
 namespace kalvio::options {
 
@@ -16,14 +18,19 @@ public:
 
 protected:
     void OnCommand(int id) override;
+    void OnCancel() override { traffic_.Close(kalvio::ui::kIdCancel); }
 
 private:
-    // Each stage only after the one before it was taken: commands after a failed block
-    // write would apply whatever the write buffer still held (the last entry loaded).
-    bool Restore();
+    // The default entries under the progress dialog, then both blocks on this dialog's
+    // worker. Each stage only after the one before it was taken: commands after a failed
+    // block write would apply whatever the write buffer still held (the last entry loaded).
+    void Restore();
     bool LoadDefaultEntries();
+    // Both blocks, then the tool's own settings; true when the unit took every step.
+    bool ApplyDefaultBlocks();
 
     link::CConnect* const link_;
+    OffWindowTraffic traffic_{*this, {ids::default_settings::kAccept, ids::default_settings::kExit}};
 };
 
 }  // namespace kalvio::options

@@ -57,7 +57,7 @@ void COptionsEthernet::OnInitDialog() {
 void COptionsEthernet::OnPaint() { SetFocus(kPortField); }
 
 void COptionsEthernet::OnCommand(int id) {
-    if (id == kApply) Apply();
+    if (id == kApply && !traffic_.Running()) Apply();
 }
 
 void COptionsEthernet::Apply() {
@@ -73,17 +73,27 @@ void COptionsEthernet::Apply() {
         platform::ShowMessage(refusal);
         return;
     }
-    std::uint16_t block[indicator::kBlockWords] = {};
-    if (!link_ || !link_->ReadTenRegisters(indicator::kConfigFirst, block)) {
+    if (!link_) {
         EndDialog(0);
         return;
     }
-    for (int i = 0; i < 4; ++i) block[indicator::kWordIp + i] = (*address)[i];
+    traffic_.Start([this, address = *address, mask = *mask, gateway = *gateway, port] {
+        Send(address, mask, gateway, port);
+    });
+}
+
+void COptionsEthernet::Send(const Ipv4Words& address, const Ipv4Words& mask, const Ipv4Words& gateway, int port) {
+    std::uint16_t block[indicator::kBlockWords] = {};
+    if (!link_->ReadTenRegisters(indicator::kConfigFirst, block)) {
+        EndDialog(0);
+        return;
+    }
+    for (int i = 0; i < 4; ++i) block[indicator::kWordIp + i] = address[i];
     block[indicator::kWordTcpPort] = static_cast<std::uint16_t>(port);
     std::uint16_t network[indicator::kNetworkWords] = {};
     for (int i = 0; i < 4; ++i) {
-        network[i] = (*mask)[i];
-        network[4 + i] = (*gateway)[i];
+        network[i] = mask[i];
+        network[4 + i] = gateway[i];
     }
     const bool applied =
         WriteBufferAndApply(*link_, block, indicator::kBlockWords,
@@ -95,7 +105,7 @@ void COptionsEthernet::Apply() {
         return;
     }
     // The checked values, not the text as typed.
-    link::CConnect::SaveSetting(DottedIpv4(*address).c_str(), "AddressIP");
+    link::CConnect::SaveSetting(DottedIpv4(address).c_str(), "AddressIP");
     link::CConnect::SaveSetting(std::to_string(port).c_str(), "PortEthernet");
     EndDialog(link::CConnect::ReadConnectionType() == link::kConnectionTcp ? 1 : 0);
 }

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "link/Connect1.h"
+#include "options/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
+#include "resources/ids/EthernetOptionsIds.h"
 
 namespace kalvio::options {
 
@@ -31,12 +33,17 @@ public:
 protected:
     void OnInitDialog() override;
     void OnCommand(int id) override;
+    void OnCancel() override { traffic_.Close(kalvio::ui::kIdCancel); }
     void OnPaint() override;
 
 private:
     void Apply();
+    // The unit's part, on the worker: the parameter block with the address and port,
+    // then the network block; then the tool's own settings, once the unit took both.
+    void Send(const Ipv4Words& address, const Ipv4Words& mask, const Ipv4Words& gateway, int port);
 
     link::CConnect* const link_;
+    OffWindowTraffic traffic_{*this, {ids::ethernet_options::kApply, kalvio::ui::kIdCancel}};
 };
 
 }  // namespace kalvio::options

@@ -21,9 +21,6 @@ void CProccesDlg::OnInitDialog() {
         auto config = std::make_unique<CProccesConfig>();
         config->count = stepCount;
         config->link = link;
-        started = config->Start();
-        // Close takes the link's lock, so an exchange of the polling worker ends first.
-        if (!started && link) link->Close();
         job_ = std::move(config);
         SetCaption(title);
     }
@@ -34,7 +31,14 @@ void CProccesDlg::OnInitDialog() {
 }
 
 void CProccesDlg::Steps() {
-    if (started != 1 || !job_) return;
+    if (!job_) return;
+    // The announcement is an exchange like the steps: on the worker, never on the window.
+    if (jobKind == kConfigJob) {
+        started = static_cast<CProccesConfig&>(*job_).Start();
+        // Close takes the link's lock, so an exchange of the polling worker ends first.
+        if (!started && link) link->Close();
+    }
+    if (started != 1) return;
     const int steps = std::clamp(stepCount, 0, static_cast<int>(stepValues.size()));
     for (int i = 0; i < steps; ++i) {
         job_->Run(jobKind == kWaitJob ? 0 : stepValues[static_cast<std::size_t>(i)]);

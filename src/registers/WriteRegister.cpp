@@ -24,16 +24,19 @@ void CWriteRegister::OnInitDialog() {
 }
 
 void CWriteRegister::OnCommand(int id) {
+    if (traffic_.Running()) return;
     if (id == kWrite) Write();
     if (id == kExit) EndDialog(0);
 }
 
 void CWriteRegister::Write() {
     const int number = FieldInteger(kRegisterField, kFieldChars);
+    // Saturated, so no typed number wraps into a register's range ("-65535" is no 1).
     const int value = FieldInteger(kValueField, kFieldChars);
     const char* refusal = number < 1                                   ? kRegisterBelowOne
                           : number > SpaceOf(consoleMode_).lastRegister ? kNoSuchRegister
                           : value > kMaxValue                           ? kValueTooLarge
+                          : value < kMinValue                           ? kValueTooSmall
                                                                         : nullptr;
     if (refusal) {
         platform::ShowMessage(refusal);
@@ -42,10 +45,13 @@ void CWriteRegister::Write() {
     if (!link_) return;
     // Negative values travel as their 16-bit two's complement: -1 is 65535.
     const auto word = static_cast<std::uint16_t>(value);
-    // WriteRegisters succeeds only on the unit's echo: a failed preparation step or an
-    // exception reply is a failure.
-    const int written = link_->WriteRegisters(HoldingRegister(number, consoleMode_), 1, &word);
-    platform::ShowMessage(written ? kWritten : kNotWritten);
+    const int holding = HoldingRegister(number, consoleMode_);
+    traffic_.Start([this, holding, word] {
+        // WriteRegisters succeeds only on the unit's echo: a failed preparation step or an
+        // exception reply is a failure.
+        const int written = link_->WriteRegisters(holding, 1, &word);
+        platform::ShowMessage(written ? kWritten : kNotWritten);
+    });
 }
 
 }  // namespace kalvio::registers

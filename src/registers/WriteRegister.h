@@ -1,31 +1,38 @@
 #pragma once
 #include "link/Connect1.h"
+#include "options/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
+#include "resources/ids/RegisterWriterIds.h"
 
 namespace kalvio::registers {
 
 // "Запись - Kalvio": writes one value into one holding register, raw, and says whether
-// the unit took it.
+// the unit took it. A value is a register's word as unsigned (up to 65500) or as signed
+// (down to -32768, sent as its two's complement); nothing else is sent.
 class CWriteRegister : public kalvio::ui::Dialog {
 public:
     static constexpr const char* kRegisterBelowOne = "Значение регистра должно быть больше нуля";
     static constexpr const char* kNoSuchRegister = "Такого регистра не существует";
     static constexpr const char* kValueTooLarge = "Задайте значение меньше 65500";
+    static constexpr const char* kValueTooSmall = "Задайте значение не меньше -32768";
     static constexpr const char* kWritten = "Данные записаны";
     static constexpr const char* kNotWritten = "Данные не записаны";
     static constexpr int kMaxValue = 65500;
+    static constexpr int kMinValue = -32768;
 
     CWriteRegister(link::CConnect* link, int consoleMode);
 
 protected:
     void OnInitDialog() override;
     void OnCommand(int id) override;
+    void OnCancel() override { traffic_.Close(kalvio::ui::kIdCancel); }
 
 private:
     void Write();
 
     link::CConnect* const link_;
     const int consoleMode_;
+    options::OffWindowTraffic traffic_{*this, {ids::register_writer::kWrite, ids::register_writer::kExit}};
 };
 
 }  // namespace kalvio::registers

@@ -22,13 +22,16 @@ using sim::Simulator;
 using namespace ids::serial_options;
 namespace script = ui::script;
 
-// Types the number and the speed and presses "Применить"; then "Отменить" for a dialog
-// that is to stay open.
+// Types the number and the speed and presses "Применить"; then, for a dialog that is to
+// stay open, "Отменить" once the write is over and the buttons are back.
 int RunOptions(ui::ScriptedBackend& backend, CConnect* link, int mode, const std::string& number,
                const std::string& rate, bool staysOpen = false) {
     std::vector<ui::Step> steps = {script::Type(kNumberField, number), script::Type(kRateCombo, rate),
                                    script::Click(kApply)};
-    if (staysOpen) steps.push_back(script::Click(ui::kIdCancel));
+    if (staysOpen) {
+        steps.push_back(script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(ui::kIdCancel); }));
+        steps.push_back(script::Click(ui::kIdCancel));
+    }
     backend.OnOpen(kTemplate, steps);
     return COptions(link, mode).RunModal();
 }

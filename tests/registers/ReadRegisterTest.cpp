@@ -250,6 +250,7 @@ TEST_F(ReaderOnSimulator, TheWriterOpensWhileReadingGoesOn) {
     Serve(Simulator::Sensor(1), false, kDirectMode);
     backend.OnOpen(ids::register_writer::kTemplate,
                    {script::Type(ids::register_writer::kValueField, "9"), script::Click(ids::register_writer::kWrite),
+                    script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(ids::register_writer::kExit); }),
                     script::Click(ids::register_writer::kExit)});
     Run(link.get(), kDirectMode,
         {script::Click(kRead), WaitForValue(0), script::Click(kWrite),

@@ -26,14 +26,16 @@ protected:
     WriterTest() { UseSerialLink(peer.Path()); }
     ~WriterTest() override { port.Close(); }
 
-    // Types the register and the value, presses "Запись" and leaves.
+    // Types the register and the value, presses "Запись" and leaves once the write is over.
     void Write(int mode, const std::string& number, const std::string& value, CConnect* link) {
         backend.OnOpen(kTemplate, {script::Do([](ui::Dialog& d) {
                                        EXPECT_EQ(d.Text(kRegisterField), "1");
                                        EXPECT_EQ(d.Text(kValueField), "1");
                                    }),
                                    script::Type(kRegisterField, number), script::Type(kValueField, value),
-                                   script::Click(kWrite), script::Click(kExit)});
+                                   script::Click(kWrite),
+                                   script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(kExit); }),
+                                   script::Click(kExit)});
         EXPECT_EQ(CWriteRegister(link, mode).RunModal(), 0);
     }
 
@@ -80,6 +82,19 @@ INSTANTIATE_TEST_SUITE_P(Table, WriterRules, ::testing::Values(
     WriteCase{{"Value65501"}, kDirectMode, "1", "65501", CWriteRegister::kValueTooLarge, -1, 0},
     WriteCase{{"ValueThatWouldWrapToOne"}, kDirectMode, "1", "4294967297", CWriteRegister::kValueTooLarge, -1, 0},
     WriteCase{{"MinusOneIs65535"}, kDirectMode, "1", "-1", CWriteRegister::kWritten, 0, 65535},
+    WriteCase{{"Zero"}, kDirectMode, "1", "0", CWriteRegister::kWritten, 0, 0},
+    WriteCase{{"LargestSigned"}, kDirectMode, "1", "32767", CWriteRegister::kWritten, 0, 32767},
+    WriteCase{{"SmallestSignedIs32768"}, kDirectMode, "1", "-32768", CWriteRegister::kWritten, 0, 32768},
+    WriteCase{{"SmallestSignedWithTrailingText"}, kDirectMode, "1", "-32768x", CWriteRegister::kWritten, 0, 32768},
+    WriteCase{{"BelowTheSmallestSigned"}, kDirectMode, "1", "-32769", CWriteRegister::kValueTooSmall, -1, 0},
+    WriteCase{{"ValueThatWouldWrapToOneFromBelow"}, kDirectMode, "1", "-65535", CWriteRegister::kValueTooSmall, -1, 0},
+    WriteCase{{"ValueThatWouldWrapToZero"}, kDirectMode, "1", "-65536", CWriteRegister::kValueTooSmall, -1, 0},
+    WriteCase{{"SmallestInt"}, kDirectMode, "1", "-2147483648", CWriteRegister::kValueTooSmall, -1, 0},
+    WriteCase{{"BelowTheIntRange"}, kDirectMode, "1", "-2147483649", CWriteRegister::kValueTooSmall, -1, 0},
+    WriteCase{{"FarBelowTheIntRange"}, kDirectMode, "1", "-99999999999999999999", CWriteRegister::kValueTooSmall, -1, 0},
+    WriteCase{{"LargestWord"}, kDirectMode, "1", "65535", CWriteRegister::kValueTooLarge, -1, 0},
+    WriteCase{{"PastTheLargestWord"}, kDirectMode, "1", "65536", CWriteRegister::kValueTooLarge, -1, 0},
+    WriteCase{{"AboveTheIntRange"}, kDirectMode, "1", "2147483648", CWriteRegister::kValueTooLarge, -1, 0},
     WriteCase{{"BehindTheIndicatorUnitAtTheBase"}, kRoutedMode, "1", "1", CWriteRegister::kWritten, 800, 1}),
     kCaseName);
 // clang-format on
