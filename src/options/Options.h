@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "link/Connect1.h"
-#include "options/OffWindowTraffic.h"
+#include "platform/ui/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
 #include "resources/ids/SerialOptionsIds.h"
 
@@ -42,7 +42,7 @@ private:
 
     link::CConnect* const link_;
     const int mode_;
-    OffWindowTraffic traffic_{*this, {ids::serial_options::kApply, kalvio::ui::kIdCancel}};
+    kalvio::ui::OffWindowTraffic traffic_{*this, {ids::serial_options::kApply, kalvio::ui::kIdCancel}};
 };
 
 }  // namespace kalvio::options

@@ -1,6 +1,6 @@
 #pragma once
 #include "link/Connect1.h"
-#include "options/OffWindowTraffic.h"
+#include "platform/ui/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
 #include "resources/ids/DefaultSettingsIds.h"
 
@@ -30,7 +30,7 @@ private:
     bool ApplyDefaultBlocks();
 
     link::CConnect* const link_;
-    OffWindowTraffic traffic_{*this, {ids::default_settings::kAccept, ids::default_settings::kExit}};
+    kalvio::ui::OffWindowTraffic traffic_{*this, {ids::default_settings::kAccept, ids::default_settings::kExit}};
 };
 
 }  // namespace kalvio::options

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "link/Connect1.h"
-#include "options/OffWindowTraffic.h"
+#include "platform/ui/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
 #include "resources/ids/EthernetOptionsIds.h"
 
@@ -43,7 +43,7 @@ private:
     void Send(const Ipv4Words& address, const Ipv4Words& mask, const Ipv4Words& gateway, int port);
 
     link::CConnect* const link_;
-    OffWindowTraffic traffic_{*this, {ids::ethernet_options::kApply, kalvio::ui::kIdCancel}};
+    kalvio::ui::OffWindowTraffic traffic_{*this, {ids::ethernet_options::kApply, kalvio::ui::kIdCancel}};
 };
 
 }  // namespace kalvio::options

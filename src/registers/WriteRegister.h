@@ -1,6 +1,6 @@
 #pragma once
 #include "link/Connect1.h"
-#include "options/OffWindowTraffic.h"
+#include "platform/ui/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
 #include "resources/ids/RegisterWriterIds.h"
 
@@ -32,7 +32,7 @@ private:
 
     link::CConnect* const link_;
     const int consoleMode_;
-    options::OffWindowTraffic traffic_{*this, {ids::register_writer::kWrite, ids::register_writer::kExit}};
+    kalvio::ui::OffWindowTraffic traffic_{*this, {ids::register_writer::kWrite, ids::register_writer::kExit}};
 };
 
 }  // namespace kalvio::registers

@@ -1,10 +1,10 @@
-#include "options/OffWindowTraffic.h"
+#include "platform/ui/OffWindowTraffic.h"
 
 #include <utility>
 
-namespace kalvio::options {
+namespace kalvio::ui {
 
-OffWindowTraffic::OffWindowTraffic(kalvio::ui::Dialog& dialog, std::vector<int> buttons)
+OffWindowTraffic::OffWindowTraffic(Dialog& dialog, std::vector<int> buttons)
     : dialog_(dialog), buttons_(std::move(buttons)) {}
 
 void OffWindowTraffic::EnableButtons(bool enabled) {
@@ -32,4 +32,4 @@ void OffWindowTraffic::Close(int result) {
     if (!dialog_.Ended()) dialog_.EndDialog(result);
 }
 
-}  // namespace kalvio::options
+}  // namespace kalvio::ui

@@ -6,7 +6,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
 
-namespace kalvio::options {
+namespace kalvio::ui {
 
 // A dialog's exchanges with a unit, run on a worker while the window stays with the user:
 // a slow or dead line costs the window nothing. The dialog's buttons are greyed for the
@@ -19,7 +19,7 @@ namespace kalvio::options {
 // touch the dialog.
 class OffWindowTraffic {
 public:
-    OffWindowTraffic(kalvio::ui::Dialog& dialog, std::vector<int> buttons);
+    OffWindowTraffic(Dialog& dialog, std::vector<int> buttons);
 
     // Greys the buttons and starts `traffic`. Does nothing while a run goes on (a click
     // that came through anyway) and returns false then.
@@ -35,10 +35,10 @@ public:
 private:
     void EnableButtons(bool enabled);
 
-    kalvio::ui::Dialog& dialog_;
+    Dialog& dialog_;
     const std::vector<int> buttons_;
     std::atomic<bool> running_{false};
-    kalvio::ui::Worker worker_;
+    Worker worker_;
 };
 
-}  // namespace kalvio::options
+}  // namespace kalvio::ui
