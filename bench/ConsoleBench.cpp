@@ -8,13 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <csignal>
+#include <sstream>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <unistd.h>
 
+#include "ChildProcess.h"
 #include "link/ConnectionSettings.h"
 #include "platform/RegistryKey.h"
 #include "platform/ui/Dialog.h"
@@ -47,49 +44,21 @@ void BenchEnvironment::StoreSettings(const std::vector<std::pair<std::string, st
 }
 
 SimulatorProcess::SimulatorProcess(const std::vector<std::string>& args) {
-    const std::string program = KALVIO_SIM_PROGRAM;
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
-    // Its report comes to us; its complaints would mix with the figures.
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    output_ = pipeEnds[0];
-    if (spawned != 0) {
-        pid_ = -1;
-        return;
-    }
-    std::string pending;
-    pollfd readable{output_, POLLIN, 0};
-    while (!ready_ && ::poll(&readable, 1, 5000) > 0) {
-        char chunk[512];
-        const ssize_t n = ::read(output_, chunk, sizeof chunk);
-        if (n <= 0) break;
-        pending.append(chunk, static_cast<std::size_t>(n));
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            report_.push_back(pending.substr(0, end));
-            ready_ = ready_ || report_.back() == "kalvio-sim: ready";
-        }
-    }
+    std::vector<std::string> argv{KALVIO_SIM_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    process_ = std::make_unique<test::ChildProcess>(argv);
+    ready_ = process_->Started() && process_->WaitForOutput("kalvio-sim: ready\n", std::chrono::seconds(5));
 }
 
 SimulatorProcess::~SimulatorProcess() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    if (output_ >= 0) ::close(output_);
+    // Stopped as a user would, so it removes its pseudo-terminal's link.
+    process_->Signal(SIGTERM);
+    process_->Wait(std::chrono::seconds(5));
 }
 
 std::string SimulatorProcess::Reported(const std::string& prefix) const {
-    for (const auto& line : report_)
+    std::istringstream report(process_->Output());
+    for (std::string line; std::getline(report, line);)
         if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
     return "";
 }

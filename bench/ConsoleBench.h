@@ -4,13 +4,17 @@
 // window thread's heartbeat and the figures they print.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
-#include <sys/types.h>
 
 namespace kalvio::ui {
 class Dialog;
 }  // namespace kalvio::ui
+
+namespace kalvio::test {
+class ChildProcess;
+}  // namespace kalvio::test
 
 namespace kalvio::bench {
 
@@ -35,17 +39,13 @@ class SimulatorProcess {
 public:
     explicit SimulatorProcess(const std::vector<std::string>& args);
     ~SimulatorProcess();
-    SimulatorProcess(const SimulatorProcess&) = delete;
-    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
     bool Ready() const { return ready_; }
     // The line of its report that starts with `prefix`, without the prefix; "" when none.
     std::string Reported(const std::string& prefix) const;
 
 private:
-    pid_t pid_ = -1;
-    int output_ = -1;
+    std::unique_ptr<test::ChildProcess> process_;
     bool ready_ = false;
-    std::vector<std::string> report_;
 };
 
 // Runs `console` modally with the heartbeat going: `startCommand` at once, `exitCommand`
