@@ -45,9 +45,10 @@ int IndicatorPolling::LampState(int cell) {
     return cell >= 0 && cell < kCellCount ? lamps_[static_cast<std::size_t>(cell)] : panel_view::kLampGrey;
 }
 
-model::StateRecord IndicatorPolling::StateOf(int cell) {
+std::optional<model::StateRecord> IndicatorPolling::StateOf(int cell) {
     Lock lock(lock_);
-    return cell >= 0 && cell < kCellCount ? states_[static_cast<std::size_t>(cell)] : model::StateRecord{};
+    if (cell < 0 || cell >= kCellCount || lamps_[static_cast<std::size_t>(cell)] == panel_view::kLampGrey) return std::nullopt;
+    return states_[static_cast<std::size_t>(cell)];
 }
 
 bool IndicatorPolling::Start(CConnect* link) {
@@ -78,8 +79,11 @@ int IndicatorPolling::PollOnce(CConnect& link) {
         ids = ids_;
     }
     if (count == 0) {
-        // Nothing configured (any more): the panel shows no unit.
-        ClearPanel();
+        // Nothing configured (any more): the panel shows no unit, the new one included.
+        if (CountChanged(0)) {
+            ResetCellsWithoutEntry(0);
+            SetFoundAddress(0);
+        }
         return 1;
     }
     const auto reads = model::RecordReads(count);
@@ -98,6 +102,7 @@ int IndicatorPolling::PollOnce(CConnect& link) {
 }
 
 void IndicatorPolling::ShowRecords(const link::FrameBuffer& reply, int count, const Ids& ids) {
+    if (CountChanged(count)) ResetCellsWithoutEntry(count);
     std::vector<readings::rows::CellReading> cycle;
     for (int i = 0; i < count; ++i) {
         const int cell = model::CellOfEntry(i, count);
@@ -105,18 +110,33 @@ void IndicatorPolling::ShowRecords(const link::FrameBuffer& reply, int count, co
         cycle.push_back({cell, ids[static_cast<std::size_t>(i)], record});
         if (i < count - 1) panel_view::ShowNumber(window_, cell, ids[static_cast<std::size_t>(i)]);
         panel_view::ShowValues(window_, cell, record);
-        if (i == count - 1) {
-            {
-                Lock lock(lock_);
-                foundAddress_ = record.foundAddress;
-            }
-            panel_view::ShowFoundAddress(window_, record.foundAddress);
-        }
+        if (i == count - 1) SetFoundAddress(record.foundAddress);
         const model::StateRecord state = model::MakeStateRecord(record);
         SetLamp(cell, model::IsAlarm(state) ? panel_view::kLampRed : panel_view::kLampGreen, state);
     }
-    panel_view::HideUnusedCells(window_, count - 1);
     if (onCycle_) onCycle_(cycle);
+}
+
+bool IndicatorPolling::CountChanged(int count) {
+    Lock lock(lock_);
+    return std::exchange(laidOutCount_, count) != count;
+}
+
+void IndicatorPolling::ResetCellsWithoutEntry(int count) {
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (panel_view::HoldsEntry(cell, count)) continue;
+        panel_view::ResetTexts(window_, cell);
+        SetLamp(cell, panel_view::kLampGrey, {});
+    }
+    panel_view::ShowValuesOfEntryCells(window_, count);
+}
+
+void IndicatorPolling::SetFoundAddress(int address) {
+    {
+        Lock lock(lock_);
+        foundAddress_ = address;
+    }
+    panel_view::ShowFoundAddress(window_, address);
 }
 
 void IndicatorPolling::SetLamp(int cell, int lamp, const model::StateRecord& state) {
@@ -129,14 +149,10 @@ void IndicatorPolling::SetLamp(int cell, int lamp, const model::StateRecord& sta
 }
 
 void IndicatorPolling::ClearPanel() {
-    panel_view::ResetTexts(window_);
-    for (int cell = 0; cell < kCellCount; ++cell) {
-        {
-            Lock lock(lock_);
-            lamps_[static_cast<std::size_t>(cell)] = panel_view::kLampGrey;
-        }
-        panel_view::DrawLamp(window_, cell, panel_view::kLampGrey);
-    }
+    ResetCellsWithoutEntry(0);
+    // Last: a cycle that laid the panel out meanwhile lays it out again.
+    Lock lock(lock_);
+    laidOutCount_ = kNotLaidOut;
 }
 
 std::chrono::milliseconds IndicatorPolling::PollPause() {

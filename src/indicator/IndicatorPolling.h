@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "link/Frame.h"
@@ -49,7 +50,8 @@ public:
     int EntryCount();
     int FoundAddress();
     int LampState(int cell);
-    model::StateRecord StateOf(int cell);
+    // The record behind the cell's lamp; none while the lamp is grey, which shows none.
+    std::optional<model::StateRecord> StateOf(int cell);
 
     // Starts the polling worker on `link`; false when none started (a stop still waiting
     // or the previous worker stuck).
@@ -62,7 +64,7 @@ public:
 
     // One cycle: non-zero when the data was obtained.
     int PollOnce(CConnect& link);
-    // Every cell back to "0" and a grey lamp.
+    // Every cell back to "0" and a grey lamp, every text shown.
     void ClearPanel();
 
     // The poll pause, doubled while a routed sensor console polls the same line.
@@ -79,6 +81,13 @@ public:
 private:
     void Loop(CConnect* link, const std::atomic<bool>& run);
     void ShowRecords(const link::FrameBuffer& reply, int count, const Ids& ids);
+    // Whether the panel was laid out for another count than `count`; it is now noted as
+    // laid out for `count`.
+    bool CountChanged(int count);
+    // Shows the values of the cells that hold one of `count` entries and resets the
+    // others, so no cell keeps what an earlier configuration put there.
+    void ResetCellsWithoutEntry(int count);
+    void SetFoundAddress(int address);
     void SetLamp(int cell, int lamp, const model::StateRecord& state);
 
     ui::DialogModel& window_;
@@ -89,6 +98,9 @@ private:
     std::array<int, model::indicator::kCellCount> lamps_{};
     std::array<model::StateRecord, model::indicator::kCellCount> states_{};
     int foundAddress_ = 0;
+    // The entry count the panel's cells were laid out for; none after a clear.
+    static constexpr int kNotLaidOut = -1;
+    int laidOutCount_ = kNotLaidOut;
     std::chrono::milliseconds pollPause_ = kPollPause;
     bool reopenWait_ = false;
     // Each reopen wait clears the flag only while no later stop or connect has taken it.

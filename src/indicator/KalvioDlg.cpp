@@ -78,6 +78,7 @@ void CKalvioDlg::OnPaint() {
 }
 
 void CKalvioDlg::SetMenuState(bool connected) {
+    connected_ = connected;
     if (connected) EnableMenuItem(cmd::kStart, false);
     EnableMenuItem(cmd::kStop, connected);
     if (connected) EnableMenuItem(cmd::kReadRegisters, true);
@@ -159,8 +160,10 @@ void CKalvioDlg::StopPolling() {
     // The link closes only once the worker has left it; a stuck worker keeps it open.
     if (!polling_.Stop()) return;
     polling_.ClearPanel();
-    if (link_ && link_->IsOpen()) {
-        link_->Close();
+    // Not connected after every stop of a link, also of one found closed: nothing may
+    // reach the unit until the next connect.
+    if (link_) {
+        if (link_->IsOpen()) link_->Close();
         SetMenuState(false);
     }
     EnableMenuItem(cmd::kStart, true);
@@ -236,7 +239,8 @@ void CKalvioDlg::OnCommand(int id) {
 }
 
 void CKalvioDlg::OnDoubleClick(int x, int y) {
-    if (!link_) return;
+    // Not connected: the link is closed (or waits out its reopen delay) and the panel grey.
+    if (!connected_) return;
     for (int cell = 0; cell < ind::kCellCount; ++cell)
         if (Contains(ControlRect(cmd::Cell(cell).lamp), x, y)) return OnLampPicked(cell);
     for (int cell = 0; cell < ind::kCellCount; ++cell)
@@ -253,8 +257,11 @@ void CKalvioDlg::OnLampPicked(int cell) {
              std::function<int(int)>([this](int id) { return SelectUnit(id); }));
         return;
     }
-    // One copy under the console lock: its four fields come from one polling cycle.
-    sensor::CStateError state(pickedCell_, polling_.StateOf(pickedCell_), ClientToScreen(pickedPosition_));
+    // One copy under the console lock: its four fields come from one polling cycle. A
+    // grey lamp shows no record, so there is none to open.
+    const auto record = polling_.StateOf(pickedCell_);
+    if (!record) return;
+    sensor::CStateError state(pickedCell_, *record, ClientToScreen(pickedPosition_));
     state.RunModal();
 }
 

@@ -77,6 +77,8 @@ private:
     std::uint16_t routeCommand_ = 0;
     int routeReadRegister_ = 0;
     int selectedId_ = 0;
+    // What the menu says: double-clicks reach the unit only while connected.
+    bool connected_ = false;
     int pickedCell_ = 0;
     ui::Point pickedPosition_;  // client coordinates of the picked lamp's corner
     readings::ConsoleLog log_;

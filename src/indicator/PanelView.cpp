@@ -1,6 +1,5 @@
 #include "indicator/PanelView.h"
 
-#include <algorithm>
 #include <string>
 
 #include "model/ConcentrationText.h"
@@ -42,17 +41,16 @@ void ShowFoundAddress(ui::DialogModel& window, int address) {
     window.Show(ids::indicator_console::kFoundAddress, address != 0);
 }
 
-void HideUnusedCells(ui::DialogModel& window, int first) {
-    for (int cell = std::max(first, 0); cell < kNewUnitCell; ++cell) ShowValueTexts(window, cell, false);
+bool HoldsEntry(int cell, int entries) { return entries > 0 && (cell == kNewUnitCell || cell < entries - 1); }
+
+void ResetTexts(ui::DialogModel& window, int cell) {
+    const auto c = Cell(cell);
+    if (cell != kNewUnitCell) window.SetText(c.number, "0");
+    for (int id : {c.threshold1, c.threshold2, c.concentration}) window.SetText(id, "0");
 }
 
-void ResetTexts(ui::DialogModel& window) {
-    for (int cell = 0; cell <= kNewUnitCell; ++cell) {
-        const auto c = Cell(cell);
-        if (cell != kNewUnitCell) window.SetText(c.number, "0");
-        for (int id : {c.threshold1, c.threshold2, c.concentration}) window.SetText(id, "0");
-        if (cell != kNewUnitCell) ShowValueTexts(window, cell, true);
-    }
+void ShowValuesOfEntryCells(ui::DialogModel& window, int entries) {
+    for (int cell = 0; cell < kNewUnitCell; ++cell) ShowValueTexts(window, cell, entries == 0 || HoldsEntry(cell, entries));
 }
 
 ui::Image LampPicture(int lamp) {

@@ -14,10 +14,14 @@ void ShowNumber(ui::DialogModel& window, int cell, int id);
 void ShowValues(ui::DialogModel& window, int cell, const model::LiveRecord& record);
 // "( n )" beside the new-unit cell; hidden for 0.
 void ShowFoundAddress(ui::DialogModel& window, int address);
-// Hides the values and their labels of cells `first`..19; the new-unit cell stays.
-void HideUnusedCells(ui::DialogModel& window, int first);
-// Every number and value back to "0" (the new-unit cell keeps "25"), everything shown.
-void ResetTexts(ui::DialogModel& window);
+// Whether `cell` shows one of `entries` configured entries.
+bool HoldsEntry(int cell, int entries);
+// The cell's number and values back to "0" (the new-unit cell keeps "25").
+void ResetTexts(ui::DialogModel& window, int cell);
+// Values and their labels shown in the cells that hold one of `entries` entries and
+// hidden in the others; an empty panel (no entries) shows them in every cell. The
+// new-unit cell always shows them.
+void ShowValuesOfEntryCells(ui::DialogModel& window, int entries);
 void DrawLamp(ui::DialogModel& window, int cell, int lamp);
 // The 20 × 20 pixels of the lamp's bitmap that a lamp shows.
 ui::Image LampPicture(int lamp);

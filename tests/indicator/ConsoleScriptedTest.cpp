@@ -1,9 +1,13 @@
 // The indicator console against a unit played by the test: failures the simulator
 // does not stage, the menu states and the dialogs the console lends its link to.
 #include "IndicatorFixture.h"
+#include "NamedCase.h"
 #include "indicator/PanelView.h"
 #include "link/LinkMessages.h"
+#include "resources/ids/SharedIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/UnitStateIds.h"
+#include "sensor/StateError.h"
 
 namespace kalvio::test {
 namespace {
@@ -12,6 +16,7 @@ using indicator::CKalvioDlg;
 using indicator::IndicatorPolling;
 namespace script = ui::script;
 namespace panel_view = indicator::panel_view;
+namespace state_ids = kalvio::ids::unit_state;
 
 // An indicator unit of `ids` (the last one 25) as a register bank on a serial line.
 class IndicatorOnBank : public IndicatorConsoleTest {
@@ -28,43 +33,58 @@ protected:
     ScriptedRtuPeer peer{bank.AsResponder()};
 };
 
-// Eleven entries are read in two requests, 42 registers from 500 and 35 from 542.
-class TwoRequestCycle : public IndicatorOnBank, public ::testing::WithParamInterface<int> {};
+// Eleven entries are read in two requests, 42 registers from 500 and 35 from 542; either
+// one going silent after a good cycle.
+struct LostRequestCase : NamedCase {
+    int silentFrom;  // first register of the request that goes unanswered
+};
 
-TEST_P(TwoRequestCycle, FailsWhenEitherFailsAndSendsNothingAfterTheFailedOne) {
-    const int failing = GetParam();
+class ACycleOfTwoRequests : public IndicatorOnBank, public ::testing::WithParamInterface<LostRequestCase> {};
+
+TEST_P(ACycleOfTwoRequests, FailsWhenEitherFailsSendsNothingAfterItAndLeavesNoRecordBehindTheGreyPanel) {
     std::vector<int> ids;
     for (int id = 1; id <= 10; ++id) ids.push_back(id);
     ids.push_back(25);
     Configure(ids);
     bank.Set(ind::RecordRegister(0) + ind::kRecordThreshold1, 20);
-    bank.Misbehave(failing, Misbehaviour::Silent);
+    bank.Set(ind::RecordRegister(0) + ind::kRecordStateWord, 4);
     bool ended = false;
     backend.OnOpen(console_ids::kTemplate,
                    {script::Menu(console_ids::kStart),
+                    script::WaitUntil([](ui::Dialog& d) { return d.Text(console_ids::Cell(0).threshold1) == "20"; }),
+                    script::Do([&](ui::Dialog&) { bank.Misbehave(GetParam().silentFrom, Misbehaviour::Silent); }),
                     script::WaitUntil([](ui::Dialog& d) { return !Console(d).Polling().Polling(); }),
                     script::Do([&](ui::Dialog& d) {
                         ended = true;
-                        // Whatever was read is not shown: the panel is cleared.
+                        // What was read of the failed cycle is not shown: the panel is cleared.
                         EXPECT_EQ(d.Text(console_ids::Cell(0).threshold1), "0");
                         EXPECT_EQ(Console(d).Polling().LampState(0), panel_view::kLampGrey);
+                        EXPECT_FALSE(Console(d).Polling().StateOf(0).has_value());
                         // Lost: the link stays open and the menu connected.
                         EXPECT_EQ(Console(d).Link()->IsOpen(), 1);
                         EXPECT_TRUE(d.IsMenuItemEnabled(console_ids::kStop));
                     }),
-                    script::Menu(console_ids::kExit)});
+                    // The grey lamp has no record: the state dialog must not bring back the old one.
+                    script::DoubleClickControl(console_ids::Cell(0).lamp), script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
     EXPECT_TRUE(ended);
+    EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});
     // The link's own message for the failed request, then the lost link.
     EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNotConnected, IndicatorPolling::kLinkLost}));
+    // Only the failed request's own retries follow it: a failed first request ends the
+    // cycle, its second is not sent on a line that just failed.
     const auto traffic = BankTraffic();
-    const auto failed = std::find_if(traffic.begin(), traffic.end(), [&](const Seen& s) { return s.first == failing; });
-    ASSERT_NE(failed, traffic.end());
-    for (auto s = failed; s != traffic.end(); ++s) EXPECT_EQ(s->first, failing) << "only its own retries follow it";
+    ASSERT_FALSE(traffic.empty());
+    EXPECT_EQ(traffic.back().first, GetParam().silentFrom);
+    const auto lost = std::find_if(traffic.rbegin(), traffic.rend(), [](const Seen& s) { return s.first == 500; });
+    ASSERT_NE(lost, traffic.rend());
+    const bool secondSent = lost != traffic.rbegin() && (lost - 1)->first == 542;
+    EXPECT_EQ(secondSent, GetParam().silentFrom == 542) << ::testing::PrintToString(traffic);
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, TwoRequestCycle, ::testing::Values(500, 542),
-                         [](const auto& info) { return info.param == 500 ? std::string("First") : std::string("Second"); });
+INSTANTIATE_TEST_SUITE_P(Requests, ACycleOfTwoRequests,
+                         ::testing::Values(LostRequestCase{{"FirstFails"}, 500}, LostRequestCase{{"SecondFails"}, 542}),
+                         kCaseName);
 
 TEST_F(IndicatorOnBank, AFailedRouteOpensNoSensorConsole) {
     Configure({5, 7, 25});
@@ -96,12 +116,38 @@ TEST_F(IndicatorOnBank, AConnectReplacesTheOldLinkClosingItFirst) {
     EXPECT_TRUE(backend.MessageTexts().empty()) << ::testing::PrintToString(backend.MessageTexts());
 }
 
+// Whether each item of the console's menu is enabled.
+std::map<int, bool> MenuStates(const ui::Dialog& d) {
+    std::map<int, bool> enabled;
+    for (const auto& popup : d.Menu().popups)
+        for (const auto& item : popup.items) enabled[item.command] = d.IsMenuItemEnabled(item.command);
+    return enabled;
+}
+
+// The menu not connected (fresh or stopped) or connected.
+std::map<int, bool> ExpectedMenu(bool connected) {
+    return {{console_ids::kStart, !connected},
+            {console_ids::kStop, connected},
+            {console_ids::kReadRegisters, true},
+            {console_ids::kExit, true},
+            {console_ids::kConfigure, connected},
+            {console_ids::kConnect, !connected},
+            {console_ids::kComOptions, connected},
+            {console_ids::kTcpOptions, connected},
+            {console_ids::kLowerLineOptions, connected},
+            {console_ids::kDefaults, connected},
+            {console_ids::kHelp, true},
+            {console_ids::kAbout, true},
+            {kalvio::ids::traffic_monitor::kOpenCommand, true},
+            // Logging may be armed before any link: rows come with the polls.
+            {console_ids::kStartReadingsLog, true},
+            {console_ids::kStopReadingsLog, false}};
+}
+
 TEST_F(IndicatorConsoleTest, AFreshConsoleShowsAnEmptyPanelAndOffersOnlyWhatNeedsNoLink) {
     std::map<int, bool> enabled;
     backend.OnOpen(console_ids::kTemplate, {script::Do([&](ui::Dialog& d) {
-                                                for (const auto& popup : d.Menu().popups)
-                                                    for (const auto& item : popup.items)
-                                                        enabled[item.command] = d.IsMenuItemEnabled(item.command);
+                                                enabled = MenuStates(d);
                                                 for (int cell = 0; cell < ind::kCellCount; ++cell) {
                                                     const auto ids = console_ids::Cell(cell);
                                                     EXPECT_EQ(d.Text(ids.number), cell == 20 ? "25" : "0");
@@ -116,17 +162,73 @@ TEST_F(IndicatorConsoleTest, AFreshConsoleShowsAnEmptyPanelAndOffersOnlyWhatNeed
                                             script::Menu(console_ids::kReadRegisters), script::Menu(console_ids::kHelp),
                                             script::Menu(console_ids::kAbout), script::Menu(console_ids::kExit)});
     EXPECT_EQ(CKalvioDlg().RunModal(), 0);
-    const std::map<int, bool> expected = {
-        {console_ids::kStart, true},         {console_ids::kStop, false},        {console_ids::kReadRegisters, true},
-        {console_ids::kExit, true},          {console_ids::kConfigure, false},   {console_ids::kConnect, true},
-        {console_ids::kComOptions, false},   {console_ids::kTcpOptions, false},  {console_ids::kLowerLineOptions, false},
-        {console_ids::kDefaults, false},     {console_ids::kHelp, true},         {console_ids::kAbout, true},
-        {kalvio::ids::traffic_monitor::kOpenCommand, true},
-        // Logging may be armed before any link: rows come with the polls.
-        {console_ids::kStartReadingsLog, true}, {console_ids::kStopReadingsLog, false}};
-    EXPECT_EQ(enabled, expected);
+    EXPECT_EQ(enabled, ExpectedMenu(false));
     EXPECT_EQ(notAvailable, 3) << "register browser, Help and About are not in this table";
 }
+
+TEST_F(IndicatorOnBank, TheMenuFollowsConnectAndStop) {
+    Configure({5, 25});
+    std::map<int, bool> connected, stopped;
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart),
+                    script::WaitUntil([](ui::Dialog& d) { return Console(d).Polling().LampState(0) != panel_view::kLampGrey; }),
+                    script::Do([&](ui::Dialog& d) { connected = MenuStates(d); }), script::Menu(console_ids::kStop),
+                    script::Do([&](ui::Dialog& d) { stopped = MenuStates(d); }), script::Menu(console_ids::kExit)});
+    CKalvioDlg().RunModal();
+    EXPECT_EQ(connected, ExpectedMenu(true));
+    EXPECT_EQ(stopped, ExpectedMenu(false));
+    EXPECT_TRUE(backend.MessageTexts().empty()) << ::testing::PrintToString(backend.MessageTexts());
+}
+
+// The lamp of the new-unit cell: a unit found at the new-unit address is given its
+// address dialog; with none found, the last entry's state is shown like any other.
+struct NewUnitLampCase : NamedCase {
+    std::uint16_t foundAddress;
+    bool stateShown;
+};
+
+class TheNewUnitCellsLamp : public IndicatorOnBank, public ::testing::WithParamInterface<NewUnitLampCase> {};
+
+TEST_P(TheNewUnitCellsLamp, OpensTheAddressDialogForAFoundUnitElseTheLastEntrysState) {
+    const auto c = GetParam();
+    Configure({5, 7, 25});
+    const int last = ind::RecordRegister(2);
+    bank.Set(last + ind::kRecordFoundAddress, c.foundAddress);
+    bank.Set(last + ind::kRecordThreshold1, 20);
+    bank.Set(last + ind::kRecordThreshold2, 40);
+    bank.Set(last + ind::kRecordConcentration, 2500);
+    bank.Set(last + ind::kRecordStateWord, 18);
+    std::vector<int> addressDialogs;
+    indicator::Dialogs().newUnitAddress = [&](link::CConnect*, int found, const std::function<int(int)>&) {
+        addressDialogs.push_back(found);
+    };
+    std::vector<ui::Image> shown;
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart),
+                    script::WaitUntil([](ui::Dialog& d) { return d.Text(console_ids::Cell(20).concentration) == "25."; }),
+                    script::DoubleClickControl(console_ids::Cell(20).lamp), script::Menu(console_ids::kExit)});
+    backend.OnOpen(state_ids::kTemplate, {script::Do([&](ui::Dialog& d) {
+                                              for (int i = 0; i < sensor::CStateError::kLampCount; ++i)
+                                                  shown.push_back(d.ImageOf(state_ids::kLinkLostLamp + i));
+                                          }),
+                                          script::Click(ui::kIdOk)});
+    CKalvioDlg().RunModal();
+    EXPECT_EQ(addressDialogs, c.stateShown ? std::vector<int>{} : std::vector<int>{c.foundAddress});
+    if (!c.stateShown) {
+        EXPECT_TRUE(shown.empty());
+        return;
+    }
+    ASSERT_EQ(shown.size(), 9u);
+    const auto picture = [](int bitmap) { return resources::BitmapById(bitmap).CopyOut({0, 0, 20, 20}).Pixels(); };
+    // Threshold 1 (20) exceeded; state bits 1 and 4.
+    for (int i : {1, 4, 7}) EXPECT_EQ(shown[i].Pixels(), picture(kalvio::ids::kCrossBitmap)) << i;
+    for (int i : {0, 2, 3, 5, 6, 8}) EXPECT_EQ(shown[i].Pixels(), picture(kalvio::ids::kTickBitmap)) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(FoundAddresses, TheNewUnitCellsLamp,
+                         ::testing::Values(NewUnitLampCase{{"NoneFound"}, 0, true},
+                                           NewUnitLampCase{{"Found31"}, 31, false}),
+                         kCaseName);
 
 TEST_F(IndicatorOnBank, LendsItsLinkToTheDialogsOfItsMenuAndRestartsAfterNewSettings) {
     Configure({5, 25});

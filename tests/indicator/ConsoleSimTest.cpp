@@ -1,5 +1,9 @@
 // The indicator console polling the simulated indicator unit over RTU and TCP.
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "IndicatorFixture.h"
 #include "NamedCase.h"
@@ -116,7 +120,7 @@ TEST_P(Lamps, FollowTheStateRecordOfTheCell) {
     Serve({5, 7}, false);
     ASSERT_EQ(unit->Control(std::string("unit 5 ") + c.command).rfind("ok", 0), 0u);
     ASSERT_EQ(unit->Control("scan").rfind("ok", 0), 0u);
-    model::StateRecord state;
+    std::optional<model::StateRecord> state;
     int lamp = -1;
     backend.OnOpen(console_ids::kTemplate, {script::Menu(console_ids::kStart), WaitForCycles(),
                                             script::Do([&](ui::Dialog& d) {
@@ -125,10 +129,11 @@ TEST_P(Lamps, FollowTheStateRecordOfTheCell) {
                                             }),
                                             script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
-    EXPECT_EQ(state.linkLost, c.state.linkLost);
-    EXPECT_EQ(state.threshold1Exceeded, c.state.threshold1Exceeded);
-    EXPECT_EQ(state.threshold2Exceeded, c.state.threshold2Exceeded);
-    EXPECT_EQ(state.stateWord, c.state.stateWord);
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->linkLost, c.state.linkLost);
+    EXPECT_EQ(state->threshold1Exceeded, c.state.threshold1Exceeded);
+    EXPECT_EQ(state->threshold2Exceeded, c.state.threshold2Exceeded);
+    EXPECT_EQ(state->stateWord, c.state.stateWord);
     EXPECT_EQ(lamp, c.lamp);
 }
 
@@ -140,38 +145,148 @@ INSTANTIATE_TEST_SUITE_P(
                       LampCase{{"LinkLost"}, "unplug", {1, 0, 0, 0}, panel_view::kLampRed}),
     kCaseName);
 
-// The count re-read after a configuration: 0, or more than the unit can hold, is no
-// configuration; polling goes on over an empty panel.
-struct CountCase : NamedCase {
-    int count;
+// Holds the console's pause after a configuration until the poller has gone on with
+// the old count for a while, as it does over a real line: the panel the new count
+// meets was laid out by the old one. Armed for one pause, told from the link's own
+// waits by its thread: neither the window's nor the poller's (the one that sleeps the
+// poll pause).
+class PollsDuringTheConfigurationPause : public platform::Sleeper {
+public:
+    explicit PollsDuringTheConfigurationPause(std::function<void()> polls) : polls_(std::move(polls)) {
+        previous_ = platform::InstallSleeper(this);
+    }
+    ~PollsDuringTheConfigurationPause() override { platform::InstallSleeper(previous_); }
+    void Arm() {
+        std::lock_guard lock(mutex_);
+        armed_ = true;
+    }
+    void Sleep(std::chrono::milliseconds duration) override {
+        {
+            std::lock_guard lock(mutex_);
+            const auto thread = std::this_thread::get_id();
+            if (duration == IndicatorPolling::kPollPause) poller_ = thread;
+            if (!armed_ || duration != CKalvioDlg::kAfterConfiguration || thread == window_ || thread == poller_) return;
+            armed_ = false;
+        }
+        polls_();
+    }
+
+private:
+    std::function<void()> polls_;
+    platform::Sleeper* previous_ = nullptr;
+    std::mutex mutex_;
+    bool armed_ = false;
+    const std::thread::id window_ = std::this_thread::get_id();
+    std::thread::id poller_;
 };
 
-class CountChanges : public IndicatorConsoleTest, public ::testing::WithParamInterface<CountCase> {};
+// Entry counts configured while polling: the first at start, each later one through
+// "Конфигурирование БИ". 0, or more than the unit can hold, is no configuration.
+struct CountCase : NamedCase {
+    std::vector<int> counts;
+};
 
-TEST_P(CountChanges, WhilePollingClearThePanel) {
-    Serve({5, 7}, true);
-    backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart), WaitForCycles(), script::Do([&](ui::Dialog&) {
-                        unit->SetRegister(ind::kEntryCountRegister, static_cast<std::uint16_t>(GetParam().count));
-                    }),
-                    script::Menu(console_ids::kConfigure), WaitForCycles(0), script::Do([](ui::Dialog& d) {
-                        // Cycles go on reading nothing; the panel shows no unit.
-                        d.WaitServing([] { return false; }, std::chrono::milliseconds(100));
-                        EXPECT_EQ(Console(d).Polling().EntryCount(), 0);
-                        EXPECT_EQ(d.Text(console_ids::Cell(0).number), "0");
-                        EXPECT_EQ(Console(d).Polling().LampState(0), panel_view::kLampGrey);
-                        EXPECT_EQ(Console(d).Polling().LampState(20), panel_view::kLampGrey);
-                        EXPECT_TRUE(Console(d).Polling().Polling());
-                    }),
-                    script::Menu(console_ids::kExit)});
-    // The wizard left at once: the console reads the unit again all the same.
-    backend.OnOpen(kalvio::ids::unit_count::kTemplate, {script::Click(ui::kIdCancel)});
-    CKalvioDlg().RunModal();
-    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{CKalvioDlg::kNotConfigured});
+class CountChanges : public IndicatorConsoleTest, public ::testing::WithParamInterface<CountCase> {
+protected:
+    // `count` entries: the first count - 1 of the sensor units 31.., then the new unit's 25.
+    void ConfigureUnit(int count) {
+        for (int i = 0; i + 1 < count && i + 1 < ind::kMaxEntries; ++i)
+            unit->SetRegister(ind::EntryRegister(i), static_cast<std::uint16_t>(31 + i));
+        if (count >= 1 && count <= ind::kMaxEntries) unit->SetRegister(ind::EntryRegister(count - 1), ind::kNewUnitId);
+        unit->SetRegister(ind::kEntryCountRegister, static_cast<std::uint16_t>(count));
+        ASSERT_EQ(unit->Control("scan").rfind("ok", 0), 0u);
+    }
+    // The unit is polled flat out, and a full log takes in nothing more: counts start
+    // from an empty log.
+    void ClearLog() { ASSERT_EQ(unit->Control("log clear").rfind("ok", 0), 0u); }
+    // Until two more record polls came, on a thread that need not serve the window.
+    bool TwoMorePolls() {
+        ClearLog();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            int polls = 0;
+            for (const auto& s : Traffic()) polls += s.function == 3 && s.first == ind::kRecordFirst;
+            if (polls >= 2) return true;
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+TEST_P(CountChanges, LeaveTheCellsOfTheNewCountShownAndTheOthersReset) {
+    const auto counts = GetParam().counts;
+    Serve(Ids(ind::kMaxEntries - 1), true);
+    ConfigureUnit(counts.front());
+    CKalvioDlg console;
+    // On the console's own pause worker, while the window thread serves.
+    PollsDuringTheConfigurationPause pause([&] {
+        if (console.Polling().EntryCount() > 0) EXPECT_TRUE(TwoMorePolls());
+    });
+    // A first cycle: the poller has slept its pause and is known by it.
+    std::vector<ui::Step> steps = {script::Menu(console_ids::kStart), script::Do([this](ui::Dialog&) { ClearLog(); }),
+                                   WaitForCycles(1)};
+    std::vector<std::string> expectedMessages;
+    for (std::size_t k = 1; k < counts.size(); ++k) {
+        steps.push_back(script::Do([this, &pause, count = counts[k]](ui::Dialog&) {
+            ConfigureUnit(count);
+            pause.Arm();
+        }));
+        steps.push_back(script::Menu(console_ids::kConfigure));
+        // The wizard left at once: the console reads the unit again all the same.
+        backend.OnOpen(kalvio::ids::unit_count::kTemplate, {script::Click(ui::kIdCancel)});
+        if (counts[k] < 1 || counts[k] > ind::kMaxEntries) expectedMessages.push_back(CKalvioDlg::kNotConfigured);
+    }
+    const int count = counts.back() <= ind::kMaxEntries ? counts.back() : 0;
+    steps.push_back(script::Do([this](ui::Dialog&) { ClearLog(); }));
+    if (count > 0) steps.push_back(WaitForCycles());
+    steps.push_back(script::Do([&](ui::Dialog& d) {
+        // No records come for no entries: give the cycles time to clear what they would.
+        if (count == 0) d.WaitServing([] { return false; }, std::chrono::milliseconds(200));
+        auto& polling = Console(d).Polling();
+        EXPECT_TRUE(polling.Polling());
+        EXPECT_EQ(polling.EntryCount(), count);
+        for (int cell = 0; cell < ind::kCellCount; ++cell) {
+            SCOPED_TRACE("cell " + std::to_string(cell));
+            const auto ids = console_ids::Cell(cell);
+            const bool holds = count > 0 && (cell == ind::kNewUnitCell || cell < count - 1);
+            const int entry = cell == ind::kNewUnitCell ? count - 1 : cell;
+            const std::string number = cell == ind::kNewUnitCell ? "25" : holds ? std::to_string(31 + cell) : "0";
+            EXPECT_EQ(d.Text(ids.number), number);
+            EXPECT_TRUE(d.IsVisible(ids.number));
+            EXPECT_TRUE(d.IsVisible(ids.frame));
+            if (holds) {
+                const auto threshold1 = unit->Register(ind::RecordRegister(entry) + ind::kRecordThreshold1);
+                EXPECT_EQ(d.Text(ids.threshold1), std::to_string(threshold1));
+                EXPECT_NE(d.Text(ids.concentration), "0") << "a record shows at least 0.0";
+                EXPECT_TRUE(d.IsVisible(ids.concentration));
+                EXPECT_TRUE(d.IsVisible(ids.threshold1Label));
+                EXPECT_NE(polling.LampState(cell), panel_view::kLampGrey);
+                EXPECT_TRUE(polling.StateOf(cell).has_value());
+            } else {
+                EXPECT_EQ(d.Text(ids.threshold1), "0");
+                EXPECT_EQ(d.Text(ids.concentration), "0");
+                // Cells beside a configuration hide their values; an empty panel shows them all.
+                EXPECT_EQ(d.IsVisible(ids.concentration), count == 0 || cell == ind::kNewUnitCell);
+                EXPECT_EQ(d.IsVisible(ids.threshold1Label), count == 0 || cell == ind::kNewUnitCell);
+                EXPECT_EQ(polling.LampState(cell), panel_view::kLampGrey);
+                EXPECT_EQ(d.ImageOf(ids.lamp).Pixels(), panel_view::LampPicture(panel_view::kLampGrey).Pixels());
+                EXPECT_FALSE(polling.StateOf(cell).has_value()) << "a grey lamp has no record to show";
+            }
+        }
+        EXPECT_EQ(d.IsVisible(console_ids::kFoundAddress), count > 0);
+    }));
+    steps.push_back(script::Menu(console_ids::kExit));
+    backend.OnOpen(console_ids::kTemplate, steps);
+    console.RunModal();
+    EXPECT_EQ(backend.MessageTexts(), expectedMessages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CountChanges,
-                         ::testing::Values(CountCase{{"Zero"}, 0}, CountCase{{"Thirty"}, 30}), kCaseName);
+                         ::testing::Values(CountCase{{"Grow2To3"}, {2, 3}}, CountCase{{"Shrink4To1"}, {4, 1}},
+                                           CountCase{{"Shrink21To11"}, {21, 11}}, CountCase{{"Grow10To11"}, {10, 11}},
+                                           CountCase{{"Grow2To0To21"}, {2, 0, 21}}, CountCase{{"Shrink21To0"}, {21, 0}},
+                                           CountCase{{"Shrink2To30"}, {2, 30}}, CountCase{{"Shrink21To1To3"}, {21, 1, 3}}),
+                         kCaseName);
 
 TEST_F(IndicatorOnSimulator, ACountOfZeroAtStartPollsNothingAndLeavesTheConfigurationUsable) {
     Serve({5, 7}, false);

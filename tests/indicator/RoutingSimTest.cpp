@@ -33,6 +33,7 @@ std::vector<Seen> WithoutIndicatorPolls(const std::vector<Seen>& traffic) {
 struct RouteCase : NamedCase {
     bool tcp;
     int base, routeCommand, routeRead;
+    int cell, entry, id;  // the cell double-clicked, its entry of 5, 7, 25 and the unit's ID
 };
 
 class Routing : public IndicatorConsoleTest, public ::testing::WithParamInterface<RouteCase> {};
@@ -40,7 +41,7 @@ class Routing : public IndicatorConsoleTest, public ::testing::WithParamInterfac
 TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
     const auto c = GetParam();
     Serve({5, 7}, c.tcp);
-    ASSERT_EQ(unit->Control("unit 7 concentration 12.5").rfind("ok", 0), 0u);
+    ASSERT_EQ(unit->Control("unit " + std::to_string(c.id) + " concentration 12.5").rfind("ok", 0), 0u);
     std::size_t atDoubleClick = 0;
     std::chrono::milliseconds pauseWhileOpen{0}, pauseAfter{0};
     int base = 0;
@@ -52,13 +53,13 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
                         EXPECT_EQ(Console(d).RouteReadRegister(), c.routeRead);
                         atDoubleClick = WithoutIndicatorPolls(Traffic()).size();
                     }),
-                    script::DoubleClickControl(console_ids::Cell(1).frame), script::Do([&](ui::Dialog& d) {
+                    script::DoubleClickControl(console_ids::Cell(c.cell).frame), script::Do([&](ui::Dialog& d) {
                         pauseAfter = Console(d).Polling().PollPause();
                     }),
                     script::Menu(console_ids::kExit)});
     backend.OnOpen(sensor_ids::kTemplate,
                    {WaitForText(sensor_ids::kConcentrationField, "12.5"), script::Do([&](ui::Dialog& d) {
-                        EXPECT_EQ(d.Caption(), "Настройка БС №7");
+                        EXPECT_EQ(d.Caption(), "Настройка БС №" + std::to_string(c.id));
                         // The indicator console's own poll pause, doubled meanwhile.
                         pauseWhileOpen = owner->Polling().PollPause();
                     }),
@@ -73,8 +74,13 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
     auto after = WithoutIndicatorPolls(Traffic());
     after.erase(after.begin(), after.begin() + static_cast<long>(std::min(after.size(), atDoubleClick)));
     const std::uint16_t route = static_cast<std::uint16_t>(c.routeCommand);
-    const std::vector<Seen> selection = {{3, 4, 1, {}}, {3, 110, 1, {}}, {3, 513, 1, {}},
-                                         {16, 22, 1, {7}}, {16, 21, 1, {route}}, {3, c.routeRead, 1, {}}};
+    const std::uint16_t id = static_cast<std::uint16_t>(c.id);
+    const std::vector<Seen> selection = {{3, ind::kEntryCountRegister, 1, {}},
+                                         {3, ind::EntryRegister(c.entry), 1, {}},
+                                         {3, ind::RecordRegister(c.entry) + ind::kRecordLinkLost, 1, {}},
+                                         {16, 22, 1, {id}},
+                                         {16, 21, 1, {route}},
+                                         {3, c.routeRead, 1, {}}};
     ASSERT_GE(after.size(), selection.size() + 3) << ::testing::PrintToString(after);
     // Counted from the double-click: the indicator polls before it are gone, so the
     // selection starts where the console's own requests do.
@@ -88,7 +94,10 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, Routing,
-                         ::testing::Values(RouteCase{{"Serial"}, false, 800, 7, 32}, RouteCase{{"Tcp"}, true, 1200, 9, 34}),
+                         ::testing::Values(RouteCase{{"Serial"}, false, 800, 7, 32, 1, 1, 7},
+                                           RouteCase{{"Tcp"}, true, 1200, 9, 34, 1, 1, 7},
+                                           // The new-unit cell routes to the unit at 25 itself.
+                                           RouteCase{{"NewUnitCellSerial"}, false, 800, 7, 32, 20, 2, 25}),
                          kCaseName);
 
 struct RefusalCase : NamedCase {
@@ -151,6 +160,41 @@ TEST_F(StateOfAUnit, ALampOpensTheUnitsStateBesideItOnTheScreen) {
     for (int i : {0, 2, 3, 5, 6, 8}) EXPECT_EQ(shown[i].Pixels(), picture(kalvio::ids::kTickBitmap)) << i;
     EXPECT_TRUE(backend.MessageTexts().empty());
 }
+
+// After "Остановить" the menu says "not connected": a double-click must neither reopen
+// the closed link inside its reopen delay nor show a record the grey panel no longer shows.
+struct AfterStopCase : NamedCase {
+    bool tcp;
+    bool lamp;  // else the frame
+};
+
+class AfterStop : public IndicatorConsoleTest, public ::testing::WithParamInterface<AfterStopCase> {};
+
+TEST_P(AfterStop, ADoubleClickDoesNothing) {
+    const auto c = GetParam();
+    Serve({5, 7}, c.tcp);
+    std::size_t atStop = 0;
+    bool openAfter = true;
+    const auto cell = console_ids::Cell(1);
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart), WaitForCycles(1), script::Menu(console_ids::kStop),
+                    script::Do([&](ui::Dialog&) { atStop = Traffic().size(); }),
+                    script::DoubleClickControl(c.lamp ? cell.lamp : cell.frame), script::Do([&](ui::Dialog& d) {
+                        openAfter = Console(d).Link()->IsOpen() != 0;
+                    }),
+                    script::Menu(console_ids::kExit)});
+    CKalvioDlg().RunModal();
+    EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});
+    EXPECT_TRUE(backend.MessageTexts().empty()) << ::testing::PrintToString(backend.MessageTexts());
+    EXPECT_EQ(Traffic().size(), atStop) << ::testing::PrintToString(Traffic());
+    EXPECT_FALSE(openAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, AfterStop,
+                         ::testing::Values(AfterStopCase{{"FrameSerial"}, false, false},
+                                           AfterStopCase{{"FrameTcp"}, true, false},
+                                           AfterStopCase{{"LampSerial"}, false, true}),
+                         kCaseName);
 
 TEST_F(IndicatorConsoleTest, DoubleClicksDoNothingBeforeTheFirstConnect) {
     backend.OnOpen(console_ids::kTemplate, {script::DoubleClickControl(console_ids::Cell(1).frame),
