@@ -153,7 +153,9 @@ TEST_P(WizardLoad, WritesEachEntryAndItsCommandThenEndsWith25) {
     Serve({1, 2}, c.tcp);
     backend.OnOpen(console_ids::kTemplate,
                    {script::Menu(console_ids::kStart), WaitForCycles(1), script::Do([&](ui::Dialog&) {
-                        if (*c.fault) ASSERT_EQ(unit->Control(c.fault).rfind("ok", 0), 0u);
+                        if (*c.fault) {
+                            ASSERT_EQ(unit->Control(c.fault).rfind("ok", 0), 0u);
+                        }
                     }),
                     script::Menu(console_ids::kConfigure),
                     // A cycle that took the old entries may still be showing them.
