@@ -1,0 +1,111 @@
+// The layers of the tool as its includes draw them: every `#include` of src/ and sim/ is
+// read, and an include that crosses a forbidden edge fails with where it is and why the
+// edge is forbidden. The edges are written here and nowhere else.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace kalvio::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRoot = KALVIO_SOURCE_DIR;
+constexpr const char* kQt = "Qt";  // any Qt header
+
+struct Edge {
+    const char* why;
+    std::vector<std::string> from;
+    std::vector<std::string> exceptFrom;
+    std::vector<std::string> to;
+};
+
+// clang-format off
+const std::vector<Edge> kForbidden = {
+    {"Qt is the Linux renderer's alone", {"src", "sim"}, {"src/platform/qt"}, {kQt}},
+    {"the application sits on top: nothing below includes it", {"src"}, {"src/app"}, {"src/app"}},
+    {"the simulator plays a unit and shares nothing with the tool", {"sim"}, {}, {"src"}},
+    {"the link speaks the wire only: no register maps, no windows", {"src/link"}, {}, {"src/model", "src/platform/ui", "src/platform/qt"}},
+    {"the register maps know no windows", {"src/model"}, {}, {"src/platform/ui", "src/platform/qt"}},
+    {"the platform layer stands below the link", {"src/platform"}, {}, {"src/link"}},
+    {"the dialog model knows no renderer", {"src/platform/ui"}, {}, {"src/platform/qt"}},
+    {"a dialog never reaches into a console", {"src/options", "src/service", "src/registers", "src/monitor", "src/readings"}, {}, {"src/sensor", "src/indicator"}},
+};
+// clang-format on
+
+// `folder` is `area` or lies below it.
+bool Within(const std::string& folder, const std::string& area) {
+    return folder == area || folder.rfind(area + "/", 0) == 0;
+}
+
+bool AnyWithin(const std::string& folder, const std::vector<std::string>& areas) {
+    for (const std::string& area : areas)
+        if (Within(folder, area)) return true;
+    return false;
+}
+
+struct Include {
+    std::string file;    // relative to the root
+    int line = 0;
+    std::string folder;  // of the including file
+    std::string target;  // the folder of the included file under src/, or kQt
+    std::string text;
+};
+
+// What a line includes: the folder of a header of the tree (found beside the file or under
+// src/), Qt, or nothing for the standard library and other system headers.
+std::string TargetOf(const std::string& header, const fs::path& beside) {
+    static const std::regex qt(R"(^Qt[A-Za-z]*(/.*)?$|^Q[A-Z][A-Za-z]*$)");
+    if (std::regex_match(header, qt)) return kQt;
+    for (const fs::path& base : {beside, kRoot / "src"}) {
+        const fs::path found = base / header;
+        if (fs::exists(found)) return fs::relative(found.parent_path().lexically_normal(), kRoot).generic_string();
+    }
+    return "";
+}
+
+std::vector<Include> Includes() {
+    static const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+    std::vector<Include> out;
+    for (const char* top : {"src", "sim"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(kRoot / top)) {
+            const fs::path& path = entry.path();
+            if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp")) continue;
+            std::ifstream in(path);
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number) {
+                std::smatch match;
+                if (!std::regex_search(line, match, include)) continue;
+                const std::string target = TargetOf(match[1], path.parent_path());
+                if (target.empty()) continue;
+                out.push_back({fs::relative(path, kRoot).generic_string(), number,
+                               fs::relative(path.parent_path(), kRoot).generic_string(), target, line});
+            }
+        }
+    }
+    return out;
+}
+
+TEST(Layers, NoIncludeCrossesAForbiddenEdge) {
+    const std::vector<Include> includes = Includes();
+    // The reading found the edges that must exist, so an empty result means something.
+    const auto seen = [&](const std::string& from, const std::string& to) {
+        for (const Include& i : includes)
+            if (i.folder == from && i.target == to) return true;
+        return false;
+    };
+    ASSERT_TRUE(seen("src/platform/qt", kQt));
+    ASSERT_TRUE(seen("src/app", "src/sensor"));
+
+    for (const Include& i : includes)
+        for (const Edge& edge : kForbidden)
+            if (AnyWithin(i.folder, edge.from) && !AnyWithin(i.folder, edge.exceptFrom) && AnyWithin(i.target, edge.to))
+                ADD_FAILURE() << i.file << ":" << i.line << ": " << i.text << "\n  " << edge.why;
+}
+
+}  // namespace
+}  // namespace kalvio::test
