@@ -143,11 +143,13 @@ int MeasurePolling(ui::Dialog& console, int startCommand, int exitCommand, const
     const double polled = heartbeat.Elapsed() / 1000.0;
 
     std::printf("%s for %.1f s (offscreen Qt window, real time):\n", what, polled);
-    std::printf("  longest window-thread stall     %lld ms, 99th percentile %lld ms   (target < 20 ms;"
-                " a busy machine adds its own)\n",
-                static_cast<long long>(heartbeat.Longest()), static_cast<long long>(heartbeat.Percentile99()));
-    std::printf("  CPU per minute of polling       %.2f s = %.2f %% of one core, 5 ms heartbeat included   (target < 2 %%)\n",
-                cpu * 60.0 / polled, 100.0 * cpu / polled);
+    std::printf(
+        "  longest window-thread stall     %lld ms, 99th percentile %lld ms   (target < 20 ms;"
+        " a busy machine adds its own)\n",
+        static_cast<long long>(heartbeat.Longest()), static_cast<long long>(heartbeat.Percentile99()));
+    std::printf(
+        "  CPU per minute of polling       %.2f s = %.2f %% of one core, 5 ms heartbeat included   (target < 2 %%)\n",
+        cpu * 60.0 / polled, 100.0 * cpu / polled);
     std::printf("  resident memory                 %ld kB now, %ld kB peak   (target < 60 MB)\n",
                 ProcessStatusKb("VmRSS:"), ProcessStatusKb("VmHWM:"));
     std::printf("  start to first values shown     %lld ms\n", static_cast<long long>(firstValuesAt));

@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     bench::BenchEnvironment environment;
     std::string units;
     for (int id = 1; id <= 20; ++id) units += (id > 1 ? "," : "") + std::to_string(id);
-    bench::SimulatorProcess unit({"indicator", "--units", units, "--unit", "1", "--tcp", "127.0.0.1:0", "--profile",
-                                  "sine 18 14 60"});
+    bench::SimulatorProcess unit(
+        {"indicator", "--units", units, "--unit", "1", "--tcp", "127.0.0.1:0", "--profile", "sine 18 14 60"});
     const std::string address = unit.Reported("kalvio-sim: tcp on ");
     const auto colon = address.rfind(':');
     if (!unit.Ready() || colon == std::string::npos) return 1;
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     resources::InstallResources();
     qt::QtBackend backend;
     indicator::CKalvioDlg console;
-    return bench::MeasurePolling(console, console_ids::kStart, console_ids::kExit,
-                                 [&] { return EveryCellShowsValues(console); },
-                                 "indicator console polling 21 units over loopback TCP");
+    return bench::MeasurePolling(
+        console, console_ids::kStart, console_ids::kExit, [&] { return EveryCellShowsValues(console); },
+        "indicator console polling 21 units over loopback TCP");
 }

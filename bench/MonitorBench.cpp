@@ -57,6 +57,7 @@ public:
         running_ = false;
         thread_.join();
     }
+
 private:
     std::atomic<bool> running_{true};
     std::size_t shown_ = 0;  // what the window would have drawn
@@ -99,7 +100,9 @@ int main() {
     if (port <= 0) return 1;
     platform::RegistryKey key(link::kSettingsKeyName);
     key.CreateParent();
-    key.Write({{"TypeConnect", "2"}, {"AddressIP", "127.0.0.1"}, {"PortEthernet", std::to_string(port)},
+    key.Write({{"TypeConnect", "2"},
+               {"AddressIP", "127.0.0.1"},
+               {"PortEthernet", std::to_string(port)},
                {"NumberDevice", "1"}});
     NoSleeper noSleeper;
     platform::InstallSleeper(&noSleeper);

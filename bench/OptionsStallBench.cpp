@@ -168,17 +168,17 @@ int main(int argc, char** argv) {
         {"serial-line options, PC-side line (mode 1)",
          [](link::CConnect& l) { return std::make_unique<options::COptions>(&l, serial::kIndicatorComMode); },
          [](ui::Dialog& d) { d.SetSelection(serial::kRateCombo, 4); }, serial::kApply, false},
-        {"Ethernet options",
-         [](link::CConnect& l) { return std::make_unique<options::COptionsEthernet>(&l); }, NoTyping,
-         ids::ethernet_options::kApply, false},
+        {"Ethernet options", [](link::CConnect& l) { return std::make_unique<options::COptionsEthernet>(&l); },
+         NoTyping, ids::ethernet_options::kApply, false},
         {"default settings (21 entries, then both blocks)",
          [](link::CConnect& l) { return std::make_unique<options::COptionsDefault>(&l); }, NoTyping,
          ids::default_settings::kAccept, false},
         {"register writer", writeRegister, typeValue, writer::kWrite, true},
     };
-    std::printf("window thread's longest stall from the click to the end of the sequence (offscreen Qt, real time;\n"
-                "unit at 9600 baud holding each reply %d ms; target <= 16 ms):\n",
-                slowMs);
+    std::printf(
+        "window thread's longest stall from the click to the end of the sequence (offscreen Qt, real time;\n"
+        "unit at 9600 baud holding each reply %d ms; target <= 16 ms):\n",
+        slowMs);
     qint64 worst = 0;
     for (const Sequence& sequence : sequences) {
         const Stall stall = Measure(backend, link, sequence);

@@ -8,9 +8,9 @@
 #include "TextChecks.h"
 #include "monitor/FrameText.h"
 
-using kalvio::link::TrafficFrame;
 using kalvio::fuzz::Check;
 using kalvio::fuzz::IsField;
+using kalvio::link::TrafficFrame;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 9) return 0;

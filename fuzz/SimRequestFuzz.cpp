@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     Simulator& sim = (data[0] & 1) ? *sensor : *indicator;
     std::vector<std::uint8_t> bytes(data + 1, data + size);
-    if (data[0] & 2) FeedTcp(sim, std::move(bytes));
-    else FeedRtu(sim, std::move(bytes), (data[0] & 4) != 0);
+    if (data[0] & 2)
+        FeedTcp(sim, std::move(bytes));
+    else
+        FeedRtu(sim, std::move(bytes), (data[0] & 4) != 0);
     if (data[0] & 8) sim.Log().Clear();
     return 0;
 }

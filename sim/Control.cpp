@@ -99,7 +99,8 @@ std::string Simulator::ControlUnit(SensorUnit& unit, const std::vector<std::stri
         std::uint16_t value = 0;
         if (!RegisterArg(words[1], sensor::kRegisterCount, reg) || !WordArg(words[2], value))
             return Error("set REG VALUE: a register 0..39 and a value 0..65535");
-        if (reg == sensor::kAddress && (value < sensor::kMinAddress || value > sensor::kMaxAddress)) return Error("an address is 1..247");
+        if (reg == sensor::kAddress && (value < sensor::kMinAddress || value > sensor::kMaxAddress))
+            return Error("an address is 1..247");
         unit.SetRegister(reg, value, now);
         return "ok";
     }
@@ -119,9 +120,12 @@ std::string Simulator::ControlUnit(SensorUnit& unit, const std::vector<std::stri
     }
     if (verb == "state" && words.size() == 2) {
         std::uint16_t value = 0;
-        if (words[1] == "auto") unit.ForceStateWord(std::nullopt);
-        else if (WordArg(words[1], value)) unit.ForceStateWord(value);
-        else return Error("state auto | WORD");
+        if (words[1] == "auto")
+            unit.ForceStateWord(std::nullopt);
+        else if (WordArg(words[1], value))
+            unit.ForceStateWord(value);
+        else
+            return Error("state auto | WORD");
         unit.Update(now);
         return "ok";
     }

@@ -10,7 +10,6 @@
 
 namespace kalvio::sim {
 
-
 namespace {
 
 struct KindName {
@@ -19,11 +18,9 @@ struct KindName {
     int values;  // numbers after the name
 };
 constexpr KindName kKinds[] = {
-    {FaultKind::Silent, "silent", 0},     {FaultKind::BadCrc, "badcrc", 0},
-    {FaultKind::Exception, "exception", 1}, {FaultKind::Slow, "slow", 1},
-    {FaultKind::Split, "split", 2},       {FaultKind::WrongAddress, "wrongaddr", 1},
-    {FaultKind::Garbage, "garbage", 1},   {FaultKind::Drop, "drop", 0},
-    {FaultKind::Hold, "hold", 0},
+    {FaultKind::Silent, "silent", 0},   {FaultKind::BadCrc, "badcrc", 0}, {FaultKind::Exception, "exception", 1},
+    {FaultKind::Slow, "slow", 1},       {FaultKind::Split, "split", 2},   {FaultKind::WrongAddress, "wrongaddr", 1},
+    {FaultKind::Garbage, "garbage", 1}, {FaultKind::Drop, "drop", 0},     {FaultKind::Hold, "hold", 0},
 };
 
 const KindName& Info(FaultKind kind) {

@@ -60,12 +60,12 @@ std::string Describe(const Fault& fault);
 
 // How the faults shape one reply on the wire.
 struct Delivery {
-    bool answer = true;       // false: nothing is sent
-    bool drop = false;        // close the connection instead
-    bool hold = false;        // never answer this connection again
-    int delayMs = 0;          // before the first byte
+    bool answer = true;  // false: nothing is sent
+    bool drop = false;   // close the connection instead
+    bool hold = false;   // never answer this connection again
+    int delayMs = 0;     // before the first byte
     std::vector<std::vector<std::uint8_t>> pieces;
-    int gapMs = 0;            // between pieces
+    int gapMs = 0;  // between pieces
 };
 
 // `reply` is a whole frame; `rtu` tells where the address byte and the CRC lie.

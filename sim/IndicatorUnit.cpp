@@ -56,7 +56,8 @@ void IndicatorUnit::SetEntries(const std::vector<std::array<std::uint16_t, kEntr
     for (int i = 0; i < kMaxEntries; ++i) {
         const int at = EntryRegister(i);
         std::fill_n(registers_.begin() + at, kEntryStride, 0);
-        if (i < static_cast<int>(entries.size())) std::copy(entries[i].begin(), entries[i].end(), registers_.begin() + at);
+        if (i < static_cast<int>(entries.size()))
+            std::copy(entries[i].begin(), entries[i].end(), registers_.begin() + at);
     }
     block_[kWordEntryCount] = static_cast<std::uint16_t>(std::min<std::size_t>(entries.size(), kMaxEntries));
     registers_[kEntryCountRegister] = block_[kWordEntryCount];
@@ -138,8 +139,10 @@ Response IndicatorUnit::Forward(const Request& request, int window, double now) 
     // cannot read it reports as a target that failed to answer.
     for (const auto& f : unit->faults.NextReply()) {
         if (f.kind == FaultKind::Exception) return Response::Fail(static_cast<std::uint8_t>(f.value));
-        if (f.kind == FaultKind::Slow) forwardDelayMs_ += f.value;
-        else return Response::Fail(kGatewayTargetFailed);
+        if (f.kind == FaultKind::Slow)
+            forwardDelayMs_ += f.value;
+        else
+            return Response::Fail(kGatewayTargetFailed);
     }
     Request routed = request;
     routed.unit = static_cast<std::uint8_t>(unit->Address());
@@ -166,7 +169,8 @@ Response IndicatorUnit::Read(const Request& request, double now) {
         }
         // One request to the routed unit for the part that lies in its window.
         const int last = std::min(end, WindowEnd(window));
-        Request part{request.unit, kReadHolding, static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(last - reg), {}};
+        Request part{
+            request.unit, kReadHolding, static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(last - reg), {}};
         Response r = Forward(part, window, now);
         if (r.exception != kNoException) return r;
         out.values.insert(out.values.end(), r.values.begin(), r.values.end());
@@ -186,8 +190,10 @@ Response IndicatorUnit::Write(const Request& request, double now) {
     std::optional<std::uint16_t> command;
     for (int i = 0; i < request.count; ++i) {
         const int reg = request.first + i;
-        if (reg == kCommand) command = request.values[i];
-        else registers_[reg] = request.values[i];
+        if (reg == kCommand)
+            command = request.values[i];
+        else
+            registers_[reg] = request.values[i];
     }
     if (command) {
         registers_[kCommand] = *command;
@@ -218,9 +224,7 @@ void IndicatorUnit::RunCommand(std::uint16_t command, double now) {
             Scan(now);
             lastCommand_ = "configuration of " + std::to_string(loading_.size()) + " entries loaded";
             break;
-        case kCommandStageParameters:
-            lastCommand_ = "parameters staged";
-            break;
+        case kCommandStageParameters: lastCommand_ = "parameters staged"; break;
         case kCommandApplyParameters:
             // The parameters apply on 2 then 1 only: a stray 1 must not take whatever
             // the write buffer happens to hold as the unit's configuration.
@@ -239,26 +243,20 @@ void IndicatorUnit::RunCommand(std::uint16_t command, double now) {
             if (block_[kWordAddress] >= 1 && block_[kWordAddress] <= 247) address_ = block_[kWordAddress];
             lastCommand_ = "PC-side line now at address " + std::to_string(address_);
             break;
-        case kCommandApplyLowerLine:
-            lastCommand_ = "lower line settings applied";
-            break;
+        case kCommandApplyLowerLine: lastCommand_ = "lower line settings applied"; break;
         case kCommandNetworkTake:
             std::copy_n(buffer, kNetworkWords, network_.begin());
             changed_ = true;
             lastCommand_ = "network block taken";
             break;
-        case kCommandNetworkApply:
-            lastCommand_ = "network settings applied";
-            break;
+        case kCommandNetworkApply: lastCommand_ = "network settings applied"; break;
         case kCommandRouteSerial:
         case kCommandRouteTcp:
             routedId_ = buffer[0];
             registers_[kRouteReadSerial] = registers_[kRouteReadTcp] = static_cast<std::uint16_t>(routedId_);
             lastCommand_ = routedId_ ? "routed to " + std::to_string(routedId_) : "route released";
             break;
-        default:
-            lastCommand_ = "command " + std::to_string(command) + " ignored";
-            break;
+        default: lastCommand_ = "command " + std::to_string(command) + " ignored"; break;
     }
 }
 

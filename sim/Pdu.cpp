@@ -4,7 +4,6 @@
 
 namespace kalvio::sim {
 
-
 std::uint8_t ParsePdu(const std::uint8_t* pdu, std::size_t size, Request& request) {
     request = Request{};
     if (size == 0) return kIllegalFunction;
@@ -36,8 +35,7 @@ std::uint8_t ParsePdu(const std::uint8_t* pdu, std::size_t size, Request& reques
             for (std::size_t i = 0; i < request.count; ++i) request.values[i] = GetWord(pdu + 6 + 2 * i);
             return kNoException;
         }
-        default:
-            return kIllegalFunction;
+        default: return kIllegalFunction;
     }
 }
 
@@ -50,7 +48,8 @@ std::size_t BuildReplyPdu(const Request& request, const Response& response, std:
     out[0] = request.function;
     switch (request.function) {
         case kReadHolding: {
-            const std::size_t n = response.values.size() > kMaxLongReadRegisters ? kMaxLongReadRegisters : response.values.size();
+            const std::size_t n =
+                response.values.size() > kMaxLongReadRegisters ? kMaxLongReadRegisters : response.values.size();
             out[1] = static_cast<std::uint8_t>(2 * n);
             for (std::size_t i = 0; i < n; ++i) PutWord(out + 2 + 2 * i, response.values[i]);
             return 2 + 2 * n;

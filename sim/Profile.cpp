@@ -70,8 +70,9 @@ bool ParseProfile(const std::vector<std::string>& words, Profile& profile, std::
     } else if (bounded && kind == "steps" && n.size() >= 2) {
         p = {Profile::Steps, 0, 0, n[0], std::vector<double>(n.begin() + 1, n.end())};
     } else {
-        error = "profile: constant V | ramp FROM TO SECONDS | sine MEAN AMPLITUDE SECONDS | steps SECONDS V1 V2 ... "
-                "(percent 0..655.35, seconds 0.01..1000000)";
+        error =
+            "profile: constant V | ramp FROM TO SECONDS | sine MEAN AMPLITUDE SECONDS | steps SECONDS V1 V2 ... "
+            "(percent 0..655.35, seconds 0.01..1000000)";
         return false;
     }
     profile = p;

@@ -7,8 +7,8 @@ namespace kalvio::sim {
 
 struct Profile {
     enum Kind { Constant, Ramp, Sine, Steps } kind = Constant;
-    double a = 0.0;       // constant value, ramp start, sine mean
-    double b = 0.0;       // ramp end, sine amplitude
+    double a = 0.0;        // constant value, ramp start, sine mean
+    double b = 0.0;        // ramp end, sine amplitude
     double period = 60.0;  // seconds: ramp length, sine period, time per step
     std::vector<double> steps;
 

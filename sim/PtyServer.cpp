@@ -153,14 +153,16 @@ void PtyServer::Send(const Delivery& delivery, std::size_t requestSize) {
 
 void PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes) {
     // At a set line speed the bytes leave a few at a time, as a UART would send them.
-    const std::size_t chunk = baud_ > 0 ? std::max<std::size_t>(1, static_cast<std::size_t>(baud_) / 2000) : bytes.size();
+    const std::size_t chunk =
+        baud_ > 0 ? std::max<std::size_t>(1, static_cast<std::size_t>(baud_) / 2000) : bytes.size();
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t n = std::min(chunk, bytes.size() - at);
         const ssize_t done = ::write(master_, bytes.data() + at, n);
         if (done < 0 && errno != EAGAIN && errno != EINTR) return;
         if (done > 0) at += static_cast<std::size_t>(done);
         if (done <= 0 && !stop_.SleepFor(1ms)) return;
-        if (baud_ > 0 && done > 0 && !stop_.SleepFor(std::chrono::duration_cast<std::chrono::milliseconds>(WireTime(n))))
+        if (baud_ > 0 && done > 0 &&
+            !stop_.SleepFor(std::chrono::duration_cast<std::chrono::milliseconds>(WireTime(n))))
             return;
     }
 }

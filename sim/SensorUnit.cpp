@@ -144,8 +144,8 @@ bool SensorUnit::Writable(const Request& request, std::uint8_t& exception) const
     for (std::size_t i = 0; i < request.values.size(); ++i) {
         const int reg = request.first + static_cast<int>(i);
         const std::uint16_t v = request.values[i];
-        const bool bad = (reg == kAddress && (v < kMinAddress || v > kMaxAddress)) ||
-                         (reg == kBaudIndex && v >= kBaudIndexCount);
+        const bool bad =
+            (reg == kAddress && (v < kMinAddress || v > kMaxAddress)) || (reg == kBaudIndex && v >= kBaudIndexCount);
         if (bad) {
             exception = kIllegalDataValue;
             return false;
@@ -169,8 +169,10 @@ Response SensorUnit::Handle(const Request& request, double now) {
     std::optional<std::uint16_t> command;
     for (std::size_t i = 0; i < request.values.size(); ++i) {
         const int reg = request.first + static_cast<int>(i);
-        if (reg == kCommand) command = request.values[i];
-        else Write(reg, request.values[i], now);
+        if (reg == kCommand)
+            command = request.values[i];
+        else
+            Write(reg, request.values[i], now);
     }
     // A command written with other registers acts on them, so it runs last.
     if (command) {
@@ -262,9 +264,7 @@ void SensorUnit::RunCommand(std::uint16_t command, double now) {
             outputTestStep_ = -1;
             lastCommand_ = "output test ended";
             break;
-        default:
-            lastCommand_ = "command " + std::to_string(command) + " ignored";
-            break;
+        default: lastCommand_ = "command " + std::to_string(command) + " ignored"; break;
     }
 }
 

@@ -77,7 +77,7 @@ private:
     std::optional<std::uint16_t> forcedState_;
     std::optional<int> pendingAddress_;  // takes effect when the write bracket ends
     bool writeOpen_ = false;             // between command 1 and the end of its bracket
-    bool dacHeld_ = false;  // register 28 holds a written code
+    bool dacHeld_ = false;               // register 28 holds a written code
     std::optional<double> dacTestSince_;
     int outputTestStep_ = -1;  // -1: no discrete-output test
     bool storedFlag_ = false;

@@ -25,8 +25,10 @@ std::optional<Response> FaultException(const std::vector<Fault>& faults) {
 }  // namespace
 
 Simulator::Simulator(const Options& options) : options_(options) {
-    if (options.kind == Kind::Sensor) sensor_ = std::make_unique<SensorUnit>(options.address, log_.Now());
-    else indicator_ = std::make_unique<IndicatorUnit>(options.address, options.sensorIds, options.newUnit, log_.Now());
+    if (options.kind == Kind::Sensor)
+        sensor_ = std::make_unique<SensorUnit>(options.address, log_.Now());
+    else
+        indicator_ = std::make_unique<IndicatorUnit>(options.address, options.sensorIds, options.newUnit, log_.Now());
     LoadState();
 }
 
@@ -113,9 +115,12 @@ Delivery Simulator::ServeRtu(const std::vector<std::uint8_t>& frame, const std::
     }
     const auto faults = MainFaults().NextReply(&parsed.request);
     Response response;
-    if (parsed.exception != kNoException) response = Response::Fail(parsed.exception);
-    else if (auto refused = FaultException(faults)) response = *refused;  // the request is not done
-    else response = Dispatch(parsed.request, now);
+    if (parsed.exception != kNoException)
+        response = Response::Fail(parsed.exception);
+    else if (auto refused = FaultException(faults))
+        response = *refused;  // the request is not done
+    else
+        response = Dispatch(parsed.request, now);
     SaveStateIfChanged();
     return Deliver(faults, BuildRtuReply(parsed.address, parsed.request, response), true);
 }
@@ -132,10 +137,14 @@ Delivery Simulator::ServeTcp(const std::vector<std::uint8_t>& frame, const std::
     const std::uint8_t unit = parsed.request.unit;
     const auto faults = MainFaults().NextReply(&parsed.request);
     Response response;
-    if (parsed.exception != kNoException) response = Response::Fail(parsed.exception);
-    else if (unit != MainAddress() && !AnyUnit(unit)) response = Response::Fail(kGatewayTargetFailed);
-    else if (auto refused = FaultException(faults)) response = *refused;  // the request is not done
-    else response = Dispatch(parsed.request, now);
+    if (parsed.exception != kNoException)
+        response = Response::Fail(parsed.exception);
+    else if (unit != MainAddress() && !AnyUnit(unit))
+        response = Response::Fail(kGatewayTargetFailed);
+    else if (auto refused = FaultException(faults))
+        response = *refused;  // the request is not done
+    else
+        response = Dispatch(parsed.request, now);
     SaveStateIfChanged();
     return Deliver(faults, BuildTcpReply(parsed, unit, response), false);
 }
@@ -207,14 +216,16 @@ void Simulator::LoadState() {
 
 void Simulator::SaveStateIfChanged() {
     bool changed = false;
-    if (sensor_) changed = sensor_->TakeStoredFlag();
+    if (sensor_)
+        changed = sensor_->TakeStoredFlag();
     else {
         changed = indicator_->TakeChangedFlag();
         for (auto& s : indicator_->Sensors()) changed = s->TakeStoredFlag() || changed;
     }
     if (!changed || options_.stateFile.empty()) return;
     SavedState state;
-    if (sensor_) state.sensors[0] = sensor_->Stored();
+    if (sensor_)
+        state.sensors[0] = sensor_->Stored();
     else {
         for (std::size_t i = 0; i < indicator_->Sensors().size(); ++i)
             state.sensors[static_cast<int>(i)] = indicator_->Sensors()[i]->Stored();

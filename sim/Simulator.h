@@ -23,10 +23,10 @@ public:
     enum class Kind { Sensor, Indicator };
     struct Options {
         Kind kind = Kind::Sensor;
-        int address = 1;                 // the sensor unit's, or the indicator unit's own
-        std::vector<int> sensorIds;      // indicator: the configured sensor units
-        bool newUnit = true;             // indicator: a new sensor unit at 25 on the line
-        std::string stateFile;           // non-volatile memory kept here when not empty
+        int address = 1;             // the sensor unit's, or the indicator unit's own
+        std::vector<int> sensorIds;  // indicator: the configured sensor units
+        bool newUnit = true;         // indicator: a new sensor unit at 25 on the line
+        std::string stateFile;       // non-volatile memory kept here when not empty
     };
 
     explicit Simulator(const Options& options);

@@ -4,7 +4,6 @@
 
 namespace kalvio::sim {
 
-
 TcpFrameSize TcpRequestSize(const std::uint8_t* bytes, std::size_t have) {
     if (have < 6) return {};
     const std::size_t length = GetWord(bytes + 4);  // unit identifier and PDU

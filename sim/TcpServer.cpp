@@ -147,7 +147,8 @@ void TcpServer::Serve(Connection& c) {
                 open = false;
                 break;
             }
-            std::vector<std::uint8_t> frame(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(size.length));
+            std::vector<std::uint8_t> frame(pending.begin(),
+                                            pending.begin() + static_cast<std::ptrdiff_t>(size.length));
             pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(size.length));
             open = Send(c, service_.ServeTcp(frame, channel), held);
             if (held) break;

@@ -30,8 +30,7 @@ class TrafficLog {
 public:
     TrafficLog();
 
-    void Add(const std::string& channel, Direction direction, std::vector<std::uint8_t> bytes,
-             std::string note = {});
+    void Add(const std::string& channel, Direction direction, std::vector<std::uint8_t> bytes, std::string note = {});
     void Note(const std::string& channel, std::string note) { Add(channel, Direction::Note, {}, std::move(note)); }
 
     std::vector<TrafficEntry> Entries() const;

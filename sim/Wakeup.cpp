@@ -24,7 +24,8 @@ bool Wakeup::Signalled() const { return !SleepFor(std::chrono::milliseconds(0));
 bool Wakeup::SleepFor(std::chrono::milliseconds duration) const {
     const auto deadline = std::chrono::steady_clock::now() + duration;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd pfd{fd_, POLLIN, 0};
         const int n = ::poll(&pfd, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
         if (n > 0) return false;

@@ -107,7 +107,8 @@ int Parse(int argc, char** argv, Arguments& a) {
             a.options.address = static_cast<int>(n);
         } else if (opt == "--units" && hasValue) {
             std::vector<long> ids;
-            if (!kalvio::sim::ParseIntList(value(), ids) || ids.size() > 20) return Fail("--units takes up to 20 addresses, e.g. 5,7,9");
+            if (!kalvio::sim::ParseIntList(value(), ids) || ids.size() > 20)
+                return Fail("--units takes up to 20 addresses, e.g. 5,7,9");
             a.options.sensorIds.clear();
             for (long id : ids) {
                 if (id < 1 || id > 247 || id == 25) return Fail("--units: addresses 1..247 other than 25");
@@ -171,8 +172,10 @@ int main(int argc, char** argv) {
 
     Simulator sim(a.options);
     std::FILE* log = nullptr;
-    if (a.log == "-") log = stdout;
-    else if (!a.log.empty() && !(log = std::fopen(a.log.c_str(), "a"))) return Fail("cannot open " + a.log);
+    if (a.log == "-")
+        log = stdout;
+    else if (!a.log.empty() && !(log = std::fopen(a.log.c_str(), "a")))
+        return Fail("cannot open " + a.log);
     if (log) sim.Log().Echo(log);
 
     for (const auto& command : a.commands)

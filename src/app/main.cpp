@@ -23,9 +23,10 @@ int main(int argc, char** argv) {
     if (const auto answered = kalvio::app::AnswerInfoOption(argc, argv, stdout)) return *answered;
     // Without a display Qt would abort with a terse message; say what to do instead.
     if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
-        std::fputs("kalvio-app: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                   "Run it on a desktop, or set QT_QPA_PLATFORM (for example offscreen or vnc).\n",
-                   stderr);
+        std::fputs(
+            "kalvio-app: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+            "Run it on a desktop, or set QT_QPA_PLATFORM (for example offscreen or vnc).\n",
+            stderr);
         return 1;
     }
     kalvio::resources::InstallResources();

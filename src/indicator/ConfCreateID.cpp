@@ -63,10 +63,10 @@ std::optional<std::vector<int>> CConfCreateID::ValidatedIds() {
     for (int r = 0; r < count_; ++r) {
         // Saturated before the checks: a number past the int range never wraps into 1..255.
         const int id = FieldInteger(kFirstField + r, kIdChars);
-        const char* refusal = id < 1                                               ? kFillAll
-                              : id > kMaxId                                        ? kAbove255
+        const char* refusal = id < 1                                                  ? kFillAll
+                              : id > kMaxId                                           ? kAbove255
                               : std::find(list.begin(), list.end(), id) != list.end() ? kRepeated
-                                                                                    : nullptr;
+                                                                                      : nullptr;
         if (refusal) {
             platform::ShowMessage(refusal);
             return std::nullopt;

@@ -47,7 +47,8 @@ int IndicatorPolling::LampState(int cell) {
 
 std::optional<model::StateRecord> IndicatorPolling::StateOf(int cell) {
     Lock lock(lock_);
-    if (cell < 0 || cell >= kCellCount || lamps_[static_cast<std::size_t>(cell)] == panel_view::kLampGrey) return std::nullopt;
+    if (cell < 0 || cell >= kCellCount || lamps_[static_cast<std::size_t>(cell)] == panel_view::kLampGrey)
+        return std::nullopt;
     return states_[static_cast<std::size_t>(cell)];
 }
 

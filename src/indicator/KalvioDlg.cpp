@@ -48,8 +48,8 @@ auto Open(const F& dialog, int unavailable, Args&&... args) {
 
 CKalvioDlg::CKalvioDlg(std::chrono::milliseconds stopBound)
     : Dialog(resources::DialogTemplateById(cmd::kTemplate)),
-      log_(*this, {cmd::kStartReadingsLog, cmd::kStopReadingsLog}, "kalvio-indicator", readings::rows::IndicatorHeader(),
-           stopBound),
+      log_(*this, {cmd::kStartReadingsLog, cmd::kStopReadingsLog}, "kalvio-indicator",
+           readings::rows::IndicatorHeader(), stopBound),
       job_(stopBound),
       polling_(*this, stopBound) {
     link::RegisterBase = 0;
@@ -215,7 +215,8 @@ void CKalvioDlg::OnCommand(int id) {
             break;
         }
         case cmd::kComOptions:
-            if (Open(dialogs.serialOptions, 0, link_.get(), kalvio::ids::serial_options::kIndicatorComMode) == 1) Restart();
+            if (Open(dialogs.serialOptions, 0, link_.get(), kalvio::ids::serial_options::kIndicatorComMode) == 1)
+                Restart();
             break;
         case cmd::kTcpOptions:
             if (Open(dialogs.ethernetOptions, 0, link_.get()) == 1) Restart();

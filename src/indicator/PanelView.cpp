@@ -50,7 +50,8 @@ void ResetTexts(ui::DialogModel& window, int cell) {
 }
 
 void ShowValuesOfEntryCells(ui::DialogModel& window, int entries) {
-    for (int cell = 0; cell < kNewUnitCell; ++cell) ShowValueTexts(window, cell, entries == 0 || HoldsEntry(cell, entries));
+    for (int cell = 0; cell < kNewUnitCell; ++cell)
+        ShowValueTexts(window, cell, entries == 0 || HoldsEntry(cell, entries));
 }
 
 ui::Image LampPicture(int lamp) {

@@ -70,13 +70,13 @@ int CComPort::Close() {
 }
 
 CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t length, int attempts,
-                                     std::chrono::milliseconds wait, FrameBuffer& reply, ReplyCheck valid,
-                                     int count) {
+                                     std::chrono::milliseconds wait, FrameBuffer& reply, ReplyCheck valid, int count) {
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         // Whatever is waiting now (the late reply to an earlier request) cannot answer this one.
         if (Traffic().Listening())
             if (const long late = port_.PendingInput(); late > 0)
-                Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Rtu, static_cast<std::uint32_t>(late));
+                Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Rtu,
+                                      static_cast<std::uint32_t>(late));
         port_.DiscardInput();
         port_.Write(request.data(), length);
         Traffic().Record(Frame::Direction::Sent, Frame::Transport::Rtu, request.data(), length);
@@ -88,7 +88,8 @@ CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t len
             Traffic().RecordEvent(Frame::Event::NoAnswer, Frame::Transport::Rtu);
             return Outcome::Silent;
         }
-        Traffic().Record(Frame::Direction::Received, Frame::Transport::Rtu, reply.data(), static_cast<std::size_t>(got));
+        Traffic().Record(Frame::Direction::Received, Frame::Transport::Rtu, reply.data(),
+                         static_cast<std::size_t>(got));
         if (valid(reply, count, static_cast<std::size_t>(got))) return Outcome::Valid;
     }
     return Outcome::Invalid;

@@ -26,8 +26,8 @@ constexpr std::size_t kDialogBuffer = 20;
 using Values = std::vector<std::pair<std::string, std::string>>;
 
 Values AsValues(const ConnectionSettings& s) {
-    return {{"PortName", s.PortName},   {"BaudRate", s.BaudRate},         {"NumberDevice", s.NumberDevice},
-            {"ScanRate", s.ScanRate},   {"AddressIP", s.AddressIP},       {"PortEthernet", s.PortEthernet},
+    return {{"PortName", s.PortName},      {"BaudRate", s.BaudRate},   {"NumberDevice", s.NumberDevice},
+            {"ScanRate", s.ScanRate},      {"AddressIP", s.AddressIP}, {"PortEthernet", s.PortEthernet},
             {"TypeConnect", s.TypeConnect}};
 }
 

@@ -13,8 +13,8 @@ public:
     static void BuildTable(std::uint16_t table[256]);
     static void SplitTable(const std::uint16_t table[256], std::uint8_t high[256], std::uint8_t low[256]);
     // Upper byte of the result is the CRC byte sent first, lower byte the one sent second.
-    static std::uint16_t Compute(const std::uint8_t* frame, std::uint8_t length,
-                                 const std::uint8_t high[256], const std::uint8_t low[256]);
+    static std::uint16_t Compute(const std::uint8_t* frame, std::uint8_t length, const std::uint8_t high[256],
+                                 const std::uint8_t low[256]);
     // Adds 2 to `length`, stores it in the frame's length byte and places the CRC bytes.
     static std::uint8_t* Append(std::uint8_t* frame, std::uint8_t length, std::uint16_t crc);
 

@@ -73,7 +73,8 @@ void CTcpLink::Resync() {
     // Whatever is waiting before the request goes out cannot answer it.
     if (const long dropped = socket_.DiscardWaiting(); dropped > 0) {
         kalvio::platform::Trace("tcp: dropped " + std::to_string(dropped) + " bytes no request asked for");
-        Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Tcp, static_cast<std::uint32_t>(dropped));
+        Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Tcp,
+                              static_cast<std::uint32_t>(dropped));
     }
 }
 
@@ -96,8 +97,8 @@ CTcpLink::Receipt CTcpLink::ReceiveReply(FrameBuffer& buffer) {
         announced = TcpReplyLength(received.data(), have);
         const std::size_t wanted = announced ? std::min(announced, received.size()) : kTcpHeaderSize;
         if (announced && have >= wanted) break;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const long n = left > 0ms ? socket_.Receive(received.data() + have, wanted - have, left) : -1;
         if (n == 0 && have == 0) {
             Traffic().RecordEvent(Frame::Event::NoAnswer, Frame::Transport::Tcp);
@@ -126,9 +127,9 @@ CConnect::Outcome CTcpLink::Exchange(std::uint8_t function, int first, int count
     kalvio::platform::SleepFor(wait);
     const Receipt receipt = ReceiveReply(reply);
     const auto placed = static_cast<std::size_t>(std::max(receipt.placed, 0L));
-    const bool answers = receipt.whole && (function == kWriteMultipleRegisters
-                                               ? IsTcpWriteReply(reply, placed, first, count)
-                                               : IsTcpReadReply(reply, placed, count));
+    const bool answers =
+        receipt.whole && (function == kWriteMultipleRegisters ? IsTcpWriteReply(reply, placed, first, count)
+                                                              : IsTcpReadReply(reply, placed, count));
     if (answers) return Outcome::Valid;
     // An exception reply answers the request too; anything else leaves the stream in doubt.
     if (!(receipt.whole && IsTcpException(reply, placed, function)) && sent) outOfStep_ = true;

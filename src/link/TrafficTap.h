@@ -22,8 +22,8 @@ struct TrafficFrame {
     Direction direction = Direction::Sent;
     Transport transport = Transport::Rtu;
     Event event = Event::Frame;
-    std::uint16_t size = 0;      // bytes kept; a longer frame is cut
-    std::uint32_t dropped = 0;   // bytes of a late reply thrown away
+    std::uint16_t size = 0;     // bytes kept; a longer frame is cut
+    std::uint32_t dropped = 0;  // bytes of a late reply thrown away
     std::array<std::uint8_t, kMaxBytes> bytes{};
 };
 

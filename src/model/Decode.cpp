@@ -2,7 +2,9 @@
 
 namespace kalvio::model {
 
-std::uint16_t RegisterWord(const link::FrameBuffer& reply, int first, int reg) { return link::ReplyWord(reply, reg - first); }
+std::uint16_t RegisterWord(const link::FrameBuffer& reply, int first, int reg) {
+    return link::ReplyWord(reply, reg - first);
+}
 
 float Concentration(std::uint16_t word) { return static_cast<float>(word) / 100.0f; }
 

@@ -11,18 +11,18 @@ namespace kalvio::model::indicator {
 constexpr int kConfigFirst = 0;
 constexpr int kBlockWords = 10;
 enum BlockWord : int {
-    kWordAddress = 0,       // Modbus address on the PC-side line, 1..247
-    kWordPcBaud = 1,        // index into kBaudRates
-    kWordLineBaud = 2,      // index into kBaudRates, the line to the sensor units
-    kWordScanPeriod = 3,    // tens of milliseconds
-    kWordEntryCount = 4,    // configuration entries, the one for 25 included; 0 = not configured
-    kWordIp = 5,            // words 5..8: a.b.c.d
+    kWordAddress = 0,     // Modbus address on the PC-side line, 1..247
+    kWordPcBaud = 1,      // index into kBaudRates
+    kWordLineBaud = 2,    // index into kBaudRates, the line to the sensor units
+    kWordScanPeriod = 3,  // tens of milliseconds
+    kWordEntryCount = 4,  // configuration entries, the one for 25 included; 0 = not configured
+    kWordIp = 5,          // words 5..8: a.b.c.d
     kWordTcpPort = 9,
 };
 constexpr int kEntryCountRegister = kConfigFirst + kWordEntryCount;
 
-constexpr int kCommand = 21;          // Command values
-constexpr int kWriteBuffer = 22;      // registers 22..31
+constexpr int kCommand = 21;      // Command values
+constexpr int kWriteBuffer = 22;  // registers 22..31
 constexpr int kWriteBufferWords = 10;
 constexpr int kRouteId = 22;          // the ID to route to, alone in the write buffer
 constexpr int kRouteReadSerial = 32;  // read once after routing over the serial line
@@ -70,14 +70,14 @@ constexpr std::array<int, 5> kBaudRates{1200, 2400, 4800, 9600, 19200};
 enum Command : std::uint16_t {
     kCommandApplyParameters1 = 1,  // written after 2, applies the parameter block
     kCommandApplyParameters2 = 2,
-    kCommandConfigEnd = 3,         // after the last configuration entry
-    kCommandConfigEntry = 4,       // after each configuration entry
-    kCommandConfigBegin = 6,       // before the first configuration entry
-    kCommandRouteSerial = 7,       // route to the ID in register 22, serial connection
-    kCommandRouteTcp = 9,          // the same for TCP
-    kCommandApplyPcSide = 10,      // after 2 and 1 when the PC-side address or speed changed
-    kCommandApplyLowerLine = 11,   // after 2 and 1 when the lower-line speed or scan period changed
-    kCommandNetwork1 = 15,         // after the network block, then 16
+    kCommandConfigEnd = 3,        // after the last configuration entry
+    kCommandConfigEntry = 4,      // after each configuration entry
+    kCommandConfigBegin = 6,      // before the first configuration entry
+    kCommandRouteSerial = 7,      // route to the ID in register 22, serial connection
+    kCommandRouteTcp = 9,         // the same for TCP
+    kCommandApplyPcSide = 10,     // after 2 and 1 when the PC-side address or speed changed
+    kCommandApplyLowerLine = 11,  // after 2 and 1 when the lower-line speed or scan period changed
+    kCommandNetwork1 = 15,        // after the network block, then 16
     kCommandNetwork2 = 16,
 };
 

@@ -25,8 +25,8 @@ std::vector<RecordRead> RecordReads(int entries) {
 void MergeRecordReplies(link::FrameBuffer& first, int firstCount, const link::FrameBuffer& second, int secondCount) {
     const std::size_t at = 3 + 2 * static_cast<std::size_t>(std::max(firstCount, 0));
     const std::size_t room = at < link::kFrameLengthByte ? link::kFrameLengthByte - at : 0;
-    const std::size_t bytes = std::min({2 * static_cast<std::size_t>(std::max(secondCount, 0)), room,
-                                        link::kFrameLengthByte - 3});
+    const std::size_t bytes =
+        std::min({2 * static_cast<std::size_t>(std::max(secondCount, 0)), room, link::kFrameLengthByte - 3});
     std::copy_n(second.begin() + 3, bytes, first.begin() + static_cast<std::ptrdiff_t>(at));
 }
 

@@ -134,8 +134,8 @@ void CConnectDlg::Apply() {
     const int unit = kalvio::platform::LeadingInteger(settings.NumberDevice);
     const int scan = kalvio::platform::LeadingInteger(settings.ScanRate);
     const int tcpPort = kalvio::platform::LeadingInteger(settings.PortEthernet);
-    const char* refusal = unit < 1 || unit > 255        ? kBadUnit
-                          : scan < 100 || scan > 5000   ? kBadScan
+    const char* refusal = unit < 1 || unit > 255           ? kBadUnit
+                          : scan < 100 || scan > 5000      ? kBadScan
                           : tcpPort < 1 || tcpPort > 65000 ? kBadTcpPort
                                                            : nullptr;
     if (refusal) {

@@ -44,7 +44,8 @@ ModeTexts TextsOf(int mode) {
     switch (mode) {
         case kIndicatorComMode:
             return {"Опции подключения БИ к СОМ", "Номер  блока БИ", "Скорость обмена с COM портом", "1"};
-        case kLowerLineMode: return {"Опции подключения БС к БИ", "Скорость опроса БС", "Скорость обмена БИ с БС", "300"};
+        case kLowerLineMode:
+            return {"Опции подключения БС к БИ", "Скорость опроса БС", "Скорость обмена БИ с БС", "300"};
         default: return {"Опции подключения БС / ДЕКТА05", "Номер  блока", "Скорость обмена с COM портом", "1"};
     }
 }
@@ -84,8 +85,8 @@ void COptions::Apply() {
     const std::string rateText = FieldText(kRateCombo, kFieldChars);
     const int rateIndex = IndexOf(Rates(), rateText);
     const bool period = mode_ == kLowerLineMode;
-    const char* refusal = period && (number < kMinPeriodMs || number > kMaxPeriodMs) ? kBadPeriod
-                          : !period && !InAddressRange(number)                     ? kBadAddress
+    const char* refusal = period && (number < kMinPeriodMs || number > kMaxPeriodMs)  ? kBadPeriod
+                          : !period && !InAddressRange(number)                        ? kBadAddress
                           : mode_ == kSensorMode && number == sensor::kNewUnitAddress ? kAddress25
                           // A typed speed the unit has no index for is never sent.
                           : rateIndex < 0 ? kBadRate

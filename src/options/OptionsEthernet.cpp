@@ -66,7 +66,7 @@ void COptionsEthernet::Apply() {
     const auto gateway = ParseIpv4(FieldText(kGateway, kAddressChars));
     // Saturated first, so "4294970752" is no port 3456.
     const int port = FieldInteger(kPortField, kPortChars);
-    const char* refusal = port < 1 || port > kMaxPort          ? kBadPort
+    const char* refusal = port < 1 || port > kMaxPort     ? kBadPort
                           : !address || !mask || !gateway ? kBadAddress
                                                           : nullptr;
     if (refusal) {
@@ -77,9 +77,8 @@ void COptionsEthernet::Apply() {
         EndDialog(0);
         return;
     }
-    traffic_.Start([this, address = *address, mask = *mask, gateway = *gateway, port] {
-        Send(address, mask, gateway, port);
-    });
+    traffic_.Start(
+        [this, address = *address, mask = *mask, gateway = *gateway, port] { Send(address, mask, gateway, port); });
 }
 
 void COptionsEthernet::Send(const Ipv4Words& address, const Ipv4Words& mask, const Ipv4Words& gateway, int port) {

@@ -26,7 +26,7 @@ public:
     CConnect* link = nullptr;
     std::string text;
     std::string title;  // the configuration job's only
-    int started = 1;  // set by the worker before its first step
+    int started = 1;    // set by the worker before its first step
 
     // After the run: every step of the job ran and the unit took each of them.
     bool Completed() const { return Result() == 1 && job_ && !job_->Failed(); }

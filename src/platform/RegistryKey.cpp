@@ -114,7 +114,8 @@ std::string Describe(const WriteResult& result) {
         case WriteFailure::None: return "written";
         case WriteFailure::ReadOnlyFile: return result.path.string() + " is read-only";
         case WriteFailure::ReadOnlyFolder: return "no new file may be made in " + result.path.string();
-        case WriteFailure::UnreadableFile: return result.path.string() + " cannot be read: " + std::strerror(result.error);
+        case WriteFailure::UnreadableFile:
+            return result.path.string() + " cannot be read: " + std::strerror(result.error);
         case WriteFailure::Locked: return result.path.string() + " is locked by another program";
         case WriteFailure::TooLarge: return result.path.string() + " would grow past its size limit";
         case WriteFailure::BadName: return "a value name may not be empty or hold '=' or a line break";
@@ -192,8 +193,7 @@ WriteResult RegistryKey::Write(std::string_view name, std::string_view value, Wr
     return Write({{std::string(name), std::string(value)}}, when);
 }
 
-WriteResult RegistryKey::Write(const std::vector<std::pair<std::string, std::string>>& changes,
-                               WriteWhen when) const {
+WriteResult RegistryKey::Write(const std::vector<std::pair<std::string, std::string>>& changes, WriteWhen when) const {
     for (const auto& change : changes) {
         if (!settings_text::IsValidName(change.first)) return Failed(WriteFailure::BadName, EINVAL, file_);
     }

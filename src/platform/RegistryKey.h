@@ -28,13 +28,13 @@ enum class WriteFailure {
     Locked,          // another program held the settings lock too long
     TooLarge,        // the file would grow past its size limit
     BadName,
-    System,          // any other failed step; see `error`
+    System,  // any other failed step; see `error`
 };
 
 struct WriteResult {
     WriteFailure failure = WriteFailure::None;
-    int error = 0;             // errno of the failed step
-    bool written = false;      // false also when the write's condition did not hold
+    int error = 0;               // errno of the failed step
+    bool written = false;        // false also when the write's condition did not hold
     std::filesystem::path path;  // what could not be written
     explicit operator bool() const { return failure == WriteFailure::None; }
 };

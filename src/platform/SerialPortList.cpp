@@ -25,7 +25,8 @@ bool ParseKernelName(const std::string& name, KernelName& out) {
         const std::string_view prefix = kKernelPrefixes[kind];
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string digits = name.substr(prefix.size());
-        if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (digits.size() > 6 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return false;
         out = {kind, std::stoul(digits), name};
         return true;

@@ -39,8 +39,7 @@ bool TcpClient::Create() {
     return fd_ >= 0;
 }
 
-bool TcpClient::Connect(const std::string& address, int port, std::chrono::milliseconds timeout,
-                        std::string* error) {
+bool TcpClient::Connect(const std::string& address, int port, std::chrono::milliseconds timeout, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;

@@ -21,8 +21,7 @@ public:
     bool Create();
     // Connects to dotted-decimal `address`; false when it is malformed, refused,
     // unreachable within `timeout`, or not loopback while LoopbackOnly() holds.
-    bool Connect(const std::string& address, int port, std::chrono::milliseconds timeout,
-                 std::string* error = nullptr);
+    bool Connect(const std::string& address, int port, std::chrono::milliseconds timeout, std::string* error = nullptr);
     // One send call; returns the bytes sent or -1.
     long Send(const std::uint8_t* data, std::size_t size);
     // Waits up to `timeout` for data, then one receive; returns the count, 0 when the

@@ -32,7 +32,8 @@ void ConsoleLog::ShowMenuState() {
 }
 
 fs::path ConsoleLog::RememberedFolder() {
-    if (auto folder = platform::RegistryKey(kSettingsKeyName).Read(kFolderValue, kFolderBuffer); folder && !folder->empty())
+    if (auto folder = platform::RegistryKey(kSettingsKeyName).Read(kFolderValue, kFolderBuffer);
+        folder && !folder->empty())
         return *folder;
     const char* home = std::getenv("HOME");
     return home ? fs::path(home) : fs::current_path();
@@ -54,7 +55,8 @@ void Remember(const fs::path& folder) {
 }  // namespace
 
 void ConsoleLog::OnStart() {
-    const auto folder = ui::CurrentBackend().ChoosePath({ui::PathRequest::Kind::Folder, kFolderCaption, RememberedFolder(), {}});
+    const auto folder =
+        ui::CurrentBackend().ChoosePath({ui::PathRequest::Kind::Folder, kFolderCaption, RememberedFolder(), {}});
     if (!folder) return;
     Remember(*folder);
     const int error = log_.Start(*folder, stem_, header_, csv_text::DayStamp(platform::WallNow()),

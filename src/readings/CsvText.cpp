@@ -20,8 +20,9 @@ std::tm LocalTm(std::chrono::system_clock::time_point time) {
 std::string TimeStamp(std::chrono::system_clock::time_point time) {
     const std::tm local = LocalTm(time);
     const auto sinceEpoch = time.time_since_epoch();
-    const long millis = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - std::chrono::floor<std::chrono::seconds>(sinceEpoch)).count());
+    const long millis = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              sinceEpoch - std::chrono::floor<std::chrono::seconds>(sinceEpoch))
+                                              .count());
     const long offset = local.tm_gmtoff / 60;
     const long offsetAbs = offset < 0 ? -offset : offset;
     char text[96];

@@ -65,7 +65,9 @@ DailyCsvFile::DailyCsvFile(std::filesystem::path folder, std::string stem, std::
 
 DailyCsvFile::~DailyCsvFile() { CloseFile(); }
 
-std::filesystem::path DailyCsvFile::PathOf(const std::string& day) const { return folder_ / (stem_ + "-" + day + ".csv"); }
+std::filesystem::path DailyCsvFile::PathOf(const std::string& day) const {
+    return folder_ / (stem_ + "-" + day + ".csv");
+}
 
 void DailyCsvFile::CloseFile() {
     if (fd_ < 0) return;

@@ -24,15 +24,16 @@ std::string IndicatorHeader() {
                 "Слово состояния"});
 }
 
-std::vector<std::string> IndicatorRows(std::chrono::system_clock::time_point time, const std::vector<CellReading>& cells) {
+std::vector<std::string> IndicatorRows(std::chrono::system_clock::time_point time,
+                                       const std::vector<CellReading>& cells) {
     const std::string stamp = csv_text::TimeStamp(time);
     std::vector<std::string> lines;
     lines.reserve(cells.size());
     for (const CellReading& c : cells) {
         const model::LiveRecord& r = c.record;
-        lines.push_back(Row({stamp, to_string(c.cell + 1), to_string(c.unitId), to_string(r.linkLost),
-                             to_string(r.threshold1), to_string(r.threshold2),
-                             Number(model::Concentration(r.concentration)), to_string(r.stateWord)}));
+        lines.push_back(
+            Row({stamp, to_string(c.cell + 1), to_string(c.unitId), to_string(r.linkLost), to_string(r.threshold1),
+                 to_string(r.threshold2), Number(model::Concentration(r.concentration)), to_string(r.stateWord)}));
     }
     return lines;
 }

@@ -22,6 +22,7 @@ std::string SensorRow(std::chrono::system_clock::time_point time, const model::P
 
 std::string IndicatorHeader();
 // One row per cell, all with the cycle's time; cells are numbered from 1 as the panel shows them.
-std::vector<std::string> IndicatorRows(std::chrono::system_clock::time_point time, const std::vector<CellReading>& cells);
+std::vector<std::string> IndicatorRows(std::chrono::system_clock::time_point time,
+                                       const std::vector<CellReading>& cells);
 
 }  // namespace kalvio::readings::rows

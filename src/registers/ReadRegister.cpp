@@ -51,12 +51,12 @@ void CReadRegister::Read() {
     const int start = FieldInteger(kFirstField, kFieldChars);
     const int count = FieldInteger(kCountField, kFieldChars);
     // Both numbers saturate, so the sum below cannot overflow.
-    const char* refusal = start < 1                                        ? kStartBelowOne
-                          : start > space_.lastRegister                    ? kNoSuchRegister
-                          : count < 1                                      ? kCountBelowOne
-                          : count > space_.mostPerRead                     ? kTooMany
+    const char* refusal = start < 1                                                     ? kStartBelowOne
+                          : start > space_.lastRegister                                 ? kNoSuchRegister
+                          : count < 1                                                   ? kCountBelowOne
+                          : count > space_.mostPerRead                                  ? kTooMany
                           : static_cast<long long>(start) + count > space_.lastRegister ? kRunOutside
-                                                                           : nullptr;
+                                                                                        : nullptr;
     if (refusal) {
         platform::ShowMessage(refusal);
         return;

@@ -33,7 +33,7 @@ void CWriteRegister::Write() {
     const int number = FieldInteger(kRegisterField, kFieldChars);
     // Saturated, so no typed number wraps into a register's range ("-65535" is no 1).
     const int value = FieldInteger(kValueField, kFieldChars);
-    const char* refusal = number < 1                                   ? kRegisterBelowOne
+    const char* refusal = number < 1                                    ? kRegisterBelowOne
                           : number > SpaceOf(consoleMode_).lastRegister ? kNoSuchRegister
                           : value > kMaxValue                           ? kValueTooLarge
                           : value < kMinValue                           ? kValueTooSmall

@@ -49,7 +49,7 @@ Image LampBitmap(Rgb color) {
     // The console copies only the top-left 20 x 20 pixels, so the lamp sits there.
     Image lamp(25, 25, kDialogFace);
     FillDisc(lamp, 10, 10, 9, [color](double dx, double dy, double d) {
-        if (d > 8) return Scale(color, 0.55);                                   // rim
+        if (d > 8) return Scale(color, 0.55);                                  // rim
         if (std::hypot(dx + 3, dy + 3) < 2.5) return Mix(color, kWhite, 0.6);  // highlight
         return color;
     });

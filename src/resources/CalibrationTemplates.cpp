@@ -11,7 +11,8 @@ using namespace ids;
 ui::DialogTemplate AdcWizardTemplate() {
     // The longest question wraps onto a second line.
     DialogTemplate d = Dialog(adc_wizard::kTemplate, "Калибровка  АЦП - Kalvio", 240, 80);
-    d.controls.push_back(Text(adc_wizard::kQuestion, "Введите количество точек (от 1 до 4)", 10, 10, 220, 18, ui::kMultiline));
+    d.controls.push_back(
+        Text(adc_wizard::kQuestion, "Введите количество точек (от 1 до 4)", 10, 10, 220, 18, ui::kMultiline));
     d.controls.push_back(Edit(adc_wizard::kAnswerField, 90, 34, 60));
     d.controls.push_back(DefaultButton(adc_wizard::kApply, "Применить", 55, 58, 55, 14));
     d.controls.push_back(Button(adc_wizard::kExit, "Выход", 130, 58, 55, 14));

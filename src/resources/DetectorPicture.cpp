@@ -36,7 +36,8 @@ void DrawDetector(Image& image) {
     const double lampX[3] = {0.32, 0.5, 0.68};
     for (int i = 0; i < 3; ++i) {
         const Rgb color = kLampColors[i];
-        FillDisc(image, lampX[i] * s, 0.64 * s, std::max(1.5, 0.075 * s), [color](double, double, double) { return color; });
+        FillDisc(image, lampX[i] * s, 0.64 * s, std::max(1.5, 0.075 * s),
+                 [color](double, double, double) { return color; });
     }
     for (double y : {0.78, 0.84})
         image.Fill({At(0.30, s), At(y, s), At(0.70, s), At(y, s) + std::max(1, s / 32)}, kGrille);

@@ -16,9 +16,8 @@ using model::indicator::kNewUnitCell;
 namespace {
 
 constexpr int kCellTops[3] = {33, 156, 277};
-constexpr int kCellLefts[3][7] = {{20, 109, 198, 287, 376, 466, 556},
-                                  {20, 109, 198, 287, 376, 465, 555},
-                                  {20, 109, 198, 287, 376, 466, 556}};
+constexpr int kCellLefts[3][7] = {
+    {20, 109, 198, 287, 376, 466, 556}, {20, 109, 198, 287, 376, 465, 555}, {20, 109, 198, 287, 376, 466, 556}};
 
 void AddCell(DialogTemplate& d, int cell) {
     const CellIds ids = Cell(cell);
@@ -57,15 +56,24 @@ ui::MenuTemplate IndicatorConsoleMenu() {
     ui::MenuTemplate m;
     m.id = kMenu;
     m.popups = {
-        {0, "Команды",
-         {{kStart, "Запустить", {}}, {kStop, "Остановить", {}}, {kReadRegisters, "Чтение регистров", {}},
-          {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}}, {kExit, "Выход", {}}}},
+        {0,
+         "Команды",
+         {{kStart, "Запустить", {}},
+          {kStop, "Остановить", {}},
+          {kReadRegisters, "Чтение регистров", {}},
+          {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}},
+          {kExit, "Выход", {}}}},
         {0, "Конфигурирование", {{kConfigure, "Конфигурирование БИ", {}}}},
         {0, "Подключение", {{kConnect, "Соединить...", {}}}},
-        {0, "Опции",
-         {{kComOptions, "Опции подключения COM", {}}, {kTcpOptions, "Опции подключения TCP/IP", {}},
-          {kLowerLineOptions, "Опции сети нижнего уровня", {}}, {kDefaults, "Настройки по умолчанию", {}}}},
-        {0, "Журнал", {{kStartReadingsLog, "Записывать показания в файл...", {}}, {kStopReadingsLog, "Остановить запись", {}}}},
+        {0,
+         "Опции",
+         {{kComOptions, "Опции подключения COM", {}},
+          {kTcpOptions, "Опции подключения TCP/IP", {}},
+          {kLowerLineOptions, "Опции сети нижнего уровня", {}},
+          {kDefaults, "Настройки по умолчанию", {}}}},
+        {0,
+         "Журнал",
+         {{kStartReadingsLog, "Записывать показания в файл...", {}}, {kStopReadingsLog, "Остановить запись", {}}}},
         {0, "Помощь", {{kHelp, "Помощь", {}}, {kAbout, "О программе...", {}}}},
     };
     return m;

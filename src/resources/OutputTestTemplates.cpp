@@ -12,9 +12,8 @@ using namespace ids;
 
 ui::DialogTemplate DiscreteOutputTestTemplate() {
     DialogTemplate d = Dialog(discrete_output_test::kTemplate, "Тест дискретных выходов - Kalvio", 200, 70);
-    d.controls.push_back(
-        Label("После нажатия кнопки \"Тест\" должны загореться все индикаторы устройства", 10, 10, 180, 18,
-              ui::kMultiline));
+    d.controls.push_back(Label("После нажатия кнопки \"Тест\" должны загореться все индикаторы устройства", 10, 10, 180,
+                               18, ui::kMultiline));
     d.controls.push_back(DefaultButton(discrete_output_test::kTest, "Тест", 38, 46, 55, 14));
     d.controls.push_back(Button(discrete_output_test::kExit, "Выход", 107, 46, 55, 14));
     return d;

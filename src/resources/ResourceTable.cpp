@@ -18,12 +18,14 @@ const std::map<int, ui::DialogTemplate>& Templates() {
     static const std::map<int, ui::DialogTemplate> templates = [] {
         std::map<int, ui::DialogTemplate> all;
         for (ui::DialogTemplate (*build)() :
-             {AboutTemplate, IndicatorConsoleTemplate, StartTemplate, SensorConsoleTemplate, ProgressTemplate,
-              UnitStateTemplate, ConnectionTemplate, UnitCountTemplate, UnitIdsTemplate, SerialOptionsTemplate,
-              EthernetOptionsTemplate, PasswordTemplate, AdcWizardTemplate, AdcCodesTemplate,
-              DacCalibrationTemplate, ThresholdsTemplate, DiscreteOutputTestTemplate, DacPercentTestTemplate,
-              RegisterReaderTemplate, RegisterWriterTemplate, DacCurrentTestTemplate, DefaultSettingsTemplate,
-              NewUnitAddressTemplate, TrafficMonitorTemplate}) {
+             {AboutTemplate,           IndicatorConsoleTemplate,   StartTemplate,
+              SensorConsoleTemplate,   ProgressTemplate,           UnitStateTemplate,
+              ConnectionTemplate,      UnitCountTemplate,          UnitIdsTemplate,
+              SerialOptionsTemplate,   EthernetOptionsTemplate,    PasswordTemplate,
+              AdcWizardTemplate,       AdcCodesTemplate,           DacCalibrationTemplate,
+              ThresholdsTemplate,      DiscreteOutputTestTemplate, DacPercentTestTemplate,
+              RegisterReaderTemplate,  RegisterWriterTemplate,     DacCurrentTestTemplate,
+              DefaultSettingsTemplate, NewUnitAddressTemplate,     TrafficMonitorTemplate}) {
             ui::DialogTemplate t = build();
             all.emplace(t.id, std::move(t));
         }

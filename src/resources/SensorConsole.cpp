@@ -38,7 +38,8 @@ void AddReadings(DialogTemplate& d) {
         d.controls.push_back(Label("(hex)", 278, y, 20));
         d.controls.push_back(Label("(dec)", 349, y, 22));
     }
-    const int hexIds[] = {kAdc1HexField, kAdc2HexField, kDacHexField}, decIds[] = {kAdc1DecField, kAdc2DecField, kDacDecField}, rows[] = {19, 34, 49};
+    const int hexIds[] = {kAdc1HexField, kAdc2HexField, kDacHexField},
+              decIds[] = {kAdc1DecField, kAdc2DecField, kDacDecField}, rows[] = {19, 34, 49};
     for (int i = 0; i < 3; ++i) {
         d.controls.push_back(Text(hexIds[i], "0", 299, rows[i], 40));
         d.controls.push_back(Text(decIds[i], "0", 373, rows[i], 40));
@@ -57,13 +58,13 @@ void AddGraph(DialogTemplate& d) {
                               kTimeLabelWidth, kLabelHeight, ui::kRight));
     for (int j = 0; j < 5; ++j) {
         const int top = kGraphBottom - kGraphHeight * (j + 1) / 5 - kLabelHeight / 2;
-        d.controls.push_back(Text(kValueLabels[j], std::to_string(10 * (j + 1)), valueLeft, top,
-                                  kValueLabelWidth, kLabelHeight, ui::kRight));
+        d.controls.push_back(Text(kValueLabels[j], std::to_string(10 * (j + 1)), valueLeft, top, kValueLabelWidth,
+                                  kLabelHeight, ui::kRight));
     }
     for (int i = 0; i < 24; ++i) {
         const int left = kGraphLeft + kGraphWidth * (i + 1) / 24 - 1;
-        d.controls.push_back(Text(kTimeLabels[i], std::to_string(i + 1), left, kGraphBottom + 4,
-                                  kTimeLabelWidth, kLabelHeight));
+        d.controls.push_back(
+            Text(kTimeLabels[i], std::to_string(i + 1), left, kGraphBottom + 4, kTimeLabelWidth, kLabelHeight));
     }
     d.controls.push_back(Control(kGraphScrollBar, ControlKind::ScrollBar, "", 33, 268, 396, 8, ui::kHidden));
 }
@@ -97,15 +98,32 @@ ui::MenuTemplate SensorConsoleMenu() {
     ui::MenuTemplate m;
     m.id = kMenu;
     m.popups = {
-        {0, "Команды",
-         {{kStart, "Запустить", {}}, {kStop, "Остановить", {}}, separator, {kConnect, "Соединить...", {}}, separator,
-          {kReadRegisters, "Чтение регистров", {}}, {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}}, separator, {kExit, "Выход", {}}}},
-        {0, "Настройка",
-         {{kThresholds, "Установление порогов", {}}, {kAdcCalibration, "Калибровка АЦП", {}}, {kDacCalibration, "Калибровка ЦАП", {}},
-          {kDacTest, "Тест ЦАП", {}}, {kOutputTest, "Тест дискретных выходов", {}}, separator, {kPassword, "Пароль", {}}}},
+        {0,
+         "Команды",
+         {{kStart, "Запустить", {}},
+          {kStop, "Остановить", {}},
+          separator,
+          {kConnect, "Соединить...", {}},
+          separator,
+          {kReadRegisters, "Чтение регистров", {}},
+          {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}},
+          separator,
+          {kExit, "Выход", {}}}},
+        {0,
+         "Настройка",
+         {{kThresholds, "Установление порогов", {}},
+          {kAdcCalibration, "Калибровка АЦП", {}},
+          {kDacCalibration, "Калибровка ЦАП", {}},
+          {kDacTest, "Тест ЦАП", {}},
+          {kOutputTest, "Тест дискретных выходов", {}},
+          separator,
+          {kPassword, "Пароль", {}}}},
         {0, "Опции", {{kWriteOptions, "Запись настроек", {}}}},
-        {0, "Журнал",
-         {{kStartReadingsLog, "Записывать показания в файл...", {}}, {kStopReadingsLog, "Остановить запись", {}}, separator,
+        {0,
+         "Журнал",
+         {{kStartReadingsLog, "Записывать показания в файл...", {}},
+          {kStopReadingsLog, "Остановить запись", {}},
+          separator,
           {kSaveGraph, "Сохранить график...", {}}}},
         {0, "Помощь", {{kHelp, "Помощь", {}}, separator, {kAbout, "О программе...", {}}}},
     };

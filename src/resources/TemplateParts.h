@@ -67,8 +67,7 @@ inline ControlTemplate Picture(int imageId, int x, int y, int w, int h, unsigned
     return c;
 }
 
-inline ui::DialogTemplate Dialog(int id, std::string caption, int w, int h,
-                                 unsigned flags = ui::kSystemMenu) {
+inline ui::DialogTemplate Dialog(int id, std::string caption, int w, int h, unsigned flags = ui::kSystemMenu) {
     ui::DialogTemplate d;
     d.id = id;
     d.caption = std::move(caption);

@@ -26,7 +26,8 @@ CDektaDlg::CDektaDlg(int consoleMode, std::chrono::milliseconds stopBound)
       log_(*this, {ids::sensor_console::kStartReadingsLog, ids::sensor_console::kStopReadingsLog}, "kalvio-sensor",
            readings::rows::SensorHeader(), stopBound),
       job_(stopBound),
-      polling_(consoleMode, [this](const PollEvent& event) { Apply(event); }, stopBound) {}
+      polling_(
+          consoleMode, [this](const PollEvent& event) { Apply(event); }, stopBound) {}
 
 CDektaDlg::~CDektaDlg() { polling_.Stop(); }
 
@@ -231,7 +232,9 @@ void CDektaDlg::OnCommand(int id) {
         case ids::sensor_console::kDacTest: OnDacTest(); break;
         case ids::sensor_console::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
         case ids::sensor_console::kPassword: OnPassword(); break;
-        case ids::sensor_console::kWriteOptions: withLinkAndMode(dialogs.serialOptions, ids::serial_options::kSensorMode); break;
+        case ids::sensor_console::kWriteOptions:
+            withLinkAndMode(dialogs.serialOptions, ids::serial_options::kSensorMode);
+            break;
         case ids::traffic_monitor::kOpenCommand: run(dialogs.trafficMonitor); break;
         case ids::sensor_console::kHelp: run(dialogs.help); break;
         case ids::sensor_console::kAbout: run(dialogs.about); break;

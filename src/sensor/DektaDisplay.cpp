@@ -17,12 +17,8 @@ namespace reg = kalvio::model::sensor;
 
 // Each state bit's text, in the order they are listed; blanks are part of the texts.
 constexpr std::array<const char*, reg::kStateBitCount> kBitTexts = {
-    " Режим наладки",
-    "Не заданы пороги срабатывания сигнализации",
-    "АЦП не калиброван",
-    "ЦАП не калиброван  ",
-    "Чувствительный элемент неисправен  ",
-    "Концентрация превышает 50% НКПР  ",
+    " Режим наладки",      "Не заданы пороги срабатывания сигнализации", "АЦП не калиброван",
+    "ЦАП не калиброван  ", "Чувствительный элемент неисправен  ",        "Концентрация превышает 50% НКПР  ",
 };
 
 }  // namespace
@@ -61,9 +57,11 @@ std::vector<FieldText> SnapshotFields(const kalvio::model::PollSnapshot& s) {
 
 std::vector<FieldText> PortClosedFields() {
     std::vector<FieldText> fields;
-    for (int id : {ids::sensor_console::kThreshold1Field, ids::sensor_console::kThreshold2Field, ids::sensor_console::kConcentrationField, ids::sensor_console::kAdc1HexField,
-                   ids::sensor_console::kAdc1DecField, ids::sensor_console::kAdc2HexField, ids::sensor_console::kAdc2DecField, ids::sensor_console::kDacHexField,
-                   ids::sensor_console::kDacDecField})
+    for (int id :
+         {ids::sensor_console::kThreshold1Field, ids::sensor_console::kThreshold2Field,
+          ids::sensor_console::kConcentrationField, ids::sensor_console::kAdc1HexField,
+          ids::sensor_console::kAdc1DecField, ids::sensor_console::kAdc2HexField, ids::sensor_console::kAdc2DecField,
+          ids::sensor_console::kDacHexField, ids::sensor_console::kDacDecField})
         fields.push_back({id, "0"});
     fields.push_back({ids::sensor_console::kStateLine, kPortClosed});
     return fields;

@@ -26,8 +26,9 @@ std::string SuggestedName() {
 }  // namespace
 
 void Save(const kalvio::ui::Image& picture) {
-    const auto chosen = ui::CurrentBackend().ChoosePath(
-        {ui::PathRequest::Kind::SaveFile, kCaption, readings::ConsoleLog::RememberedFolder() / SuggestedName(), kFilter});
+    const auto chosen =
+        ui::CurrentBackend().ChoosePath({ui::PathRequest::Kind::SaveFile, kCaption,
+                                         readings::ConsoleLog::RememberedFolder() / SuggestedName(), kFilter});
     if (!chosen) return;
     std::filesystem::path file = *chosen;
     if (file.extension() != ".png") file += ".png";

@@ -15,7 +15,8 @@ std::vector<PlacedLabel> AxisLabels(Rect graph, Rect timeModel, Rect valueModel)
     std::vector<PlacedLabel> placed;
     for (int i = 0; i < 24; ++i) {
         const int left = graph.left + column * i + column - 1, top = graph.bottom + 4;
-        placed.push_back({kTimeLabels[i], {left, top, left + timeModel.Width(), top + timeModel.Height()},
+        placed.push_back({kTimeLabels[i],
+                          {left, top, left + timeModel.Width(), top + timeModel.Height()},
                           std::to_string(5 * (i + 1))});
     }
     const int width = valueModel.Width(), height = valueModel.Height();

@@ -25,8 +25,7 @@ struct PlacedLabel {
 };
 
 // Labels laid out from the graph rectangle, given the sizes of the two model labels.
-std::vector<PlacedLabel> AxisLabels(kalvio::ui::Rect graph, kalvio::ui::Rect timeModel,
-                                    kalvio::ui::Rect valueModel);
+std::vector<PlacedLabel> AxisLabels(kalvio::ui::Rect graph, kalvio::ui::Rect timeModel, kalvio::ui::Rect valueModel);
 
 // The scroll bar over a graph `graphWidth` pixels wide: 0..width, a page of half of it.
 kalvio::ui::ScrollInfo ScrollSetup(int graphWidth);

@@ -7,7 +7,8 @@ namespace kalvio::sensor {
 
 namespace {
 
-constexpr int kServiceItems[] = {ids::sensor_console::kThresholds, ids::sensor_console::kAdcCalibration, ids::sensor_console::kDacCalibration, ids::sensor_console::kDacTest,
+constexpr int kServiceItems[] = {ids::sensor_console::kThresholds, ids::sensor_console::kAdcCalibration,
+                                 ids::sensor_console::kDacCalibration, ids::sensor_console::kDacTest,
                                  ids::sensor_console::kOutputTest};
 
 }  // namespace

@@ -13,8 +13,8 @@ class CComPort;
 
 namespace kalvio::sensor {
 
-using link::CConnect;
 using link::CComPort;
+using link::CConnect;
 
 // What the polling worker hands to the console's window.
 struct PollEvent {

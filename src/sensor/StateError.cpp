@@ -16,7 +16,7 @@ constexpr int kLampPixels = 20;
 bool IsRowEnd(int unitIndex) { return unitIndex == 6 || unitIndex == 13 || unitIndex == 20; }
 
 ui::Image LampPicture(int value) {
-    const int bitmap = value == CStateError::kPresent ? ids::kCrossBitmap
+    const int bitmap = value == CStateError::kPresent   ? ids::kCrossBitmap
                        : value == CStateError::kUnknown ? ids::kEmptyBoxBitmap
                                                         : ids::kTickBitmap;
     return resources::BitmapById(bitmap).CopyOut({0, 0, kLampPixels, kLampPixels});

@@ -16,7 +16,9 @@ public:
     int Points() const { return words_[0]; }
     void SetPoints(int n) { words_[0] = Word(n); }
     int Concentration(int point) const { return words_[At(model::sensor::CalibrationConcentration(point))]; }
-    void SetConcentration(int point, int percent) { words_[At(model::sensor::CalibrationConcentration(point))] = Word(percent); }
+    void SetConcentration(int point, int percent) {
+        words_[At(model::sensor::CalibrationConcentration(point))] = Word(percent);
+    }
     void SetCodes(int point, std::uint16_t channel1, std::uint16_t channel2) {
         words_[At(model::sensor::CalibrationCode1(point))] = channel1;
         words_[At(model::sensor::CalibrationCode2(point))] = channel2;

@@ -44,9 +44,12 @@ CStartCalbADC::CStartCalbADC(link::CConnect* lent, AdcRecord& record, int step)
 
 void CStartCalbADC::ShowQuestion() {
     // The stamp comes after the last point, whatever that point's number.
-    if (step_ > 0 && step_ == pointCount_ + 1) SetText(kQuestion, kStampQuestion);
-    else if (step_ == 0) SetText(kQuestion, kPointCountQuestion);
-    else SetText(kQuestion, kConcentrationQuestions[static_cast<std::size_t>(step_ - 1)]);
+    if (step_ > 0 && step_ == pointCount_ + 1)
+        SetText(kQuestion, kStampQuestion);
+    else if (step_ == 0)
+        SetText(kQuestion, kPointCountQuestion);
+    else
+        SetText(kQuestion, kConcentrationQuestions[static_cast<std::size_t>(step_ - 1)]);
     SetText(kAnswerField, "0");
 }
 
@@ -59,9 +62,12 @@ void CStartCalbADC::Apply() {
     // Saturated, so a long number cannot wrap into a valid range.
     const int value = FieldInteger(kAnswerField, kFieldChars);
     pointCount_ = record_.Points();
-    if (step_ == 0) TakePointCount(value);
-    else if (step_ <= pointCount_) TakeConcentration(value);
-    else TakeStamp(value);
+    if (step_ == 0)
+        TakePointCount(value);
+    else if (step_ <= pointCount_)
+        TakeConcentration(value);
+    else
+        TakeStamp(value);
 }
 
 void CStartCalbADC::TakePointCount(int count) {
@@ -120,7 +126,8 @@ void CStartCalbADC::TakeStamp(int stamp) {
     }
     // A record the unit did not take can be sent again from this window; the link has
     // said what failed.
-    RunOffWindow(traffic_, [this] { link->WriteAndStore(unit::kCalibrationFirst, AdcRecord::kSentWords, record_.Sent()); });
+    RunOffWindow(traffic_,
+                 [this] { link->WriteAndStore(unit::kCalibrationFirst, AdcRecord::kSentWords, record_.Sent()); });
 }
 
 }  // namespace kalvio::service

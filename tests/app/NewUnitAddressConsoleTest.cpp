@@ -37,13 +37,12 @@ protected:
 
 TEST_P(NewUnitCell, MovesTheFoundUnitToItsNewAddress) {
     std::string shown;
-    backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart), WaitForFound(25),
-                    script::DoubleClickControl(console_ids::Cell(ind::kNewUnitCell).lamp), WaitForFound(26),
-                    script::Menu(console_ids::kExit)});
-    backend.OnOpen(address_ids::kTemplate, {script::Do([&](ui::Dialog& d) { shown = d.Text(address_ids::kCurrentAddress); }),
-                                            script::Type(address_ids::kNewAddressField, "26"),
-                                            script::Click(address_ids::kWrite)});
+    backend.OnOpen(console_ids::kTemplate, {script::Menu(console_ids::kStart), WaitForFound(25),
+                                            script::DoubleClickControl(console_ids::Cell(ind::kNewUnitCell).lamp),
+                                            WaitForFound(26), script::Menu(console_ids::kExit)});
+    backend.OnOpen(address_ids::kTemplate,
+                   {script::Do([&](ui::Dialog& d) { shown = d.Text(address_ids::kCurrentAddress); }),
+                    script::Type(address_ids::kNewAddressField, "26"), script::Click(address_ids::kWrite)});
     indicator::CKalvioDlg().RunModal();
     EXPECT_EQ(shown, "25");
     EXPECT_TRUE(AddressWritten());
@@ -54,9 +53,9 @@ TEST_P(NewUnitCell, MovesTheFoundUnitToItsNewAddress) {
 // Without the route to 25 the write would rename whichever unit is still routed.
 TEST_P(NewUnitCell, FailedRoutingChangesNoAddress) {
     ASSERT_EQ(unit->Control("fault exception 4 on 22 25").rfind("ok", 0), 0u);
-    backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart), WaitForFound(25),
-                    script::DoubleClickControl(console_ids::Cell(ind::kNewUnitCell).lamp), script::Menu(console_ids::kExit)});
+    backend.OnOpen(console_ids::kTemplate, {script::Menu(console_ids::kStart), WaitForFound(25),
+                                            script::DoubleClickControl(console_ids::Cell(ind::kNewUnitCell).lamp),
+                                            script::Menu(console_ids::kExit)});
     backend.OnOpen(address_ids::kTemplate, {script::Type(address_ids::kNewAddressField, "26"),
                                             script::Click(address_ids::kWrite), script::Escape()});
     indicator::CKalvioDlg().RunModal();

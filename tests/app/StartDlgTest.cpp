@@ -33,9 +33,9 @@ TEST(StartDlg, OpensWithNeitherTypeChosen) {
 TEST(StartDlg, ApplyWithoutChoiceAsksForOneAndStaysOpen) {
     ui::ScriptedBackend backend;
     bool endedAfterFirstApply = true;
-    const int result = RunStart(backend, {script::Click(kApply),
-                                          script::Do([&](ui::Dialog& d) { endedAfterFirstApply = d.Ended(); }),
-                                          script::Click(kSensor), script::Click(kApply)});
+    const int result =
+        RunStart(backend, {script::Click(kApply), script::Do([&](ui::Dialog& d) { endedAfterFirstApply = d.Ended(); }),
+                           script::Click(kSensor), script::Click(kApply)});
     EXPECT_FALSE(endedAfterFirstApply);
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{"Выберите тип устройства"});
     EXPECT_EQ(result, kSensorUnit);
@@ -52,7 +52,8 @@ TEST(StartDlg, EndsWithTheChosenCodeOrCancelled) {
     const ChoiceCase cases[] = {
         {"indicator", {script::Click(kIndicator), script::Click(kApply)}, kIndicatorUnit},
         {"sensor", {script::Click(kSensor), script::Click(kApply)}, kSensorUnit},
-        {"last choice counts", {script::Click(kSensor), script::Click(kIndicator), script::Click(kApply)},
+        {"last choice counts",
+         {script::Click(kSensor), script::Click(kIndicator), script::Click(kApply)},
          kIndicatorUnit},
         {"Enter applies", {script::Click(kIndicator), script::Enter()}, kIndicatorUnit},
         {"cancel button", {script::Click(kSensor), script::Click(kCancel)}, ui::kIdCancel},

@@ -14,7 +14,8 @@ using ui::Rgb;
 Image Numbered(int w, int h) {
     Image image(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) image.SetPixel(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7});
+        for (int x = 0; x < w; ++x)
+            image.SetPixel(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7});
     return image;
 }
 

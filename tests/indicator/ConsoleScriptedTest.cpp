@@ -70,7 +70,8 @@ TEST_P(ACycleOfTwoRequests, FailsWhenEitherFailsSendsNothingAfterItAndLeavesNoRe
     EXPECT_TRUE(ended);
     EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});
     // The link's own message for the failed request, then the lost link.
-    EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNotConnected, IndicatorPolling::kLinkLost}));
+    EXPECT_EQ(backend.MessageTexts(),
+              (std::vector<std::string>{link_text::kNotConnected, IndicatorPolling::kLinkLost}));
     // Only the failed request's own retries follow it: a failed first request ends the
     // cycle, its second is not sent on a line that just failed.
     const auto traffic = BankTraffic();
@@ -89,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Requests, ACycleOfTwoRequests,
 TEST_F(IndicatorOnBank, AFailedRouteOpensNoSensorConsole) {
     Configure({5, 7, 25});
     bank.Misbehave(ind::kCommand, Misbehaviour::Exception);
-    backend.OnOpen(console_ids::kTemplate, {script::Menu(console_ids::kStart),
-                                            script::DoubleClickControl(console_ids::Cell(1).frame),
-                                            script::Menu(console_ids::kExit)});
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart), script::DoubleClickControl(console_ids::Cell(1).frame),
+                    script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
     EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});
     const auto traffic = BankTraffic();
@@ -170,8 +171,9 @@ TEST_F(IndicatorOnBank, TheMenuFollowsConnectAndStop) {
     Configure({5, 25});
     std::map<int, bool> connected, stopped;
     backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart),
-                    script::WaitUntil([](ui::Dialog& d) { return Console(d).Polling().LampState(0) != panel_view::kLampGrey; }),
+                   {script::Menu(console_ids::kStart), script::WaitUntil([](ui::Dialog& d) {
+                        return Console(d).Polling().LampState(0) != panel_view::kLampGrey;
+                    }),
                     script::Do([&](ui::Dialog& d) { connected = MenuStates(d); }), script::Menu(console_ids::kStop),
                     script::Do([&](ui::Dialog& d) { stopped = MenuStates(d); }), script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
@@ -204,8 +206,9 @@ TEST_P(TheNewUnitCellsLamp, OpensTheAddressDialogForAFoundUnitElseTheLastEntrysS
     };
     std::vector<ui::Image> shown;
     backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart),
-                    script::WaitUntil([](ui::Dialog& d) { return d.Text(console_ids::Cell(20).concentration) == "25."; }),
+                   {script::Menu(console_ids::kStart), script::WaitUntil([](ui::Dialog& d) {
+                        return d.Text(console_ids::Cell(20).concentration) == "25.";
+                    }),
                     script::DoubleClickControl(console_ids::Cell(20).lamp), script::Menu(console_ids::kExit)});
     backend.OnOpen(state_ids::kTemplate, {script::Do([&](ui::Dialog& d) {
                                               for (int i = 0; i < sensor::CStateError::kLampCount; ++i)
@@ -235,10 +238,22 @@ TEST_F(IndicatorOnBank, LendsItsLinkToTheDialogsOfItsMenuAndRestartsAfterNewSett
     std::vector<std::pair<std::string, int>> calls;
     link::CConnect* lent = nullptr;
     auto& d = indicator::Dialogs();
-    d.registerReader = [&](link::CConnect* l, int mode) { calls.push_back({"registers", mode}); lent = l; };
-    d.serialOptions = [&](link::CConnect*, int mode) { calls.push_back({"serial", mode}); return 0; };
-    d.ethernetOptions = [&](link::CConnect*) { calls.push_back({"ethernet", 0}); return 0; };
-    d.defaults = [&](link::CConnect*) { calls.push_back({"defaults", 0}); return 0; };
+    d.registerReader = [&](link::CConnect* l, int mode) {
+        calls.push_back({"registers", mode});
+        lent = l;
+    };
+    d.serialOptions = [&](link::CConnect*, int mode) {
+        calls.push_back({"serial", mode});
+        return 0;
+    };
+    d.ethernetOptions = [&](link::CConnect*) {
+        calls.push_back({"ethernet", 0});
+        return 0;
+    };
+    d.defaults = [&](link::CConnect*) {
+        calls.push_back({"defaults", 0});
+        return 0;
+    };
     link::CConnect* link = nullptr;
     backend.OnOpen(console_ids::kTemplate,
                    {script::Menu(console_ids::kStart), script::Do([&](ui::Dialog& w) { link = Console(w).Link(); }),
@@ -252,8 +267,7 @@ TEST_F(IndicatorOnBank, LendsItsLinkToTheDialogsOfItsMenuAndRestartsAfterNewSett
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(notAvailable, 0);
     long pauses = 0;
-    for (const auto& waits : sleeper.WaitsByThread())
-        pauses += std::count(waits.begin(), waits.end(), 3000);
+    for (const auto& waits : sleeper.WaitsByThread()) pauses += std::count(waits.begin(), waits.end(), 3000);
     EXPECT_EQ(pauses, 2) << "after the TCP options and the defaults";
 }
 

@@ -47,7 +47,8 @@ TEST_P(RequestShapes, ReadTheRecordsInOneOrTwoRequestsAndFillTheirCells) {
 
     std::set<std::pair<int, int>> reads;
     for (const auto& s : Traffic())
-        if (s.function == 3 && s.first >= ind::kRecordFirst && s.first < ind::kRouteWindowSerial) reads.insert({s.first, s.count});
+        if (s.function == 3 && s.first >= ind::kRecordFirst && s.first < ind::kRouteWindowSerial)
+            reads.insert({s.first, s.count});
     EXPECT_EQ(reads, c.reads);
     for (int cell = 0; cell < ind::kNewUnitCell; ++cell)
         EXPECT_EQ(numbers[cell], cell < c.entries - 1 ? std::to_string(ids[cell]) : "0") << "cell " << cell;
@@ -122,12 +123,12 @@ TEST_P(Lamps, FollowTheStateRecordOfTheCell) {
     ASSERT_EQ(unit->Control("scan").rfind("ok", 0), 0u);
     std::optional<model::StateRecord> state;
     int lamp = -1;
-    backend.OnOpen(console_ids::kTemplate, {script::Menu(console_ids::kStart), WaitForCycles(),
-                                            script::Do([&](ui::Dialog& d) {
-                                                state = Console(d).Polling().StateOf(0);
-                                                lamp = Console(d).Polling().LampState(0);
-                                            }),
-                                            script::Menu(console_ids::kExit)});
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart), WaitForCycles(), script::Do([&](ui::Dialog& d) {
+                        state = Console(d).Polling().StateOf(0);
+                        lamp = Console(d).Polling().LampState(0);
+                    }),
+                    script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
     ASSERT_TRUE(state.has_value());
     EXPECT_EQ(state->linkLost, c.state.linkLost);
@@ -165,7 +166,8 @@ public:
             std::lock_guard lock(mutex_);
             const auto thread = std::this_thread::get_id();
             if (duration == IndicatorPolling::kPollPause) poller_ = thread;
-            if (!armed_ || duration != CKalvioDlg::kAfterConfiguration || thread == window_ || thread == poller_) return;
+            if (!armed_ || duration != CKalvioDlg::kAfterConfiguration || thread == window_ || thread == poller_)
+                return;
             armed_ = false;
         }
         polls_();
@@ -285,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, CountChanges,
                          ::testing::Values(CountCase{{"Grow2To3"}, {2, 3}}, CountCase{{"Shrink4To1"}, {4, 1}},
                                            CountCase{{"Shrink21To11"}, {21, 11}}, CountCase{{"Grow10To11"}, {10, 11}},
                                            CountCase{{"Grow2To0To21"}, {2, 0, 21}}, CountCase{{"Shrink21To0"}, {21, 0}},
-                                           CountCase{{"Shrink2To30"}, {2, 30}}, CountCase{{"Shrink21To1To3"}, {21, 1, 3}}),
+                                           CountCase{{"Shrink2To30"}, {2, 30}},
+                                           CountCase{{"Shrink21To1To3"}, {21, 1, 3}}),
                          kCaseName);
 
 TEST_F(IndicatorOnSimulator, ACountOfZeroAtStartPollsNothingAndLeavesTheConfigurationUsable) {
@@ -322,7 +325,8 @@ TEST_P(StopDuringASlowRequest, EndsThePollingBeforeTheLinkClosesAndWaitsOutTheRe
                     script::Menu(console_ids::kStop), script::Do([&](ui::Dialog& d) {
                         stillPolling = Console(d).Polling().Polling();
                         closed = Console(d).Link()->IsOpen() == 0;
-                        d.WaitServing([&] { return !Console(d).Polling().ReopenWaitPending(); }, std::chrono::seconds(5));
+                        d.WaitServing([&] { return !Console(d).Polling().ReopenWaitPending(); },
+                                      std::chrono::seconds(5));
                     }),
                     script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
@@ -334,8 +338,7 @@ TEST_P(StopDuringASlowRequest, EndsThePollingBeforeTheLinkClosesAndWaitsOutTheRe
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, StopDuringASlowRequest,
-                         ::testing::Values(StopCase{{"Serial"}, false, 2}, StopCase{{"Tcp"}, true, 10}),
-                         kCaseName);
+                         ::testing::Values(StopCase{{"Serial"}, false, 2}, StopCase{{"Tcp"}, true, 10}), kCaseName);
 
 }  // namespace
 }  // namespace kalvio::test

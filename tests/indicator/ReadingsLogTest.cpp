@@ -47,7 +47,8 @@ TEST_F(IndicatorReadings, EachCycleWritesARowPerCellStampedWithTheCycleTime) {
         ASSERT_EQ(f.size(), 8u) << lines[i];
         cellsByTime[f[0]].push_back(f[1] + ":" + f[2]);
     }
-    for (const auto& [time, cells] : cellsByTime) EXPECT_EQ(cells, (std::vector<std::string>{"1:31", "2:32", "21:25"})) << time;
+    for (const auto& [time, cells] : cellsByTime)
+        EXPECT_EQ(cells, (std::vector<std::string>{"1:31", "2:32", "21:25"})) << time;
     EXPECT_TRUE(backend.MessageTexts().empty());
 }
 

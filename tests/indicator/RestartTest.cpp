@@ -109,29 +109,28 @@ TEST_P(NewSettingsTaken, RestartThePollingOnANewLinkAfterTheReopenDelay) {
     link::CConnect* after = nullptr;
     std::size_t sentBefore = 0;
     bool pollingAfter = false;
-    backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart), WaitForCycles(2), script::Do([&](ui::Dialog& d) {
-                        before = Console(d).Link();
-                        sentBefore = Traffic().size();
-                        hold.Arm();
-                    }),
-                    script::Menu(c.command), script::Do([&](ui::Dialog& d) {
-                        after = Console(d).Link();
-                        pollingAfter = Console(d).Polling().Polling();
-                        ASSERT_NE(after, nullptr);
-                        EXPECT_EQ(after->IsOpen(), 1);
-                    }),
-                    WaitForCycles(1), script::Do([&](ui::Dialog&) { hold.Release({}); }),
-                    script::Menu(console_ids::kExit)});
+    backend.OnOpen(
+        console_ids::kTemplate,
+        {script::Menu(console_ids::kStart), WaitForCycles(2), script::Do([&](ui::Dialog& d) {
+             before = Console(d).Link();
+             sentBefore = Traffic().size();
+             hold.Arm();
+         }),
+         script::Menu(c.command), script::Do([&](ui::Dialog& d) {
+             after = Console(d).Link();
+             pollingAfter = Console(d).Polling().Polling();
+             ASSERT_NE(after, nullptr);
+             EXPECT_EQ(after->IsOpen(), 1);
+         }),
+         WaitForCycles(1), script::Do([&](ui::Dialog&) { hold.Release({}); }), script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
 
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(pollingAfter);
     EXPECT_TRUE(backend.MessageTexts().empty());
     const auto traffic = Traffic();
-    const bool configurationReread =
-        std::find(traffic.begin() + static_cast<long>(sentBefore), traffic.end(), Seen{3, ind::kEntryCountRegister, 1, {}}) !=
-        traffic.end();
+    const bool configurationReread = std::find(traffic.begin() + static_cast<long>(sentBefore), traffic.end(),
+                                               Seen{3, ind::kEntryCountRegister, 1, {}}) != traffic.end();
     if (c.reopenSeconds == 0) {
         EXPECT_EQ(after, before) << "the same link, never closed";
         EXPECT_FALSE(configurationReread);
@@ -154,15 +153,15 @@ TEST_P(NewSettingsTaken, RestartThePollingOnANewLinkAfterTheReopenDelay) {
     EXPECT_THAT(hold.WaitsOfNewThreads(), ::testing::Contains(steps)) << "the bar advances after each second";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, NewSettingsTaken,
-    ::testing::Values(SettingsCase{{"ComOptions"}, console_ids::kComOptions, false, 2},
-                      SettingsCase{{"TcpOptions"}, console_ids::kTcpOptions, true, 10},
-                      SettingsCase{{"DefaultsOverTcp"}, console_ids::kDefaults, true, 10},
-                      SettingsCase{{"DefaultsOverCom"}, console_ids::kDefaults, false, 2},
-                      // The lower line's settings leave the link to the PC as it was.
-                      SettingsCase{{"LowerLineOptions"}, console_ids::kLowerLineOptions, false, 0}),
-    kCaseName);
+INSTANTIATE_TEST_SUITE_P(Dialogs, NewSettingsTaken,
+                         ::testing::Values(SettingsCase{{"ComOptions"}, console_ids::kComOptions, false, 2},
+                                           SettingsCase{{"TcpOptions"}, console_ids::kTcpOptions, true, 10},
+                                           SettingsCase{{"DefaultsOverTcp"}, console_ids::kDefaults, true, 10},
+                                           SettingsCase{{"DefaultsOverCom"}, console_ids::kDefaults, false, 2},
+                                           // The lower line's settings leave the link to the PC as it was.
+                                           SettingsCase{
+                                               {"LowerLineOptions"}, console_ids::kLowerLineOptions, false, 0}),
+                         kCaseName);
 
 }  // namespace
 }  // namespace kalvio::test

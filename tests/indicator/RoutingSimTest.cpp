@@ -53,9 +53,8 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
                         EXPECT_EQ(Console(d).RouteReadRegister(), c.routeRead);
                         atDoubleClick = WithoutIndicatorPolls(Traffic()).size();
                     }),
-                    script::DoubleClickControl(console_ids::Cell(c.cell).frame), script::Do([&](ui::Dialog& d) {
-                        pauseAfter = Console(d).Polling().PollPause();
-                    }),
+                    script::DoubleClickControl(console_ids::Cell(c.cell).frame),
+                    script::Do([&](ui::Dialog& d) { pauseAfter = Console(d).Polling().PollPause(); }),
                     script::Menu(console_ids::kExit)});
     backend.OnOpen(sensor_ids::kTemplate,
                    {WaitForText(sensor_ids::kConcentrationField, "12.5"), script::Do([&](ui::Dialog& d) {
@@ -115,21 +114,21 @@ TEST_P(Refusals, OpenNoSensorConsoleAndRouteNothing) {
         ASSERT_EQ(unit->Control(c.command).rfind("ok", 0), 0u);
     }
     ASSERT_EQ(unit->Control("scan").rfind("ok", 0), 0u);
-    backend.OnOpen(console_ids::kTemplate, {script::Menu(console_ids::kStart), WaitForCycles(1),
-                                            script::DoubleClickControl(console_ids::Cell(c.cell).frame),
-                                            script::Menu(console_ids::kExit)});
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart), WaitForCycles(1),
+                    script::DoubleClickControl(console_ids::Cell(c.cell).frame), script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});
     for (const auto& s : Traffic()) EXPECT_NE(s.function, 16) << s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, Refusals,
-    ::testing::Values(RefusalCase{{"CellWithoutEntry"}, 2, "", CKalvioDlg::kUnitNotConfigured},
-                      RefusalCase{{"CellBeyondEntries"}, 12, "", CKalvioDlg::kUnitNotConfigured},
-                      RefusalCase{{"UnitLinkLost"}, 1, "unit 7 unplug", CKalvioDlg::kUnitUnreachable}),
-    kCaseName);
+INSTANTIATE_TEST_SUITE_P(Cells, Refusals,
+                         ::testing::Values(RefusalCase{{"CellWithoutEntry"}, 2, "", CKalvioDlg::kUnitNotConfigured},
+                                           RefusalCase{{"CellBeyondEntries"}, 12, "", CKalvioDlg::kUnitNotConfigured},
+                                           RefusalCase{
+                                               {"UnitLinkLost"}, 1, "unit 7 unplug", CKalvioDlg::kUnitUnreachable}),
+                         kCaseName);
 
 TEST_F(StateOfAUnit, ALampOpensTheUnitsStateBesideItOnTheScreen) {
     Serve({5, 7}, false);
@@ -139,9 +138,12 @@ TEST_F(StateOfAUnit, ALampOpensTheUnitsStateBesideItOnTheScreen) {
     ui::Point placed{-1, -1};
     std::vector<ui::Image> shown;
     backend.OnOpen(console_ids::kTemplate,
-                   {script::Do([](ui::Dialog& d) { d.NoteWindowGeometry({300, 200}, {3, 40}); }),
-                    script::Menu(console_ids::kStart),
-                    script::WaitUntil([](ui::Dialog& d) { return d.Text(console_ids::Cell(1).concentration) == "25."; }),
+                   {script::Do([](ui::Dialog& d) {
+                        d.NoteWindowGeometry({300, 200}, {3, 40});
+                    }),
+                    script::Menu(console_ids::kStart), script::WaitUntil([](ui::Dialog& d) {
+                        return d.Text(console_ids::Cell(1).concentration) == "25.";
+                    }),
                     script::Do([&](ui::Dialog& d) { lamp = d.ControlRect(console_ids::Cell(1).lamp); }),
                     script::DoubleClickControl(console_ids::Cell(1).lamp), script::Menu(console_ids::kExit)});
     backend.OnOpen(state_ids::kTemplate, {script::Do([&](ui::Dialog& d) {
@@ -179,9 +181,8 @@ TEST_P(AfterStop, ADoubleClickDoesNothing) {
     backend.OnOpen(console_ids::kTemplate,
                    {script::Menu(console_ids::kStart), WaitForCycles(1), script::Menu(console_ids::kStop),
                     script::Do([&](ui::Dialog&) { atStop = Traffic().size(); }),
-                    script::DoubleClickControl(c.lamp ? cell.lamp : cell.frame), script::Do([&](ui::Dialog& d) {
-                        openAfter = Console(d).Link()->IsOpen() != 0;
-                    }),
+                    script::DoubleClickControl(c.lamp ? cell.lamp : cell.frame),
+                    script::Do([&](ui::Dialog& d) { openAfter = Console(d).Link()->IsOpen() != 0; }),
                     script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
     EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});
@@ -197,9 +198,9 @@ INSTANTIATE_TEST_SUITE_P(Clicks, AfterStop,
                          kCaseName);
 
 TEST_F(IndicatorConsoleTest, DoubleClicksDoNothingBeforeTheFirstConnect) {
-    backend.OnOpen(console_ids::kTemplate, {script::DoubleClickControl(console_ids::Cell(1).frame),
-                                            script::DoubleClickControl(console_ids::Cell(1).lamp),
-                                            script::Menu(console_ids::kExit)});
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::DoubleClickControl(console_ids::Cell(1).frame),
+                    script::DoubleClickControl(console_ids::Cell(1).lamp), script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});

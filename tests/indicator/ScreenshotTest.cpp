@@ -48,8 +48,10 @@ TEST_F(IndicatorScreens, LiveCellsInEveryLampColour) {
                     Save("indicator-console-polling.png"), script::DoubleClickControl(console_ids::Cell(2).lamp),
                     script::DoubleClickControl(console_ids::Cell(3).lamp), script::Menu(console_ids::kConfigure),
                     script::Menu(console_ids::kExit)});
-    backend.OnOpen(kalvio::ids::unit_state::kTemplate, {Save("indicator-state-fault-bit.png"), script::Click(ui::kIdOk)});
-    backend.OnOpen(kalvio::ids::unit_state::kTemplate, {Save("indicator-state-link-lost.png"), script::Click(ui::kIdOk)});
+    backend.OnOpen(kalvio::ids::unit_state::kTemplate,
+                   {Save("indicator-state-fault-bit.png"), script::Click(ui::kIdOk)});
+    backend.OnOpen(kalvio::ids::unit_state::kTemplate,
+                   {Save("indicator-state-link-lost.png"), script::Click(ui::kIdOk)});
     backend.OnOpen(kalvio::ids::unit_count::kTemplate,
                    {script::Type(kalvio::ids::unit_count::kCountField, "5"), Save("indicator-wizard-count.png"),
                     script::Click(kalvio::ids::unit_count::kApply), script::Click(ui::kIdCancel)});

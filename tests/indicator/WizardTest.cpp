@@ -38,7 +38,8 @@ TEST_P(WizardCount, OpensOneRowPerUnitOrRefusesTheCount) {
         backend.OnOpen(id_ids::kTemplate, {script::Do([&](ui::Dialog& d) {
                                                rows = 0;
                                                while (d.HasControl(CConfCreateID::kFirstField + rows)) ++rows;
-                                               EXPECT_EQ(d.Text(CConfCreateID::kFirstLabel + rows - 1), std::to_string(rows));
+                                               EXPECT_EQ(d.Text(CConfCreateID::kFirstLabel + rows - 1),
+                                                         std::to_string(rows));
                                                EXPECT_EQ(d.Focus(), CConfCreateID::kFirstField);
                                            }),
                                            script::Click(id_ids::kExit)});
@@ -80,16 +81,15 @@ TEST_P(WizardIds, AreCheckedRowByRowBeforeAnythingIsLoaded) {
     if (c.message) steps.push_back(script::Click(id_ids::kExit));
     backend.OnOpen(id_ids::kTemplate, steps);
     std::vector<int> loaded;
-    backend.OnOpen(progress_ids::kTemplate, {script::Do([&](ui::Dialog& d) {
-                                                 auto& progress = static_cast<options::CProccesDlg&>(d);
-                                                 EXPECT_EQ(progress.jobKind, options::CProccesDlg::kConfigJob);
-                                                 EXPECT_EQ(progress.Caption(), "Конфигурация устройства");
-                                                 EXPECT_EQ(progress.Text(progress_ids::kText),
-                                                           " Подождите, идет конфигурация устройства ");
-                                                 loaded.assign(progress.stepValues.begin(),
-                                                               progress.stepValues.begin() + progress.stepCount);
-                                             }),
-                                             script::End(1)});
+    backend.OnOpen(progress_ids::kTemplate,
+                   {script::Do([&](ui::Dialog& d) {
+                        auto& progress = static_cast<options::CProccesDlg&>(d);
+                        EXPECT_EQ(progress.jobKind, options::CProccesDlg::kConfigJob);
+                        EXPECT_EQ(progress.Caption(), "Конфигурация устройства");
+                        EXPECT_EQ(progress.Text(progress_ids::kText), " Подождите, идет конфигурация устройства ");
+                        loaded.assign(progress.stepValues.begin(), progress.stepValues.begin() + progress.stepCount);
+                    }),
+                    script::End(1)});
     EXPECT_EQ(CConfCreateID(nullptr, n).RunModal(), c.message ? 0 : 1);
     if (c.message) {
         EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{c.message});
@@ -102,18 +102,17 @@ TEST_P(WizardIds, AreCheckedRowByRowBeforeAnythingIsLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, WizardIds,
-    ::testing::Values(
-        IdsCase{{"Accepted"}, {"5", "7", "9"}, nullptr, {5, 7, 9, 25}},
-        IdsCase{{"Bounds1And255TrailingLetters"}, {"1", "255", "12abc"}, nullptr, {1, 255, 12, 25}},
-        IdsCase{{"Own25IsLikeAnyOther"}, {"25"}, nullptr, {25, 25}},
-        IdsCase{{"EmptyBeforeRepeated"}, {"5", "0", "5"}, CConfCreateID::kFillAll, {}},
-        IdsCase{{"RepeatedBeforeEmpty"}, {"5", "5", "0"}, CConfCreateID::kRepeated, {}},
-        IdsCase{{"Empty"}, {""}, CConfCreateID::kFillAll, {}},
-        IdsCase{{"Negative"}, {"-7"}, CConfCreateID::kFillAll, {}},
-        IdsCase{{"Letters"}, {"x5"}, CConfCreateID::kFillAll, {}},
-        IdsCase{{"Above255"}, {"256"}, CConfCreateID::kAbove255, {}},
-        IdsCase{{"WrapsTo20If32Bit"}, {"4294967316"}, CConfCreateID::kAbove255, {}},
-        IdsCase{{"WrapsToMinus1If32Bit"}, {"8", "4294967295"}, CConfCreateID::kAbove255, {}}),
+    ::testing::Values(IdsCase{{"Accepted"}, {"5", "7", "9"}, nullptr, {5, 7, 9, 25}},
+                      IdsCase{{"Bounds1And255TrailingLetters"}, {"1", "255", "12abc"}, nullptr, {1, 255, 12, 25}},
+                      IdsCase{{"Own25IsLikeAnyOther"}, {"25"}, nullptr, {25, 25}},
+                      IdsCase{{"EmptyBeforeRepeated"}, {"5", "0", "5"}, CConfCreateID::kFillAll, {}},
+                      IdsCase{{"RepeatedBeforeEmpty"}, {"5", "5", "0"}, CConfCreateID::kRepeated, {}},
+                      IdsCase{{"Empty"}, {""}, CConfCreateID::kFillAll, {}},
+                      IdsCase{{"Negative"}, {"-7"}, CConfCreateID::kFillAll, {}},
+                      IdsCase{{"Letters"}, {"x5"}, CConfCreateID::kFillAll, {}},
+                      IdsCase{{"Above255"}, {"256"}, CConfCreateID::kAbove255, {}},
+                      IdsCase{{"WrapsTo20If32Bit"}, {"4294967316"}, CConfCreateID::kAbove255, {}},
+                      IdsCase{{"WrapsToMinus1If32Bit"}, {"8", "4294967295"}, CConfCreateID::kAbove255, {}}),
     kCaseName);
 
 // ---- the load, seen by the simulated indicator unit ----
@@ -165,9 +164,9 @@ TEST_P(WizardLoad, WritesEachEntryAndItsCommandThenEndsWith25) {
                     }),
                     script::Menu(console_ids::kExit)});
     backend.OnOpen(count_ids::kTemplate, {script::Type(count_ids::kCountField, "3"), script::Click(count_ids::kApply)});
-    backend.OnOpen(id_ids::kTemplate, {script::Type(CConfCreateID::kFirstField, "5"),
-                                       script::Type(CConfCreateID::kFirstField + 1, "7"),
-                                       script::Type(CConfCreateID::kFirstField + 2, "9"), script::Click(id_ids::kApply)});
+    backend.OnOpen(id_ids::kTemplate,
+                   {script::Type(CConfCreateID::kFirstField, "5"), script::Type(CConfCreateID::kFirstField + 1, "7"),
+                    script::Type(CConfCreateID::kFirstField + 2, "9"), script::Click(id_ids::kApply)});
     CKalvioDlg().RunModal();
 
     // The load's own requests: its writes and its single-word reads of the entries; the
@@ -181,32 +180,50 @@ TEST_P(WizardLoad, WritesEachEntryAndItsCommandThenEndsWith25) {
         if (started && (s.function == 16 || check) && (load.empty() || load.back() != s)) load.push_back(s);
     }
     EXPECT_EQ(load, c.load);
-    EXPECT_EQ(static_cast<int>(backend.MessageTexts().size()), c.messages) << ::testing::PrintToString(backend.MessageTexts());
+    EXPECT_EQ(static_cast<int>(backend.MessageTexts().size()), c.messages)
+        << ::testing::PrintToString(backend.MessageTexts());
     EXPECT_EQ(backend.Closed().back().templateId, console_ids::kTemplate);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, WizardLoad,
-    ::testing::Values(
-        LoadCase{{"Serial"}, false, "",
-                 Join({{Command(6), Entry(5), Command(4), Entry(7), Command(4), Entry(9), Command(4)},
-                       EntryFor25(), {Command(4), Command(3)}, CheckReads(5)}),
-                 {"5", "7", "9"}, 0},
-        LoadCase{{"Tcp"}, true, "",
-                 Join({{Command(6), Entry(5), Command(4), Entry(7), Command(4), Entry(9), Command(4)},
-                       EntryFor25(), {Command(4), Command(3)}, CheckReads(5)}),
-                 {"5", "7", "9"}, 0},
-        // The entry for 25 stops at its first failed word: no half-written entry is taken,
-        // and without the closing 3 the unit keeps its old configuration.
-        LoadCase{{"FailedWordOf25"}, false, "fault exception 4 on 26",
-                 Join({{Command(6), Entry(5), Command(4), Entry(7), Command(4), Entry(9), Command(4)},
-                       EntryFor25(5)}),
-                 {"1", "2", "0"}, 1},
-        // A refused entry is not taken; the next one still loads.
-        LoadCase{{"FailedEntry"}, true, "fault exception 4 on 22 7",
-                 Join({{Command(6), Entry(5), Command(4), Entry(7), Entry(9), Command(4)},
-                       EntryFor25(), {Command(4), Command(3)}, CheckReads(4)}),
-                 {"5", "9", "0"}, 1}),
+    ::testing::Values(LoadCase{{"Serial"},
+                               false,
+                               "",
+                               Join({{Command(6), Entry(5), Command(4), Entry(7), Command(4), Entry(9), Command(4)},
+                                     EntryFor25(),
+                                     {Command(4), Command(3)},
+                                     CheckReads(5)}),
+                               {"5", "7", "9"},
+                               0},
+                      LoadCase{{"Tcp"},
+                               true,
+                               "",
+                               Join({{Command(6), Entry(5), Command(4), Entry(7), Command(4), Entry(9), Command(4)},
+                                     EntryFor25(),
+                                     {Command(4), Command(3)},
+                                     CheckReads(5)}),
+                               {"5", "7", "9"},
+                               0},
+                      // The entry for 25 stops at its first failed word: no half-written entry is taken,
+                      // and without the closing 3 the unit keeps its old configuration.
+                      LoadCase{{"FailedWordOf25"},
+                               false,
+                               "fault exception 4 on 26",
+                               Join({{Command(6), Entry(5), Command(4), Entry(7), Command(4), Entry(9), Command(4)},
+                                     EntryFor25(5)}),
+                               {"1", "2", "0"},
+                               1},
+                      // A refused entry is not taken; the next one still loads.
+                      LoadCase{{"FailedEntry"},
+                               true,
+                               "fault exception 4 on 22 7",
+                               Join({{Command(6), Entry(5), Command(4), Entry(7), Entry(9), Command(4)},
+                                     EntryFor25(),
+                                     {Command(4), Command(3)},
+                                     CheckReads(4)}),
+                               {"5", "9", "0"},
+                               1}),
     kCaseName);
 
 }  // namespace

@@ -113,8 +113,8 @@ TEST(LibmodbusInterop, TcpLinkReadsAndWritesATcpServer) {
     unit.Register(1230) = 1951;
     unit.Serve(listener);
 
-    Settings({{"AddressIP", "127.0.0.1"}, {"PortEthernet", std::to_string(ntohs(addr.sin_port))},
-              {"NumberDevice", "1"}});
+    Settings(
+        {{"AddressIP", "127.0.0.1"}, {"PortEthernet", std::to_string(ntohs(addr.sin_port))}, {"NumberDevice", "1"}});
     RecordingSleeper sleeper;
     RecordingMessageSink messages;
     CTcpLink link;

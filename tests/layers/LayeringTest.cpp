@@ -49,7 +49,7 @@ bool AnyWithin(const std::string& folder, const std::vector<std::string>& areas)
 }
 
 struct Include {
-    std::string file;    // relative to the root
+    std::string file;  // relative to the root
     int line = 0;
     std::string folder;  // of the including file
     std::string target;  // the folder of the included file under src/, or kQt

@@ -101,13 +101,13 @@ TEST_P(ComPortRetries, RepeatsOnlyBadRepliesThenGivesUpWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Serial, ComPortRetries,
-    ::testing::Values(
-        RetryCase{{"ReadBadCrcAlways"}, false, Misbehaviour::BadCrc, -1, 4, 0, {link_text::kNoLink}},
-        RetryCase{{"ReadExceptionAlways"}, false, Misbehaviour::Exception, -1, 4, 0, {link_text::kNoLink}},
-        RetryCase{{"ReadBadCrcOnce"}, false, Misbehaviour::BadCrc, 1, 2, 1, {}},
-        RetryCase{{"ReadBadCrcThrice"}, false, Misbehaviour::BadCrc, 3, 4, 1, {}},
-        RetryCase{{"WriteBadCrcAlways"}, true, Misbehaviour::BadCrc, -1, 5, 0, {link_text::kNoLink}},
-        RetryCase{{"WriteExceptionFourTimes"}, true, Misbehaviour::Exception, 4, 5, 1, {}}),
+    ::testing::Values(RetryCase{{"ReadBadCrcAlways"}, false, Misbehaviour::BadCrc, -1, 4, 0, {link_text::kNoLink}},
+                      RetryCase{
+                          {"ReadExceptionAlways"}, false, Misbehaviour::Exception, -1, 4, 0, {link_text::kNoLink}},
+                      RetryCase{{"ReadBadCrcOnce"}, false, Misbehaviour::BadCrc, 1, 2, 1, {}},
+                      RetryCase{{"ReadBadCrcThrice"}, false, Misbehaviour::BadCrc, 3, 4, 1, {}},
+                      RetryCase{{"WriteBadCrcAlways"}, true, Misbehaviour::BadCrc, -1, 5, 0, {link_text::kNoLink}},
+                      RetryCase{{"WriteExceptionFourTimes"}, true, Misbehaviour::Exception, 4, 5, 1, {}}),
     kCaseName);
 
 TEST_F(ComPortTest, SilentUnitGetsOneRequestAndTheNotConnectedMessage) {
@@ -223,10 +223,13 @@ TEST_P(ComPortOpenFailures, ShowTheirMessageAndLeaveALinkThatFailsUntilClosed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Serial, ComPortOpenFailures,
-    ::testing::Values(OpenFailure{{"MissingDevice"}, "/dev/kalvio-no-such-port", "9600",
-                                  "Невозможно открыть порт, возможно он занят другим приложением\n"
-                                  "Порт /dev/kalvio-no-such-port не найден: адаптер отключён или имя порта указано неверно."},
-                      OpenFailure{{"BaudWithoutDigits"}, "", "fast", link_text::kPortSetup}),
+    ::testing::Values(
+        OpenFailure{{"MissingDevice"},
+                    "/dev/kalvio-no-such-port",
+                    "9600",
+                    "Невозможно открыть порт, возможно он занят другим приложением\n"
+                    "Порт /dev/kalvio-no-such-port не найден: адаптер отключён или имя порта указано неверно."},
+        OpenFailure{{"BaudWithoutDigits"}, "", "fast", link_text::kPortSetup}),
     kCaseName);
 
 TEST_F(ComPortTest, PortWithoutPermissionNamesTheGroupToJoin) {
@@ -245,9 +248,9 @@ TEST_F(ComPortTest, PortWithoutPermissionNamesTheGroupToJoin) {
     ASSERT_NE(owner, nullptr);
     const std::string g = owner->gr_name;
     EXPECT_EQ(Messages(), std::vector<std::string>{"Невозможно открыть порт, возможно он занят другим приложением\n"
-                                                   "Нет прав на доступ к " + node.string() +
-                                                   ": добавьте пользователя в группу " + g + " (sudo usermod -aG " + g +
-                                                   " $USER) и войдите в систему заново."});
+                                                   "Нет прав на доступ к " +
+                                                   node.string() + ": добавьте пользователя в группу " + g +
+                                                   " (sudo usermod -aG " + g + " $USER) и войдите в систему заново."});
 }
 
 TEST_F(ComPortTest, SecondOpenerOfTheSamePortIsRefusedAsBusy) {

@@ -37,7 +37,8 @@ protected:
 
 TEST_F(SharedOperations, WriteAndStoreBracketsTheBlockWithCommands) {
     EXPECT_EQ(link.WriteAndStore(0, 2, block), 1);
-    EXPECT_EQ(Writes(), (std::vector<Seen>{{16, 34, 1, {1}}, {16, 0, 2, {15, 30}}, {16, 34, 1, {3}}, {16, 34, 1, {0}}}));
+    EXPECT_EQ(Writes(),
+              (std::vector<Seen>{{16, 34, 1, {1}}, {16, 0, 2, {15, 30}}, {16, 34, 1, {3}}, {16, 34, 1, {0}}}));
     EXPECT_TRUE(messages.TextsOfThisThread().empty());
 }
 

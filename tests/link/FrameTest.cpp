@@ -13,8 +13,8 @@ using namespace kalvio::link;
 
 namespace {
 
-using kalvio::test::NamedCase;
 using kalvio::test::kCaseName;
+using kalvio::test::NamedCase;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -37,9 +37,8 @@ class RequestFraming : public ::testing::TestWithParam<RequestCase> {};
 TEST_P(RequestFraming, BuildsTheExactBytes) {
     const auto& c = GetParam();
     FrameBuffer frame{};
-    const std::size_t length = c.values.empty()
-                                   ? BuildReadRequest(frame, c.unit, c.first, c.count)
-                                   : BuildWriteRequest(frame, c.unit, c.first, c.count, c.values.data());
+    const std::size_t length = c.values.empty() ? BuildReadRequest(frame, c.unit, c.first, c.count)
+                                                : BuildWriteRequest(frame, c.unit, c.first, c.count, c.values.data());
     EXPECT_EQ(Head(frame, length), c.wire);
     EXPECT_EQ(frame[kFrameLengthByte], length);
 }
@@ -50,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{{"ReadOneAtZero"}, 1, 0, 1, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}},
         RequestCase{{"ReadPollBlock"}, 1, 0, 32, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x20, 0x44, 0x12}},
         RequestCase{{"ReadRegister25"}, 1, 25, 1, {}, {0x01, 0x03, 0x00, 0x19, 0x00, 0x01, 0x55, 0xCD}},
-        RequestCase{{"WriteRegister32"}, 1, 32, 1, {0x0A0B},
+        RequestCase{{"WriteRegister32"},
+                    1,
+                    32,
+                    1,
+                    {0x0A0B},
                     {0x01, 0x10, 0x00, 0x20, 0x00, 0x01, 0x02, 0x0A, 0x0B, 0xE6, 0x57}},
         RequestCase{{"UnitAbove255SendsLowByte"}, 257, 0, 1, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}},
         RequestCase{{"ReadTheMost"}, 1, 0, 127, {}, {0x01, 0x03, 0x00, 0x00, 0x00, 0x7F, 0x04, 0x2A}},
@@ -80,8 +83,8 @@ class ReplyValidation : public ::testing::TestWithParam<ReplyCase> {};
 TEST_P(ReplyValidation, AcceptsOnlyWhatTheRulesAccept) {
     const auto& c = GetParam();
     FrameBuffer reply = Frame(c.bytes);
-    const bool valid = c.count < 0 ? ValidateWriteReply(reply, c.bytes.size())
-                                   : ValidateReadReply(reply, c.count, c.bytes.size());
+    const bool valid =
+        c.count < 0 ? ValidateWriteReply(reply, c.bytes.size()) : ValidateReadReply(reply, c.count, c.bytes.size());
     EXPECT_EQ(valid, c.valid);
 }
 
@@ -159,9 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                 22,
                 {1, 3, 3, 30, 21, 192, 168, 1, 100, 3456},
                 10,
-                {0x00, 0x00, 0x00, 0x00, 0x00, 0x1B, 0x01, 0x10, 0x00, 0x16, 0x00, 0x0A, 0x14, 0x00, 0x01,
-                 0x00, 0x03, 0x00, 0x03, 0x00, 0x1E, 0x00, 0x15, 0x00, 0xC0, 0x00, 0xA8, 0x00, 0x01, 0x00,
-                 0x64, 0x0D, 0x80}}),
+                {0x00, 0x00, 0x00, 0x00, 0x00, 0x1B, 0x01, 0x10, 0x00, 0x16, 0x00, 0x0A, 0x14, 0x00, 0x01, 0x00, 0x03,
+                 0x00, 0x03, 0x00, 0x1E, 0x00, 0x15, 0x00, 0xC0, 0x00, 0xA8, 0x00, 0x01, 0x00, 0x64, 0x0D, 0x80}}),
     kCaseName);
 
 }  // namespace

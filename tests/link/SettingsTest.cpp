@@ -26,9 +26,7 @@ std::string FileText() {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::optional<std::string> Value(const char* name) {
-    return platform::RegistryKey(kSettingsKeyName).Read(name, 1000);
-}
+std::optional<std::string> Value(const char* name) { return platform::RegistryKey(kSettingsKeyName).Read(name, 1000); }
 
 // Each test starts with no settings at all: a first run.
 class Settings : public ::testing::Test {
@@ -76,7 +74,9 @@ TEST_F(Settings, NumbersFollowTheLeadingIntegerRule) {
 
 TEST_F(Settings, ValuesTooLongForTheReadersBufferReadAsEmpty) {
     const std::string longAddress(40, '1');  // a TCP link reads into 40 bytes, terminator included
-    WriteSettings({{"AddressIP", longAddress}, {"PortEthernet", "3456"}, {"PortName", std::string(79, 'p')},
+    WriteSettings({{"AddressIP", longAddress},
+                   {"PortEthernet", "3456"},
+                   {"PortName", std::string(79, 'p')},
                    {"ScanRate", std::string(20, '1')}});
     PendingMessages pending;
     TcpLinkSettings tcp;
@@ -88,7 +88,7 @@ TEST_F(Settings, ValuesTooLongForTheReadersBufferReadAsEmpty) {
     ConnectionSettings dialog;
     LoadConnectionSettings(dialog, pending);
     EXPECT_EQ(dialog.PortEthernet, "3456");
-    EXPECT_EQ(dialog.ScanRate, "");  // the dialog reads 20 bytes
+    EXPECT_EQ(dialog.ScanRate, "");                    // the dialog reads 20 bytes
     EXPECT_EQ(dialog.PortName, std::string(79, 'p'));  // but every port name the link can open
 }
 
@@ -171,8 +171,13 @@ class ReadOnlySettings : public Settings {
 protected:
     void SetUp() override {
         Settings::SetUp();
-        WriteSettings({{"PortName", "COM3"}, {"BaudRate", "19200"}, {"NumberDevice", "4"}, {"ScanRate", "300"},
-                       {"TypeConnect", "2"}, {"AddressIP", "10.1.2.3"}, {"PortEthernet", "1502"}});
+        WriteSettings({{"PortName", "COM3"},
+                       {"BaudRate", "19200"},
+                       {"NumberDevice", "4"},
+                       {"ScanRate", "300"},
+                       {"TypeConnect", "2"},
+                       {"AddressIP", "10.1.2.3"},
+                       {"PortEthernet", "1502"}});
         stored = FileText();
     }
     void TearDown() override {
@@ -266,7 +271,8 @@ TEST_F(Settings, WritesAreAtomicAndConcurrentWritersLoseNothing) {
     std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t)
         writers.emplace_back([t] {
-            for (int i = 0; i < 25; ++i) CConnect::SaveSetting(std::to_string(i).c_str(), ("Extra" + std::to_string(t)).c_str());
+            for (int i = 0; i < 25; ++i)
+                CConnect::SaveSetting(std::to_string(i).c_str(), ("Extra" + std::to_string(t)).c_str());
         });
     for (auto& w : writers) w.join();
     for (int t = 0; t < 4; ++t) EXPECT_EQ(Value(("Extra" + std::to_string(t)).c_str()), "24");

@@ -30,7 +30,9 @@ class TcpLinkTest : public ::testing::Test {
 protected:
     void SetUp() override { Configure("127.0.0.1", peer.Port()); }
     void Configure(const std::string& address, int port) {
-        WriteSettings({{"AddressIP", address}, {"PortEthernet", std::to_string(port)}, {"NumberDevice", "1"},
+        WriteSettings({{"AddressIP", address},
+                       {"PortEthernet", std::to_string(port)},
+                       {"NumberDevice", "1"},
                        {"TypeConnect", "2"}});
     }
     std::vector<std::string> Messages() const { return messages.TextsOfThisThread(); }
@@ -78,15 +80,14 @@ TEST_P(TcpReplies, OnlyAWholeMatchingReplyCountsAsData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tcp, TcpReplies,
-    ::testing::Values(
-        TcpReplyCase{{"OneSegment"}, {{0, 0, 0, 0, 0, 7, 1, 3, 4, 0, 10, 0, 20}}, 1},
-        TcpReplyCase{{"ThreeSegments"}, {{0, 0, 0}, {0, 0, 7, 1, 3}, {4, 0, 10, 0, 20}}, 1},
-        TcpReplyCase{{"Exception"}, {{0, 0, 0, 0, 0, 3, 1, 0x83, 2}}, 0},
-        TcpReplyCase{{"ReplyToAnotherRead"}, {{0, 0, 0, 0, 0, 5, 1, 3, 2, 0, 10}}, 0},
-        TcpReplyCase{{"ReplyToAWrite"}, {{0, 0, 0, 0, 0, 6, 1, 16, 0, 0, 0, 2}}, 0},
-        TcpReplyCase{{"CutShort"}, {{0, 0, 0, 0, 0, 7, 1, 3, 4, 0, 10}}, 0},
-        TcpReplyCase{{"HeaderOnly"}, {{0, 0, 0, 0, 0, 7}}, 0},
-        TcpReplyCase{{"HostileLength"}, {Bytes(1400, 0xFF)}, 0}),
+    ::testing::Values(TcpReplyCase{{"OneSegment"}, {{0, 0, 0, 0, 0, 7, 1, 3, 4, 0, 10, 0, 20}}, 1},
+                      TcpReplyCase{{"ThreeSegments"}, {{0, 0, 0}, {0, 0, 7, 1, 3}, {4, 0, 10, 0, 20}}, 1},
+                      TcpReplyCase{{"Exception"}, {{0, 0, 0, 0, 0, 3, 1, 0x83, 2}}, 0},
+                      TcpReplyCase{{"ReplyToAnotherRead"}, {{0, 0, 0, 0, 0, 5, 1, 3, 2, 0, 10}}, 0},
+                      TcpReplyCase{{"ReplyToAWrite"}, {{0, 0, 0, 0, 0, 6, 1, 16, 0, 0, 0, 2}}, 0},
+                      TcpReplyCase{{"CutShort"}, {{0, 0, 0, 0, 0, 7, 1, 3, 4, 0, 10}}, 0},
+                      TcpReplyCase{{"HeaderOnly"}, {{0, 0, 0, 0, 0, 7}}, 0},
+                      TcpReplyCase{{"HostileLength"}, {Bytes(1400, 0xFF)}, 0}),
     kCaseName);
 
 struct TcpWaitCase : NamedCase {
@@ -189,13 +190,12 @@ TEST_P(TcpWriteEchoes, OnlyTheEchoOfThisWriteConfirmsIt) {
     EXPECT_EQ(Messages(), c.messages);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tcp, TcpWriteEchoes,
-    ::testing::Values(EchoCase{{"Matching"}, {1, 16, 0, 22, 0, 2}, 1, {}},
-                      EchoCase{{"OtherRegister"}, {1, 16, 0, 23, 0, 2}, 0, {link_text::kNoLink}},
-                      EchoCase{{"OtherCount"}, {1, 16, 0, 22, 0, 1}, 0, {link_text::kNoLink}},
-                      EchoCase{{"Exception"}, {1, 0x90, 2}, 0, {link_text::kNoLink}}),
-    kCaseName);
+INSTANTIATE_TEST_SUITE_P(Tcp, TcpWriteEchoes,
+                         ::testing::Values(EchoCase{{"Matching"}, {1, 16, 0, 22, 0, 2}, 1, {}},
+                                           EchoCase{{"OtherRegister"}, {1, 16, 0, 23, 0, 2}, 0, {link_text::kNoLink}},
+                                           EchoCase{{"OtherCount"}, {1, 16, 0, 22, 0, 1}, 0, {link_text::kNoLink}},
+                                           EchoCase{{"Exception"}, {1, 0x90, 2}, 0, {link_text::kNoLink}}),
+                         kCaseName);
 
 TEST_F(TcpLinkTest, ReadsTheMostRegistersAnIndicatorUnitAnswers) {
     bank.Set(126, 4321);

@@ -31,16 +31,14 @@ INSTANTIATE_TEST_SUITE_P(Words, SensorConcentrationText,
 // The indicator console's cells show the record's word, 0 as "0.0".
 class RecordText : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(RecordText, ShowsFourSignificantDigits) {
-    EXPECT_EQ(RecordConcentrationText(GetParam().word), GetParam().text);
-}
+TEST_P(RecordText, ShowsFourSignificantDigits) { EXPECT_EQ(RecordConcentrationText(GetParam().word), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(Words, RecordText,
                          ::testing::Values(TextCase{0, "0.0"}, TextCase{1, "1.e-002"}, TextCase{5, "5.e-002"},
                                            TextCase{9, "9.e-002"}, TextCase{10, "0.1"}, TextCase{12, "0.12"},
                                            TextCase{50, "0.5"}, TextCase{500, "5."}, TextCase{1357, "13.57"},
-                                           TextCase{1950, "19.5"}, TextCase{2000, "20."},
-                                           TextCase{10005, "100.1"}, TextCase{65535, "655.3"}));
+                                           TextCase{1950, "19.5"}, TextCase{2000, "20."}, TextCase{10005, "100.1"},
+                                           TextCase{65535, "655.3"}));
 
 TEST(ConcentrationTextRounding, CarryMovesToTheNextDecade) {
     // Rounding 9.9996 to four digits gives 10.00: the form follows the rounded value.

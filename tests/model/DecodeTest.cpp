@@ -13,8 +13,8 @@ namespace {
 
 using namespace kalvio::model;
 using kalvio::link::FrameBuffer;
-using kalvio::link::PutWord;
 using kalvio::link::kReadHoldingRegisters;
+using kalvio::link::PutWord;
 
 // A read reply holding `words` from offset 3.
 FrameBuffer Reply(const std::vector<std::uint16_t>& words) {
@@ -68,8 +68,7 @@ struct ThresholdCase {
 class Threshold : public ::testing::TestWithParam<ThresholdCase> {};
 
 TEST_P(Threshold, ExceededFromHalfAPercentBelow) {
-    EXPECT_EQ(ThresholdExceeded(Concentration(GetParam().concentration), GetParam().threshold),
-              GetParam().exceeded);
+    EXPECT_EQ(ThresholdExceeded(Concentration(GetParam().concentration), GetParam().threshold), GetParam().exceeded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, Threshold,

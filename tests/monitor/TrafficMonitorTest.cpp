@@ -16,9 +16,9 @@
 namespace kalvio::test {
 namespace {
 
+using monitor::CTrafficMonitor;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using monitor::CTrafficMonitor;
 using namespace ids::traffic_monitor;
 namespace script = ui::script;
 
@@ -134,10 +134,10 @@ TEST_F(MonitorTest, ALateSerialReplyShowsAsDropped) {
         return reply;
     });
     std::vector<std::string> decoded;
-    backend.OnOpen(kTemplate, {Read(0, 2), script::Do([](ui::Dialog&) { std::this_thread::sleep_for(std::chrono::seconds(2)); }),
-                               Read(0, 2), script::FireTimer(kRefreshTimer),
-                               script::Do([&](ui::Dialog& d) { decoded = ColumnOf(d, kDecoded); }),
-                               script::Click(ui::kIdCancel)});
+    backend.OnOpen(kTemplate,
+                   {Read(0, 2), script::Do([](ui::Dialog&) { std::this_thread::sleep_for(std::chrono::seconds(2)); }),
+                    Read(0, 2), script::FireTimer(kRefreshTimer),
+                    script::Do([&](ui::Dialog& d) { decoded = ColumnOf(d, kDecoded); }), script::Click(ui::kIdCancel)});
     CTrafficMonitor().RunModal();
     EXPECT_THAT(decoded, ElementsAre(kAsk, "нет ответа", "опоздавший ответ отброшен, 9 байт", kAsk,
                                      "адрес 1, функция 3, значения 11 12"));
@@ -149,10 +149,10 @@ TEST_F(MonitorTest, PauseHoldsTheViewAndClearEmptiesIt) {
     std::string pauseText;
     const auto count = [&] { return script::Do([&](ui::Dialog& d) { rows.push_back(d.RowCount(kList)); }); };
     backend.OnOpen(kTemplate, {script::Click(kPause), script::Do([&](ui::Dialog& d) { pauseText = d.Text(kPause); }),
-                               Read(0, 1), script::FireTimer(kRefreshTimer), count(),
-                               script::Click(kPause), count(),  // what came while paused shows at once
-                               script::Click(kClear), count(), script::FireTimer(kRefreshTimer), count(),
-                               Read(0, 1), script::FireTimer(kRefreshTimer), count(), script::Click(ui::kIdCancel)});
+                               Read(0, 1), script::FireTimer(kRefreshTimer), count(), script::Click(kPause),
+                               count(),  // what came while paused shows at once
+                               script::Click(kClear), count(), script::FireTimer(kRefreshTimer), count(), Read(0, 1),
+                               script::FireTimer(kRefreshTimer), count(), script::Click(ui::kIdCancel)});
     CTrafficMonitor().RunModal();
     EXPECT_EQ(pauseText, CTrafficMonitor::kResumeText);
     EXPECT_EQ(rows, (std::vector<int>{0, 2, 0, 0, 2}));
@@ -160,24 +160,27 @@ TEST_F(MonitorTest, PauseHoldsTheViewAndClearEmptiesIt) {
 
 TEST_F(MonitorTest, SavesWhatTheListShowsAndSaysWhenItCannot) {
     Serve(false);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kalvio-monitor-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kalvio-monitor-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "traffic.txt").string();
     const std::string nowhere = (dir / "missing" / "traffic.txt").string();
     std::vector<std::string> shown;
-    backend.OnOpen(kTemplate, {Read(0, 2), script::FireTimer(kRefreshTimer), script::Do([&](ui::Dialog& d) {
-                                   for (int r = 0; r < d.RowCount(kList); ++r)
-                                       shown.push_back(d.Cell(kList, r, kTime) + "\tTX\tRTU\t" + d.Cell(kList, r, kBytes));
-                               }),
-                               script::Type(kFileField, file), script::Click(kSave), script::Type(kFileField, nowhere),
-                               script::Click(kSave), script::Click(ui::kIdCancel)});
+    backend.OnOpen(kTemplate,
+                   {Read(0, 2), script::FireTimer(kRefreshTimer), script::Do([&](ui::Dialog& d) {
+                        for (int r = 0; r < d.RowCount(kList); ++r)
+                            shown.push_back(d.Cell(kList, r, kTime) + "\tTX\tRTU\t" + d.Cell(kList, r, kBytes));
+                    }),
+                    script::Type(kFileField, file), script::Click(kSave), script::Type(kFileField, nowhere),
+                    script::Click(kSave), script::Click(ui::kIdCancel)});
     CTrafficMonitor().RunModal();
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], shown[0] + "\tадрес 1, функция 3, регистр 0, количество 2");
-    EXPECT_NE(lines[1].find("\tRX\tRTU\t01 03 04 00 0B 00 0C 8B F4\tадрес 1, функция 3, значения 11 12"), std::string::npos);
+    EXPECT_NE(lines[1].find("\tRX\tRTU\t01 03 04 00 0B 00 0C 8B F4\tадрес 1, функция 3, значения 11 12"),
+              std::string::npos);
     const auto messages = backend.MessageTexts();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], CTrafficMonitor::kSaved + file);
@@ -204,7 +207,8 @@ TEST_F(MonitorTest, ABurstNeverGrowsTheListPastTheRing) {
             for (std::uint32_t n = 0; n < kBurst; ++n) {
                 const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8),
                                                static_cast<std::uint8_t>(n)};
-                link::Traffic().Record(link::TrafficFrame::Direction::Received, link::TrafficFrame::Transport::Tcp, bytes, 3);
+                link::Traffic().Record(link::TrafficFrame::Direction::Received, link::TrafficFrame::Transport::Tcp,
+                                       bytes, 3);
             }
         });
     })};

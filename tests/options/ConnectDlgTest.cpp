@@ -20,8 +20,13 @@ using ::testing::IsEmpty;
 class ConnectDlgTest : public ConsoleTest {
 protected:
     ConnectDlgTest() {
-        WriteSettings({{"PortName", "COM3"}, {"BaudRate", "9600"}, {"NumberDevice", "7"}, {"ScanRate", "1000"},
-                       {"TypeConnect", "2"}, {"AddressIP", "127.0.0.1"}, {"PortEthernet", "3456"}});
+        WriteSettings({{"PortName", "COM3"},
+                       {"BaudRate", "9600"},
+                       {"NumberDevice", "7"},
+                       {"ScanRate", "1000"},
+                       {"TypeConnect", "2"},
+                       {"AddressIP", "127.0.0.1"},
+                       {"PortEthernet", "3456"}});
     }
     static std::optional<std::string> Stored(const char* name) {
         return platform::RegistryKey(kSettingsKeyName).Read(name, kPortNameChars + 1);
@@ -168,17 +173,17 @@ TEST_F(ConnectPorts, StableNameTooLongToStoreStandsForItsDevice) {
 }
 
 TEST_F(ConnectPorts, ListFollowsAnAdapterPluggedAndPulledWhileOpenAndKeepsWhatIsTyped) {
-    backend.OnOpen(kalvio::ids::connection::kTemplate,
-                   {script::Click(kalvio::ids::connection::kComRadio), script::Type(kPorts, "COM12"),
-                    script::Do([&](ui::Dialog&) {
-                        devices.AddNode("ttyUSB0");
-                        devices.AddStableName(kFtdi, "ttyUSB0");
-                    }),
-                    script::WaitUntil([](ui::Dialog& d) { return Lists(d, kFtdiLabel); }),
-                    script::Do([&](ui::Dialog& d) { EXPECT_EQ(d.Text(kPorts), "COM12"); }),
-                    script::Do([&](ui::Dialog&) { devices.Unplug("ttyUSB0"); }),
-                    script::WaitUntil([](ui::Dialog& d) { return d.Items(kPorts).size() == 8; }),
-                    script::Click(kalvio::ids::connection::kApply)});
+    backend.OnOpen(
+        kalvio::ids::connection::kTemplate,
+        {script::Click(kalvio::ids::connection::kComRadio), script::Type(kPorts, "COM12"), script::Do([&](ui::Dialog&) {
+             devices.AddNode("ttyUSB0");
+             devices.AddStableName(kFtdi, "ttyUSB0");
+         }),
+         script::WaitUntil([](ui::Dialog& d) { return Lists(d, kFtdiLabel); }),
+         script::Do([&](ui::Dialog& d) { EXPECT_EQ(d.Text(kPorts), "COM12"); }),
+         script::Do([&](ui::Dialog&) { devices.Unplug("ttyUSB0"); }),
+         script::WaitUntil([](ui::Dialog& d) { return d.Items(kPorts).size() == 8; }),
+         script::Click(kalvio::ids::connection::kApply)});
     CConnectDlg dialog;
     EXPECT_EQ(dialog.RunModal(), ui::kIdOk);
     EXPECT_FALSE(Lists(dialog, kFtdiLabel));
@@ -186,17 +191,18 @@ TEST_F(ConnectPorts, ListFollowsAnAdapterPluggedAndPulledWhileOpenAndKeepsWhatIs
 }
 
 TEST_F(ConnectDlgTest, TypedPortIsStoredAsTyped) {
-    backend.OnOpen(kalvio::ids::connection::kTemplate,
-                   {script::Click(kalvio::ids::connection::kComRadio), script::Type(kalvio::ids::connection::kPortCombo, "COM12"),
-                    script::Click(kalvio::ids::connection::kApply)});
+    backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Click(kalvio::ids::connection::kComRadio),
+                                                        script::Type(kalvio::ids::connection::kPortCombo, "COM12"),
+                                                        script::Click(kalvio::ids::connection::kApply)});
     CConnectDlg dialog;
     dialog.RunModal();
     EXPECT_EQ(Stored("PortName"), "COM12");
 }
 
 TEST_F(ConnectDlgTest, ExitStoresNothingEvenAfterChangingTheLayout) {
-    backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Click(kalvio::ids::connection::kComRadio),
-                                            script::Type(kalvio::ids::connection::kUnitField, "9"), script::Click(ui::kIdCancel)});
+    backend.OnOpen(kalvio::ids::connection::kTemplate,
+                   {script::Click(kalvio::ids::connection::kComRadio),
+                    script::Type(kalvio::ids::connection::kUnitField, "9"), script::Click(ui::kIdCancel)});
     CConnectDlg dialog;
     EXPECT_EQ(dialog.RunModal(), ui::kIdCancel);
     EXPECT_EQ(Stored("TypeConnect"), "2");
@@ -209,11 +215,12 @@ TEST_F(ConnectDlgTest, SettingsThatCannotBeKeptAreReportedOnOpeningAndOnApplying
     const std::filesystem::path blocker = std::filesystem::path(saved) / "blocker";
     std::ofstream(blocker) << "x";
     ::setenv("KALVIO_CONFIG_HOME", blocker.c_str(), 1);
-    backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Do([](ui::Dialog& d) { EXPECT_EQ(d.Text(kalvio::ids::connection::kUnitField), ""); }),
-                                            script::Type(kalvio::ids::connection::kUnitField, "1"),
-                                            script::Type(kalvio::ids::connection::kScanField, "500"),
-                                            script::Type(kalvio::ids::connection::kTcpPortField, "502"),
-                                            script::Click(kalvio::ids::connection::kApply)});
+    backend.OnOpen(
+        kalvio::ids::connection::kTemplate,
+        {script::Do([](ui::Dialog& d) { EXPECT_EQ(d.Text(kalvio::ids::connection::kUnitField), ""); }),
+         script::Type(kalvio::ids::connection::kUnitField, "1"),
+         script::Type(kalvio::ids::connection::kScanField, "500"),
+         script::Type(kalvio::ids::connection::kTcpPortField, "502"), script::Click(kalvio::ids::connection::kApply)});
     CConnectDlg dialog;
     const int result = dialog.RunModal();
     ::setenv("KALVIO_CONFIG_HOME", saved.c_str(), 1);

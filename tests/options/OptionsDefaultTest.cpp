@@ -13,8 +13,8 @@ namespace kalvio::test {
 using kalvio::options::COptionsDefault;
 namespace {
 
-using ::testing::IsEmpty;
 using sim::Simulator;
+using ::testing::IsEmpty;
 using namespace ids::default_settings;
 namespace script = ui::script;
 namespace ind = model::indicator;
@@ -33,7 +33,8 @@ std::vector<Seen> DefaultLoad() {
     for (std::uint16_t id : ind::kDefaultEntryIds) {
         const auto entry = ind::ConfigurationEntry(id);
         if (id == ind::kNewUnitId) {
-            for (int k = 0; k < ind::kEntryWords; ++k) out.push_back({16, 22 + k, 1, {entry[static_cast<std::size_t>(k)]}});
+            for (int k = 0; k < ind::kEntryWords; ++k)
+                out.push_back({16, 22 + k, 1, {entry[static_cast<std::size_t>(k)]}});
         } else {
             out.push_back({16, 22, ind::kEntryWords, {entry.begin(), entry.end()}});
         }
@@ -90,7 +91,8 @@ TEST_P(DefaultsOnSimulator, LoadsTheEntriesThenAppliesBothBlocksThenSavesTheAddr
     EXPECT_EQ(RunDefaults(backend, link.get()), 1);
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
     EXPECT_EQ(backend.Opened(), (std::vector<int>{kTemplate, ids::progress::kTemplate}));
-    EXPECT_EQ(Traffic(), Join({DefaultLoad(), CheckReads(ind::kMaxEntries),
+    EXPECT_EQ(Traffic(), Join({DefaultLoad(),
+                               CheckReads(ind::kMaxEntries),
                                {kParameters, Command(2), Command(1), kNetwork, Command(15), Command(16)}}));
     for (int w = 0; w < ind::kBlockWords; ++w)
         EXPECT_EQ(unit->Register(ind::kConfigFirst + w), ind::kDefaultParameterBlock[static_cast<std::size_t>(w)]) << w;

@@ -11,8 +11,8 @@ namespace kalvio::test {
 using kalvio::options::COptionsEthernet;
 namespace {
 
-using ::testing::IsEmpty;
 using sim::Simulator;
+using ::testing::IsEmpty;
 using namespace ids::ethernet_options;
 namespace script = ui::script;
 
@@ -20,7 +20,8 @@ namespace script = ui::script;
 // that is to stay open.
 int RunEthernet(ui::ScriptedBackend& backend, CConnect* link, const std::string& port,
                 const std::string& address = "192.168.1.100", bool staysOpen = false) {
-    std::vector<ui::Step> steps = {script::Type(kPortField, port), script::Type(kAddress, address), script::Click(kApply)};
+    std::vector<ui::Step> steps = {script::Type(kPortField, port), script::Type(kAddress, address),
+                                   script::Click(kApply)};
     if (staysOpen) steps.push_back(script::Click(ui::kIdCancel));
     backend.OnOpen(kTemplate, steps);
     return COptionsEthernet(link).RunModal();
@@ -90,12 +91,12 @@ TEST_P(EthernetOnSimulator, AppliesBothBlocksThenSavesTheCheckedValues) {
     const int result = RunEthernet(backend, link.get(), "00502", "10.0.0.7");
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
     EXPECT_EQ(Traffic(), (std::vector<Seen>{{3, 0, 10, {}},
-                                             {16, 22, 10, {1, 3, 3, 30, 4, 10, 0, 0, 7, 502}},
-                                             {16, 21, 1, {2}},
-                                             {16, 21, 1, {1}},
-                                             {16, 22, 8, {255, 255, 248, 0, 192, 168, 1, 100}},
-                                             {16, 21, 1, {15}},
-                                             {16, 21, 1, {16}}}));
+                                            {16, 22, 10, {1, 3, 3, 30, 4, 10, 0, 0, 7, 502}},
+                                            {16, 21, 1, {2}},
+                                            {16, 21, 1, {1}},
+                                            {16, 22, 8, {255, 255, 248, 0, 192, 168, 1, 100}},
+                                            {16, 21, 1, {15}},
+                                            {16, 21, 1, {16}}}));
     EXPECT_EQ(unit->Register(5), 10);
     EXPECT_EQ(unit->Register(9), 502);
     EXPECT_NE(before, "502");

@@ -17,8 +17,8 @@ using namespace link;
 using kalvio::options::COptions;
 namespace {
 
-using ::testing::IsEmpty;
 using sim::Simulator;
+using ::testing::IsEmpty;
 using namespace ids::serial_options;
 namespace script = ui::script;
 
@@ -120,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OptionsRules, ::testing::Values(
 // clang-format on
 
 // A unit on the simulator and the settings that point at it.
-class OptionsOnSimulator : public ConsoleTest, protected SimulatedUnit {
-};
+class OptionsOnSimulator : public ConsoleTest, protected SimulatedUnit {};
 
 TEST_F(OptionsOnSimulator, SensorUnitOnItsOwnLineMovesToItsNewAddress) {
     Serve(Simulator::Sensor(1), false, kDirectMode);
@@ -148,7 +147,8 @@ TEST_P(SensorOptionsBehindTheIndicatorUnit, AreWrittenAtTheRegisterBaseOfTheLink
     Serve(Simulator::Indicator({5, 7, 9}), tcp);
     const std::uint16_t id = 7;
     ASSERT_EQ(link->WriteRegisters(model::indicator::kRouteId, 1, &id), 1);
-    ASSERT_EQ(link->WriteRegister21(tcp ? model::indicator::kCommandRouteTcp : model::indicator::kCommandRouteSerial), 1);
+    ASSERT_EQ(link->WriteRegister21(tcp ? model::indicator::kCommandRouteTcp : model::indicator::kCommandRouteSerial),
+              1);
     unit->Log().Clear();
     const int base = tcp ? model::indicator::kRouteWindowTcp : model::indicator::kRouteWindowSerial;
     RegisterBase = base;
@@ -169,10 +169,10 @@ TEST_P(IndicatorComOptions, AppliesTheBlockThenSavesTheCheckedNumbers) {
     const int result = RunOptions(backend, link.get(), kIndicatorComMode, "0012", "19200");
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
     EXPECT_EQ(Traffic(), (std::vector<Seen>{{3, 0, 10, {}},
-                                             {16, 22, 10, {12, 4, 3, 30, 4, 192, 168, 1, 100, 3456}},
-                                             {16, 21, 1, {2}},
-                                             {16, 21, 1, {1}},
-                                             {16, 21, 1, {10}}}));
+                                            {16, 22, 10, {12, 4, 3, 30, 4, 192, 168, 1, 100, 3456}},
+                                            {16, 21, 1, {2}},
+                                            {16, 21, 1, {1}},
+                                            {16, 21, 1, {10}}}));
     EXPECT_EQ(unit->Register(0), 12);
     EXPECT_EQ(Stored("NumberDevice"), "12");
     EXPECT_EQ(Stored("BaudRate"), "19200");
@@ -187,10 +187,10 @@ TEST_F(OptionsOnSimulator, LowerLineTakesTheSpeedAndThePeriodInTensOfMs) {
     Serve(Simulator::Indicator({5, 7, 9}));
     EXPECT_EQ(RunOptions(backend, link.get(), kLowerLineMode, "505", "2400"), 0);
     EXPECT_EQ(Traffic(), (std::vector<Seen>{{3, 0, 10, {}},
-                                             {16, 22, 10, {1, 3, 1, 50, 4, 192, 168, 1, 100, 3456}},
-                                             {16, 21, 1, {2}},
-                                             {16, 21, 1, {1}},
-                                             {16, 21, 1, {11}}}));
+                                            {16, 22, 10, {1, 3, 1, 50, 4, 192, 168, 1, 100, 3456}},
+                                            {16, 21, 1, {2}},
+                                            {16, 21, 1, {1}},
+                                            {16, 21, 1, {11}}}));
     EXPECT_EQ(unit->Register(2), 1);
     EXPECT_EQ(unit->Register(3), 50);
     EXPECT_EQ(Stored("BaudRate"), "9600");
@@ -232,8 +232,9 @@ TEST_F(OptionsFailures, SensorUnitWhoseStoreFailsIsToldSoAndTheSettingsStay) {
     bank.MisbehaveWhen([](const RtuRequest& r) { return r.first == 34 && r.values == std::vector<std::uint16_t>{3}; },
                        Misbehaviour::Exception);
     RunOptions(backend, &port, kSensorMode, "7", "9600", true);
-    EXPECT_EQ(Writes(), (std::vector<Seen>{{16, 34, 1, {1}}, {16, 2, 2, {7, 1}}, {16, 34, 1, {3}}, {16, 34, 1, {258}},
-                                           {16, 34, 1, {0}}}));
+    EXPECT_EQ(Writes(),
+              (std::vector<Seen>{
+                  {16, 34, 1, {1}}, {16, 2, 2, {7, 1}}, {16, 34, 1, {3}}, {16, 34, 1, {258}}, {16, 34, 1, {0}}}));
     EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, link_text::kNotStored}));
     EXPECT_EQ(Stored("NumberDevice"), "1");
 }

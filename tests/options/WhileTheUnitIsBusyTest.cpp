@@ -31,8 +31,8 @@ struct BusyCase : NamedCase {
     std::function<std::unique_ptr<ui::Dialog>(CConnect*)> make;
     std::vector<ui::Step> fill;  // what the user types before the click
     int apply;
-    std::vector<int> buttons;  // the last one leaves a dialog that stays open
-    int exchangingThread;      // 2 when a progress dialog's worker exchanges first
+    std::vector<int> buttons;    // the last one leaves a dialog that stays open
+    int exchangingThread;        // 2 when a progress dialog's worker exchanges first
     std::vector<Seen> sequence;  // what the dialog's own worker sends, in full
     int result;                  // the dialog's result after a whole sequence; -1: it stays open
     std::vector<std::string> messages;
@@ -65,7 +65,8 @@ protected:
         const auto& sequence = GetParam().sequence;
         const auto writes = Writes();
         ASSERT_GE(writes.size(), sequence.size());
-        EXPECT_EQ(std::vector<Seen>(writes.end() - static_cast<std::ptrdiff_t>(sequence.size()), writes.end()), sequence);
+        EXPECT_EQ(std::vector<Seen>(writes.end() - static_cast<std::ptrdiff_t>(sequence.size()), writes.end()),
+                  sequence);
         EXPECT_EQ(std::count(writes.begin(), writes.end(), sequence.front()), 1);
     }
 

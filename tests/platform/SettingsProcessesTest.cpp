@@ -51,7 +51,7 @@ TEST_F(SettingsProcesses, ConcurrentWritersLoseNothing) {
     const RegistryKey key(kKeyName);
     ASSERT_TRUE(key.CreateParent());
     const std::vector<std::pair<std::string, std::string>> kept = {
-        {"PortName", "COM3"},  {"BaudRate", "19200"},  {"NumberDevice", "7"},    {"ScanRate", "500"},
+        {"PortName", "COM3"}, {"BaudRate", "19200"},      {"NumberDevice", "7"},   {"ScanRate", "500"},
         {"TypeConnect", "2"}, {"AddressIP", "127.0.0.1"}, {"PortEthernet", "1502"}};
     ASSERT_TRUE(key.Write(kept));
 

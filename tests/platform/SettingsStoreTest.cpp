@@ -67,20 +67,16 @@ TEST_P(StoredValues, ReadBackUnchanged) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StoredValues,
-                         ::testing::Values(ValueCase{{"BackslashThenN"}, "C:\\new"},
-                                           ValueCase{{"BackslashThenR"}, "D:\\readings\\raw"},
-                                           ValueCase{{"BackslashThenZero"}, "E:\\0001"},
-                                           ValueCase{{"DoubledBackslash"}, "\\\\server\\share"},
-                                           ValueCase{{"TrailingBackslash"}, "C:\\"},
-                                           ValueCase{{"LineBreaks"}, "one\ntwo\r\nthree"},
-                                           ValueCase{{"ForgedLine"}, "x\nAfter=forged"},
-                                           ValueCase{{"ZeroByte"}, std::string("a\0b", 3)},
-                                           ValueCase{{"EqualSigns"}, "a=b=c"},
-                                           ValueCase{{"Blanks"}, "  padded  "},
-                                           ValueCase{{"Cyrillic"}, "Датчик №1"},
-                                           ValueCase{{"Empty"}, ""}),
-                         kCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredValues,
+    ::testing::Values(ValueCase{{"BackslashThenN"}, "C:\\new"}, ValueCase{{"BackslashThenR"}, "D:\\readings\\raw"},
+                      ValueCase{{"BackslashThenZero"}, "E:\\0001"},
+                      ValueCase{{"DoubledBackslash"}, "\\\\server\\share"}, ValueCase{{"TrailingBackslash"}, "C:\\"},
+                      ValueCase{{"LineBreaks"}, "one\ntwo\r\nthree"}, ValueCase{{"ForgedLine"}, "x\nAfter=forged"},
+                      ValueCase{{"ZeroByte"}, std::string("a\0b", 3)}, ValueCase{{"EqualSigns"}, "a=b=c"},
+                      ValueCase{{"Blanks"}, "  padded  "}, ValueCase{{"Cyrillic"}, "Датчик №1"},
+                      ValueCase{{"Empty"}, ""}),
+    kCaseName);
 
 TEST_F(SettingsStore, ReadsTellMissingFromUnreadable) {
     EXPECT_EQ(key.Lookup("Any", 20).state, StoredValue::State::Missing);  // no file

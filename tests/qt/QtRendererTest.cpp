@@ -448,6 +448,5 @@ TEST_F(QtRendererTest, ModalRunsNest) {
     EXPECT_THAT(order, ElementsAre(3, 2, 1));
 }
 
-
 }  // namespace
 }  // namespace kalvio::test

@@ -24,14 +24,23 @@ namespace {
 
 // Texts laid out for a narrower font than ours: the dialog grows instead of clipping them.
 const ui::DialogTemplate& NarrowTemplate() {
-    static const ui::DialogTemplate t{9003, "Узко", 120, 40, "MS Sans Serif", 8, 0, 0, ui::kSystemMenu,
+    static const ui::DialogTemplate t{9003,
+                                      "Узко",
+                                      120,
+                                      40,
+                                      "MS Sans Serif",
+                                      8,
+                                      0,
+                                      0,
+                                      ui::kSystemMenu,
                                       {{ui::kStaticId, ui::ControlKind::Static, "Концентрация превышает", 5, 5, 70, 8},
                                        {1, ui::ControlKind::DefaultButton, "Применить", 5, 20, 35, 14}}};
     return t;
 }
 
 std::vector<const ui::DialogTemplate*> AllTemplates() {
-    std::vector<const ui::DialogTemplate*> all{&samples::ChoiceTemplate(), &samples::PanelTemplate(), &NarrowTemplate()};
+    std::vector<const ui::DialogTemplate*> all{&samples::ChoiceTemplate(), &samples::PanelTemplate(),
+                                               &NarrowTemplate()};
     for (int id : resources::AllDialogTemplateIds()) all.push_back(&resources::DialogTemplateById(id));
     return all;
 }
@@ -59,7 +68,8 @@ TEST_P(TemplateFitTest, TextsFitTheirControls) {
             if (label->wordWrap())
                 EXPECT_LE(label->heightForWidth(label->width()), label->height()) << qPrintable(Describe(t, c));
             else
-                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << qPrintable(Describe(t, c));
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                    << qPrintable(Describe(t, c));
         } else if (auto* push = dynamic_cast<QPushButton*>(widget)) {
             // The style's minimum button width is no measure of the text's room.
             const int margin = push->style()->pixelMetric(QStyle::PM_ButtonMargin);
@@ -68,7 +78,8 @@ TEST_P(TemplateFitTest, TextsFitTheirControls) {
         } else if (auto* button = dynamic_cast<QAbstractButton*>(widget)) {
             EXPECT_LE(button->sizeHint().width(), button->width()) << qPrintable(Describe(t, c));
         } else if (auto* box = dynamic_cast<qt::GroupFrame*>(widget)) {
-            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->Title()) + 16, box->width()) << qPrintable(Describe(t, c));
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->Title()) + 16, box->width())
+                << qPrintable(Describe(t, c));
         }
     }
     EXPECT_EQ(window.ClientArea()->width(), dialog.ClientRect().Width());

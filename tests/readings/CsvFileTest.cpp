@@ -64,7 +64,8 @@ TEST_F(ReadingsFiles, SpreadsheetReadsTheSensorFileAsNumbersDatesAndCyrillicHead
     model::PollSnapshot small = s;
     small.concentration = 5 / 100.0f;
     Log(folder, "kalvio-sensor", readings::rows::SensorHeader(),
-        {{DayStamp(time), readings::rows::SensorRow(time, s)}, {DayStamp(time), readings::rows::SensorRow(time, small)}});
+        {{DayStamp(time), readings::rows::SensorRow(time, s)},
+         {DayStamp(time), readings::rows::SensorRow(time, small)}});
 
     const fs::path file = folder / "kalvio-sensor-2026-12-15.csv";
     EXPECT_EQ(Contents(file).substr(0, 3), kBom);
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReopenCase{{"TornHeader"}, std::string(kBom) + "h", std::string(kBom) + "h\nnext\n"},
                       ReopenCase{{"Empty"}, "", std::string(kBom) + "h\nnext\n"},
                       // Far more than one read back: the cut looks past a whole block.
-                      ReopenCase{{"LongTornRow"}, std::string(kBom) + "h\n" + std::string(10000, 'x'),
+                      ReopenCase{{"LongTornRow"},
+                                 std::string(kBom) + "h\n" + std::string(10000, 'x'),
                                  std::string(kBom) + "h\nnext\n"}),
     kCaseName);
 
@@ -180,23 +182,23 @@ TEST_P(FailedWrite, IsReportedOnceAndEndsTheLogging) {
     EXPECT_EQ(reports[0].first, folder / ("log-" + day + ".csv"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, FailedWrite,
-    ::testing::Values(FailureCase{{"DiskFull"},
-                                  [](const fs::path& folder) {
-                                      // The next day's file lands on a device that is always full.
-                                      fs::create_symlink("/dev/full", folder / "log-2026-12-16.csv");
-                                      return ENOSPC;
-                                  },
-                                  "2026-12-16"},
-                      // The open file takes lines into nowhere unless its removal is noticed.
-                      FailureCase{{"FolderRemovedUnderTheOpenFile"},
-                                  [](const fs::path& folder) {
-                                      fs::remove_all(folder);
-                                      return ENOENT;
-                                  },
-                                  "2026-12-15"}),
-    kCaseName);
+INSTANTIATE_TEST_SUITE_P(Refusals, FailedWrite,
+                         ::testing::Values(FailureCase{{"DiskFull"},
+                                                       [](const fs::path& folder) {
+                                                           // The next day's file lands on a device that is always full.
+                                                           fs::create_symlink("/dev/full",
+                                                                              folder / "log-2026-12-16.csv");
+                                                           return ENOSPC;
+                                                       },
+                                                       "2026-12-16"},
+                                           // The open file takes lines into nowhere unless its removal is noticed.
+                                           FailureCase{{"FolderRemovedUnderTheOpenFile"},
+                                                       [](const fs::path& folder) {
+                                                           fs::remove_all(folder);
+                                                           return ENOENT;
+                                                       },
+                                                       "2026-12-15"}),
+                         kCaseName);
 
 }  // namespace
 }  // namespace kalvio::test

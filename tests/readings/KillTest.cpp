@@ -38,7 +38,8 @@ int StartLog(readings::ReadingsLog& log, const fs::path& folder) {
     for (std::uint16_t n = 0;; ++n) {
         s.adcCode1 = n;
         s.concentration = n / 100.0f;
-        if (!log.Add(kDay, {readings::rows::SensorRow(std::chrono::system_clock::now(), s)})) std::this_thread::sleep_for(1ms);
+        if (!log.Add(kDay, {readings::rows::SensorRow(std::chrono::system_clock::now(), s)}))
+            std::this_thread::sleep_for(1ms);
     }
 }
 
@@ -54,7 +55,8 @@ void ExpectHeaderAndWholeRows(const std::string& text, const std::string& contex
     const std::string head = readings::csv_text::kByteOrderMark + readings::rows::SensorHeader();
     ASSERT_EQ(text.rfind(head, 0), 0u) << context;
     std::size_t rows = 0;
-    for (std::size_t start = head.size(), end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++rows)
+    for (std::size_t start = head.size(), end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1, ++rows)
         ASSERT_TRUE(std::regex_match(text.substr(start, end - start), row))
             << context << ", row " << rows + 1 << ": " << text.substr(start, end - start);
     ASSERT_GT(rows, 0u) << context;
@@ -71,16 +73,16 @@ TEST_F(KilledWhileLogging, LeavesWholeLinesAndTheNextStartCutsATornRow) {
     std::uniform_int_distribution<int> delayUs(0, 3000);
     for (int kill = 0; kill < kKills; ++kill) {
         // Past the header, and past what earlier children wrote.
-        const auto before = std::max<std::uintmax_t>(
-            SizeOf(file), std::string(readings::csv_text::kByteOrderMark).size() + readings::rows::SensorHeader().size());
+        const auto before =
+            std::max<std::uintmax_t>(SizeOf(file), std::string(readings::csv_text::kByteOrderMark).size() +
+                                                       readings::rows::SensorHeader().size());
         // Each child is also the next start after the kill before it.
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) LogUntilKilled(folder);
         // Killed only once it is writing rows, at a moment the test cannot choose.
         const auto giveUp = std::chrono::steady_clock::now() + 30s;
-        while (SizeOf(file) <= before && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(200us);
+        while (SizeOf(file) <= before && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(200us);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;

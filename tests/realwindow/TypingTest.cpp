@@ -121,7 +121,8 @@ protected:
         link::RegisterBase = 0;
         Session session;
         if (c.unit) session.Serve(c.unit(), false, c.deviceMode);
-        const std::string line = session.unit ? *platform::RegistryKey(link::kSettingsKeyName).Read("PortName", 200) : "";
+        const std::string line =
+            session.unit ? *platform::RegistryKey(link::kSettingsKeyName).Read("PortName", 200) : "";
         if (session.unit) session.unit->Log().Clear();
         Outcome outcome;
         drive(outcome);

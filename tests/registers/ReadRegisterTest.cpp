@@ -18,9 +18,9 @@ using registers::CReadRegister;
 namespace {
 
 using namespace std::chrono_literals;
+using sim::Simulator;
 using ::testing::Each;
 using ::testing::IsEmpty;
-using sim::Simulator;
 using namespace ids::register_reader;
 namespace script = ui::script;
 
@@ -189,7 +189,8 @@ TEST_P(ReaderBehindTheIndicatorUnit, ReadsAtTheRegisterBaseOfTheLink) {
     Serve(Simulator::Indicator({5, 7, 9}), tcp);
     const std::uint16_t id = 7;
     ASSERT_EQ(link->WriteRegisters(model::indicator::kRouteId, 1, &id), 1);
-    ASSERT_EQ(link->WriteRegister21(tcp ? model::indicator::kCommandRouteTcp : model::indicator::kCommandRouteSerial), 1);
+    ASSERT_EQ(link->WriteRegister21(tcp ? model::indicator::kCommandRouteTcp : model::indicator::kCommandRouteSerial),
+              1);
     const int base = tcp ? model::indicator::kRouteWindowTcp : model::indicator::kRouteWindowSerial;
     RegisterBase = base;
     unit->Log().Clear();
@@ -205,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Transports, ReaderBehindTheIndicatorUnit, ::testing::Va
 TEST_F(ReaderOnSimulator, WithoutTheNamesFileNothingIsRead) {
     std::filesystem::remove(names / "RegValue.txt");
     Serve(Simulator::Sensor(1), false, kDirectMode);
-    Run(link.get(), kDirectMode, {script::Click(kRead), script::Do([](ui::Dialog&) { std::this_thread::sleep_for(300ms); })});
+    Run(link.get(), kDirectMode,
+        {script::Click(kRead), script::Do([](ui::Dialog&) { std::this_thread::sleep_for(300ms); })});
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{CReadRegister::kNoNamesFile});
     EXPECT_THAT(rows, IsEmpty());
     EXPECT_THAT(Received(*unit), IsEmpty());

@@ -66,9 +66,11 @@ TEST_F(BrowserScreens, ReaderOfBothUnits) {
 }
 
 TEST_F(BrowserScreens, OptionDialogsInTheirModes) {
-    for (const int mode : {serial_options::kIndicatorComMode, serial_options::kLowerLineMode, serial_options::kSensorMode}) {
+    for (const int mode :
+         {serial_options::kIndicatorComMode, serial_options::kLowerLineMode, serial_options::kSensorMode}) {
         backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(serial_options::kTemplate)));
-        backend.OnOpen(serial_options::kTemplate, {Save("serial-options-" + std::to_string(mode) + ".png"), script::Escape()});
+        backend.OnOpen(serial_options::kTemplate,
+                       {Save("serial-options-" + std::to_string(mode) + ".png"), script::Escape()});
         options::COptions(nullptr, mode).RunModal();
     }
     backend.SetUnits(qt::MeasureBaseUnits(resources::DialogTemplateById(ethernet_options::kTemplate)));

@@ -35,7 +35,8 @@ std::vector<std::string> ShippedLines(const std::string& file, bool& endsInALine
 std::string LowerFirst(std::string name) {
     const auto b0 = static_cast<unsigned char>(name[0]), b1 = static_cast<unsigned char>(name[1]);
     if (b0 == 0xD0 && b1 >= 0x90 && b1 <= 0x9F) name[1] = static_cast<char>(b1 + 0x20);  // А..П
-    if (b0 == 0xD0 && b1 >= 0xA0 && b1 <= 0xAF) name.replace(0, 2, std::string{'\xD1', static_cast<char>(b1 - 0x20)});  // Р..Я
+    if (b0 == 0xD0 && b1 >= 0xA0 && b1 <= 0xAF)
+        name.replace(0, 2, std::string{'\xD1', static_cast<char>(b1 - 0x20)});  // Р..Я
     return name;
 }
 
@@ -80,21 +81,23 @@ std::vector<std::string> SensorNames() {
 std::vector<std::string> IndicatorNames() {
     std::vector<std::string> names(ind::kRegisterCount);
     const std::string block = "Конфигурация: ";
-    const std::string speeds = " (0.." + to_string(ind::kBaudRates.size() - 1) + " = " + to_string(ind::kBaudRates.front()) +
-                               ".." + to_string(ind::kBaudRates.back()) + ")";
+    const std::string speeds = " (0.." + to_string(ind::kBaudRates.size() - 1) + " = " +
+                               to_string(ind::kBaudRates.front()) + ".." + to_string(ind::kBaudRates.back()) + ")";
     names[ind::kConfigFirst + ind::kWordAddress] = block + "Адрес БИ на линии ПК";
     names[ind::kConfigFirst + ind::kWordPcBaud] = block + "Скорость обмена с ПК" + speeds;
     names[ind::kConfigFirst + ind::kWordLineBaud] = block + "Скорость обмена с БС" + speeds;
     names[ind::kConfigFirst + ind::kWordScanPeriod] = block + "Период опроса БС, десятки мс";
     names[ind::kConfigFirst + ind::kWordEntryCount] = block + "Количество конфигураций";
-    for (int b = 0; b < 4; ++b) names[ind::kConfigFirst + ind::kWordIp + b] = block + "IP адрес, байт " + to_string(b + 1);
+    for (int b = 0; b < 4; ++b)
+        names[ind::kConfigFirst + ind::kWordIp + b] = block + "IP адрес, байт " + to_string(b + 1);
     names[ind::kConfigFirst + ind::kWordTcpPort] = block + "Порт TCP";
     names[ind::kCommand] = "Регистр команд";
-    for (int w = 0; w < ind::kWriteBufferWords; ++w) names[ind::kWriteBuffer + w] = "Буфер записи, слово " + to_string(w);
+    for (int w = 0; w < ind::kWriteBufferWords; ++w)
+        names[ind::kWriteBuffer + w] = "Буфер записи, слово " + to_string(w);
     names[ind::kRouteReadSerial] = "Чтение маршрута (COM)";
     names[ind::kRouteReadTcp] = "Чтение маршрута (TCP)";
-    const char* record[ind::kRecordWords] = {"найденный адрес", "порог 1", "порог 2", "резерв",
-                                             "концентрация", "слово состояния", "нет связи"};
+    const char* record[ind::kRecordWords] = {"найденный адрес", "порог 1",         "порог 2",  "резерв",
+                                             "концентрация",    "слово состояния", "нет связи"};
     for (int e = 0; e < ind::kMaxEntries; ++e) {
         const std::string entry = "Конфигурация " + to_string(e + 1) + ": ";
         names[ind::EntryRegister(e)] = entry + "ID блока БС";

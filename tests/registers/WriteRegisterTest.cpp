@@ -28,14 +28,13 @@ protected:
 
     // Types the register and the value, presses "Запись" and leaves once the write is over.
     void Write(int mode, const std::string& number, const std::string& value, CConnect* link) {
-        backend.OnOpen(kTemplate, {script::Do([](ui::Dialog& d) {
-                                       EXPECT_EQ(d.Text(kRegisterField), "1");
-                                       EXPECT_EQ(d.Text(kValueField), "1");
-                                   }),
-                                   script::Type(kRegisterField, number), script::Type(kValueField, value),
-                                   script::Click(kWrite),
-                                   script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(kExit); }),
-                                   script::Click(kExit)});
+        backend.OnOpen(kTemplate,
+                       {script::Do([](ui::Dialog& d) {
+                            EXPECT_EQ(d.Text(kRegisterField), "1");
+                            EXPECT_EQ(d.Text(kValueField), "1");
+                        }),
+                        script::Type(kRegisterField, number), script::Type(kValueField, value), script::Click(kWrite),
+                        script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(kExit); }), script::Click(kExit)});
         EXPECT_EQ(CWriteRegister(link, mode).RunModal(), 0);
     }
 
@@ -130,9 +129,10 @@ TEST_F(WriterOnSimulator, BehindTheIndicatorUnitOverTcpWritesTheRoutedUnitAtBase
     ASSERT_EQ(link->WriteRegister21(model::indicator::kCommandRouteTcp), 1);
     unit->Log().Clear();
     RegisterBase = model::indicator::kRouteWindowTcp;
-    backend.OnOpen(kTemplate, {script::Type(kRegisterField, "2"), script::Type(kValueField, "45"), script::Click(kWrite),
-                               script::WaitUntil([&](ui::Dialog&) { return !backend.MessageTexts().empty(); }),
-                               script::Click(kExit)});
+    backend.OnOpen(
+        kTemplate,
+        {script::Type(kRegisterField, "2"), script::Type(kValueField, "45"), script::Click(kWrite),
+         script::WaitUntil([&](ui::Dialog&) { return !backend.MessageTexts().empty(); }), script::Click(kExit)});
     CWriteRegister(link.get(), kRoutedMode).RunModal();
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{CWriteRegister::kWritten});
     std::vector<Seen> writes;

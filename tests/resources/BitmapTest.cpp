@@ -23,7 +23,8 @@ struct LampCase {
 };
 
 TEST(LampBitmaps, ShowTheirColourInsideTheCopiedCorner) {
-    for (const LampCase& lamp : {LampCase{133, {150, 150, 150}}, LampCase{134, {0, 190, 0}}, LampCase{135, {230, 0, 0}}}) {
+    for (const LampCase& lamp :
+         {LampCase{133, {150, 150, 150}}, LampCase{134, {0, 190, 0}}, LampCase{135, {230, 0, 0}}}) {
         const Image image = BitmapById(lamp.id);
         ASSERT_EQ(image.Width(), 25);
         ASSERT_EQ(image.Height(), 25);

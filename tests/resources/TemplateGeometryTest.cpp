@@ -37,13 +37,18 @@ double TextWidth(const std::string& utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char c = utf8[i];
         if (c < 0x80) {
-            if (c == ' ') width += 2;
+            if (c == ' ')
+                width += 2;
             else if (c == '.' || c == ',' || c == '(' || c == ')' || c == '-' || c == '"' || c == '\'' || c == ':')
                 width += 2.5;
-            else if (c == '%') width += 5;
-            else if (c >= 'A' && c <= 'Z') width += 4.7;
-            else if (c >= '0' && c <= '9') width += 4;
-            else width += 3.5;
+            else if (c == '%')
+                width += 5;
+            else if (c >= 'A' && c <= 'Z')
+                width += 4.7;
+            else if (c >= '0' && c <= '9')
+                width += 4;
+            else
+                width += 3.5;
             ++i;
         } else {
             const unsigned codepoint = ((c & 0x1f) << 6) | (utf8[i + 1] & 0x3f);
@@ -59,7 +64,7 @@ double TextWidth(const std::string& utf8) {
 double TextRoom(const ControlTemplate& c) {
     switch (c.kind) {
         case ControlKind::Radio:
-        case ControlKind::Check: return c.width - 12;   // the box or circle
+        case ControlKind::Check: return c.width - 12;  // the box or circle
         case ControlKind::Button:
         case ControlKind::DefaultButton: return c.width - 6;
         case ControlKind::GroupBox: return c.width - 12;
@@ -159,8 +164,9 @@ struct RuntimeText {
 TEST(RuntimeTexts, FitTheControlsTheyGoInto) {
     const RuntimeText table[] = {
         {130, 1079, "120"},
-        {130, 1088, "Концентрация превышает первый порог,     Концентрация превышает второй порог,      Режим наладки,     "
-                    "Не заданы пороги срабатывания сигнализации,     АЦП не калиброван,     ЦАП не калиброван  "},
+        {130, 1088,
+         "Концентрация превышает первый порог,     Концентрация превышает второй порог,      Режим наладки,     "
+         "Не заданы пороги срабатывания сигнализации,     АЦП не калиброван,     ЦАП не калиброван  "},
         {130, 1081, "5.e-002"},
         {130, 1082, "ffff"},
         {130, 1085, "65535"},
@@ -184,7 +190,8 @@ TEST(RuntimeTexts, FitTheControlsTheyGoInto) {
         const auto it = std::find_if(controls.begin(), controls.end(), [&](auto& c) { return c.id == row.id; });
         ASSERT_NE(it, controls.end()) << row.templateId << "/" << row.id;
         const int lines = (it->flags & ui::kMultiline) ? std::max(1, it->height / 8) : 1;
-        EXPECT_LE(TextWidth(row.text), TextRoom(*it) * lines) << row.templateId << "/" << row.id << " \"" << row.text << '"';
+        EXPECT_LE(TextWidth(row.text), TextRoom(*it) * lines)
+            << row.templateId << "/" << row.id << " \"" << row.text << '"';
     }
 }
 

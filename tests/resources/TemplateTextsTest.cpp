@@ -56,7 +56,8 @@ TEST(TemplateCaptions, AreExactlyAsQuoted) {
         {170, "Настройки по умолчанию - Kalvio 1.0"},
         {171, "Запись адреса 25 БС- Kalvio"},
     };
-    for (const Captioned& row : table) EXPECT_EQ(DialogTemplateById(row.templateId).caption, row.caption) << row.templateId;
+    for (const Captioned& row : table)
+        EXPECT_EQ(DialogTemplateById(row.templateId).caption, row.caption) << row.templateId;
 }
 
 struct Addressed {
@@ -208,7 +209,8 @@ TEST(FixedLabels, AreExactlyAsQuotedBlanksIncluded) {
         {171, "Текущий адрес БС"},
         {171, "Новый адрес БС"},
     };
-    for (const Labelled& row : table) EXPECT_TRUE(HasLabel(row.templateId, row.text)) << row.templateId << " \"" << row.text << '"';
+    for (const Labelled& row : table)
+        EXPECT_TRUE(HasLabel(row.templateId, row.text)) << row.templateId << " \"" << row.text << '"';
 }
 
 struct Placed {
@@ -219,12 +221,12 @@ struct Placed {
 
 TEST(FixedPositions, AreAsGiven) {
     const Placed table[] = {
-        {130, 1078, 143, 19, 31, 8},   {130, 1080, 143, 34, 25, 8},  {130, 1081, 143, 49, 25, 8},
-        {130, 1082, 299, 19, 40, 8},   {130, 1083, 299, 34, 40, 8},  {130, 1084, 299, 49, 40, 8},
-        {130, 1085, 373, 19, 40, 8},   {130, 1086, 373, 34, 40, 8},  {130, 1087, 373, 49, 40, 8},
+        {130, 1078, 143, 19, 31, 8},   {130, 1080, 143, 34, 25, 8},    {130, 1081, 143, 49, 25, 8},
+        {130, 1082, 299, 19, 40, 8},   {130, 1083, 299, 34, 40, 8},    {130, 1084, 299, 49, 40, 8},
+        {130, 1085, 373, 19, 40, 8},   {130, 1086, 373, 34, 40, 8},    {130, 1087, 373, 49, 40, 8},
         {130, 1088, 43, 89, 370, 23},  {130, 1089, 33, 127, 394, 128}, {130, 1090, 33, 268, 396, 8},
-        {130, 1156, 347, 280, 82, 14}, {140, 1, 50, 146, 41, 14},
-        {102, 1116, 7, 6, 646, 355},   {102, 1314, 601, 266, 11, 8}, {102, 1316, 614, 266, 20, 8},
+        {130, 1156, 347, 280, 82, 14}, {140, 1, 50, 146, 41, 14},      {102, 1116, 7, 6, 646, 355},
+        {102, 1314, 601, 266, 11, 8},  {102, 1316, 614, 266, 20, 8},
     };
     for (const Placed& row : table) {
         const ControlTemplate* c = Find(row.templateId, row.id);
@@ -275,18 +277,33 @@ TEST(IndicatorConsoleTemplate, CellsCarryTheirIdsAndPlaces) {
     };
     for (const CellCase& row : table) {
         const ids::indicator_console::CellIds ids = ids::indicator_console::Cell(row.cell);
-        const int expected[] = {row.ids.frame, row.ids.lamp, row.ids.number, row.ids.unitLabel,
-                                row.ids.threshold1Label, row.ids.threshold2Label, row.ids.concentrationLabel,
-                                row.ids.threshold1, row.ids.threshold2, row.ids.concentration};
-        const int actual[] = {ids.frame, ids.lamp, ids.number, ids.unitLabel, ids.threshold1Label,
-                              ids.threshold2Label, ids.concentrationLabel, ids.threshold1, ids.threshold2,
+        const int expected[] = {row.ids.frame,
+                                row.ids.lamp,
+                                row.ids.number,
+                                row.ids.unitLabel,
+                                row.ids.threshold1Label,
+                                row.ids.threshold2Label,
+                                row.ids.concentrationLabel,
+                                row.ids.threshold1,
+                                row.ids.threshold2,
+                                row.ids.concentration};
+        const int actual[] = {ids.frame,
+                              ids.lamp,
+                              ids.number,
+                              ids.unitLabel,
+                              ids.threshold1Label,
+                              ids.threshold2Label,
+                              ids.concentrationLabel,
+                              ids.threshold1,
+                              ids.threshold2,
                               ids.concentration};
         EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), std::begin(actual))) << "cell " << row.cell;
 
         const ControlTemplate* frame = Find(102, ids.frame);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->kind, ControlKind::GroupBox);
-        EXPECT_EQ((std::array{frame->x, frame->y, frame->width, frame->height}), (std::array{row.left, row.top, 84, 74}));
+        EXPECT_EQ((std::array{frame->x, frame->y, frame->width, frame->height}),
+                  (std::array{row.left, row.top, 84, 74}));
         EXPECT_EQ(Find(102, ids.lamp)->kind, ControlKind::BlackFrame);
         EXPECT_EQ(Find(102, ids.number)->text, row.cell == 20 ? "25" : "0");
         EXPECT_EQ(Find(102, ids.unitLabel)->text, "% НКПР");

@@ -46,8 +46,13 @@ protected:
     ConsoleInQt() : saved_(ServiceDialogs()) {
         resources::InstallResources();
         RegisterBase = 0;
-        WriteSettings({{"PortName", peer.Path()}, {"BaudRate", "9600"}, {"NumberDevice", "1"}, {"ScanRate", "1000"},
-                       {"TypeConnect", "1"}, {"AddressIP", "127.0.0.1"}, {"PortEthernet", "3456"}});
+        WriteSettings({{"PortName", peer.Path()},
+                       {"BaudRate", "9600"},
+                       {"NumberDevice", "1"},
+                       {"ScanRate", "1000"},
+                       {"TypeConnect", "1"},
+                       {"AddressIP", "127.0.0.1"},
+                       {"PortEthernet", "3456"}});
         for (auto [r, v] : {std::pair{0, 20}, {1, 40}, {26, 0x1234}, {30, 1256}})
             bank.Set(r, static_cast<std::uint16_t>(v));
         ServiceDialogs().adcCalibration = [this](CConnect*, SensorPolling& polling) {
@@ -78,7 +83,8 @@ TEST_P(ConsoleInQt, StoppingInsideTheRestartPauseCancelsIt) {
     std::thread release;
     WhenOpen(backend, [&](qt::DialogWindow& window) {
         Choose(window, "Запустить");
-        shown = QTest::qWaitFor([&] { return console.Text(kalvio::ids::sensor_console::kConcentrationField) == "12.56"; }, 5000);
+        shown = QTest::qWaitFor(
+            [&] { return console.Text(kalvio::ids::sensor_console::kConcentrationField) == "12.56"; }, 5000);
         ASSERT_TRUE(gate.WaitUntilPaused(1));
         console.SetMenuState(MenuState::Adjustment);
         window.Sync();

@@ -38,8 +38,12 @@ const Seen kPoll{3, 0, 32, kRead};
 class DektaTest : public ConsoleTest {
 protected:
     DektaTest() {
-        WriteSettings({{"PortName", peer.Path()}, {"BaudRate", "9600"}, {"NumberDevice", "1"},
-                       {"ScanRate", "1000"}, {"TypeConnect", "1"}, {"AddressIP", "127.0.0.1"},
+        WriteSettings({{"PortName", peer.Path()},
+                       {"BaudRate", "9600"},
+                       {"NumberDevice", "1"},
+                       {"ScanRate", "1000"},
+                       {"TypeConnect", "1"},
+                       {"AddressIP", "127.0.0.1"},
                        {"PortEthernet", "3456"}});
         Unit(0);
     }
@@ -49,7 +53,8 @@ protected:
             bank.Set(base + r, static_cast<std::uint16_t>(v));
     }
     static ui::Step WaitForValues() {
-        return script::WaitUntil([](ui::Dialog& d) { return d.Text(kalvio::ids::sensor_console::kConcentrationField) == "12.56"; });
+        return script::WaitUntil(
+            [](ui::Dialog& d) { return d.Text(kalvio::ids::sensor_console::kConcentrationField) == "12.56"; });
     }
     static ui::Step WaitForPolls(const ScriptedPeer& peer, std::size_t n) {
         return script::WaitUntil([&peer, n](ui::Dialog&) { return peer.Requests().size() >= n; });
@@ -61,16 +66,22 @@ protected:
     }
     static std::map<int, bool> MenuOf(CDektaDlg& d) {
         std::map<int, bool> enabled;
-        for (int id : {kalvio::ids::sensor_console::kStart, kalvio::ids::sensor_console::kStop, kalvio::ids::sensor_console::kConnect, kalvio::ids::sensor_console::kPassword, kalvio::ids::sensor_console::kReadRegisters,
-                       kalvio::ids::sensor_console::kThresholds, kalvio::ids::sensor_console::kAdcCalibration, kalvio::ids::sensor_console::kDacCalibration, kalvio::ids::sensor_console::kDacTest,
-                       kalvio::ids::sensor_console::kOutputTest, kalvio::ids::sensor_console::kWriteOptions, kalvio::ids::sensor_console::kExit, kalvio::ids::sensor_console::kHelp, kalvio::ids::sensor_console::kAbout})
+        for (int id : {kalvio::ids::sensor_console::kStart, kalvio::ids::sensor_console::kStop,
+                       kalvio::ids::sensor_console::kConnect, kalvio::ids::sensor_console::kPassword,
+                       kalvio::ids::sensor_console::kReadRegisters, kalvio::ids::sensor_console::kThresholds,
+                       kalvio::ids::sensor_console::kAdcCalibration, kalvio::ids::sensor_console::kDacCalibration,
+                       kalvio::ids::sensor_console::kDacTest, kalvio::ids::sensor_console::kOutputTest,
+                       kalvio::ids::sensor_console::kWriteOptions, kalvio::ids::sensor_console::kExit,
+                       kalvio::ids::sensor_console::kHelp, kalvio::ids::sensor_console::kAbout})
             enabled[id] = d.IsMenuItemEnabled(id);
         enabled[kalvio::ids::sensor_console::kZeroButton] = d.IsEnabled(kalvio::ids::sensor_console::kZeroButton);
         return enabled;
     }
     static std::map<int, bool> Expected(MenuState state, int mode) {
         const MenuPattern pattern = MenuPatternFor(state, mode);
-        std::map<int, bool> enabled = {{kalvio::ids::sensor_console::kExit, true}, {kalvio::ids::sensor_console::kHelp, true}, {kalvio::ids::sensor_console::kAbout, true},
+        std::map<int, bool> enabled = {{kalvio::ids::sensor_console::kExit, true},
+                                       {kalvio::ids::sensor_console::kHelp, true},
+                                       {kalvio::ids::sensor_console::kAbout, true},
                                        {kalvio::ids::sensor_console::kWriteOptions, false}};
         for (const auto& [id, on] : pattern.items) enabled[id] = on;
         enabled[kalvio::ids::sensor_console::kZeroButton] = pattern.zeroButton;
@@ -85,8 +96,8 @@ TEST_F(DektaTest, StartShowsTheUnitAndStopShowsTheClosedPort) {
     std::map<int, std::string> shown;
     std::map<int, bool> stoppedMenu, runningMenu, afterStopMenu;
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
-                   {Keep<std::map<int, bool>>(stoppedMenu, MenuOf), script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
-                    Keep<std::map<int, bool>>(runningMenu, MenuOf),
+                   {Keep<std::map<int, bool>>(stoppedMenu, MenuOf), script::Menu(kalvio::ids::sensor_console::kStart),
+                    WaitForValues(), Keep<std::map<int, bool>>(runningMenu, MenuOf),
                     Keep<std::map<int, std::string>>(shown,
                                                      [](CDektaDlg& d) {
                                                          std::map<int, std::string> texts;
@@ -95,7 +106,8 @@ TEST_F(DektaTest, StartShowsTheUnitAndStopShowsTheClosedPort) {
                                                      }),
                     script::Menu(kalvio::ids::sensor_console::kStop), Keep<std::map<int, bool>>(afterStopMenu, MenuOf),
                     script::Do([](ui::Dialog& d) {
-                        for (int id : {1078, 1080, 1081, 1082, 1083, 1084, 1085, 1086, 1087}) EXPECT_EQ(d.Text(id), "0");
+                        for (int id : {1078, 1080, 1081, 1082, 1083, 1084, 1085, 1086, 1087})
+                            EXPECT_EQ(d.Text(id), "0");
                         EXPECT_EQ(d.Text(kalvio::ids::sensor_console::kStateLine), " Порт закрыт ");
                     }),
                     script::Menu(kalvio::ids::sensor_console::kExit)});
@@ -122,7 +134,8 @@ TEST_F(DektaTest, StartShowsTheUnitAndStopShowsTheClosedPort) {
 TEST_F(DektaTest, NothingIsSentAfterStopOrOnClosing) {
     std::size_t atStop = 0;
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
-                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForPolls(peer, 2), script::Menu(kalvio::ids::sensor_console::kStop),
+                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForPolls(peer, 2),
+                    script::Menu(kalvio::ids::sensor_console::kStop),
                     script::Do([&](ui::Dialog&) { atStop = peer.Requests().size(); }), script::Escape()});
     {
         CDektaDlg console;
@@ -132,8 +145,8 @@ TEST_F(DektaTest, NothingIsSentAfterStopOrOnClosing) {
 
     // Closing while polling: the worker stops, and closing itself sends nothing.
     std::size_t atClose = 0;
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart), WaitForPolls(peer, atStop + 2),
-                                          script::CloseBox()});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart),
+                                                            WaitForPolls(peer, atStop + 2), script::CloseBox()});
     {
         CDektaDlg console;
         EXPECT_EQ(console.RunModal(), ui::kIdCancel);
@@ -145,7 +158,8 @@ TEST_F(DektaTest, NothingIsSentAfterStopOrOnClosing) {
 }
 
 TEST_F(DektaTest, EnterClosesWithTheOkResult) {
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Enter()});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Enter()});
     CDektaDlg console;
     EXPECT_EQ(console.RunModal(), ui::kIdOk);
     EXPECT_FALSE(console.Polling().WorkerActive());
@@ -169,8 +183,10 @@ TEST_P(DektaPassword, UnlocksTheServiceCommandsOnlyWithTheRightPassword) {
     if (!c.unlocks) tries.push_back(script::Click(ui::kIdCancel));
     backend.OnOpen(kalvio::ids::password::kTemplate, tries);
     std::map<int, bool> menu;
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Menu(kalvio::ids::sensor_console::kPassword),
-                                          Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(kalvio::ids::sensor_console::kExit)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
+                    script::Menu(kalvio::ids::sensor_console::kPassword), Keep<std::map<int, bool>>(menu, MenuOf),
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(menu, Expected(c.unlocks ? MenuState::Adjustment : MenuState::Running, kalvio::link::kDirectMode));
@@ -187,12 +203,13 @@ INSTANTIATE_TEST_SUITE_P(Tries, DektaPassword,
                          kCaseName);
 
 TEST_F(DektaTest, ConnectStoresTheSettingsAndStartsPolling) {
-    backend.OnOpen(kalvio::ids::connection::kTemplate,
-                   {script::Type(kalvio::ids::connection::kUnitField, "1"), script::Type(kalvio::ids::connection::kScanField, "500"),
-                    script::Click(kalvio::ids::connection::kApply)});
+    backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Type(kalvio::ids::connection::kUnitField, "1"),
+                                                        script::Type(kalvio::ids::connection::kScanField, "500"),
+                                                        script::Click(kalvio::ids::connection::kApply)});
     std::map<int, bool> menu;
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kConnect), WaitForValues(),
-                                          Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(kalvio::ids::sensor_console::kExit)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kConnect), WaitForValues(),
+                    Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(menu, Expected(MenuState::Running, kalvio::link::kDirectMode));
@@ -203,7 +220,8 @@ TEST_F(DektaTest, ConnectCancelledChangesNothing) {
     backend.OnOpen(kalvio::ids::connection::kTemplate, {script::Click(ui::kIdCancel)});
     std::map<int, bool> menu;
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
-                   {script::Menu(kalvio::ids::sensor_console::kConnect), Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(kalvio::ids::sensor_console::kExit)});
+                   {script::Menu(kalvio::ids::sensor_console::kConnect), Keep<std::map<int, bool>>(menu, MenuOf),
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(menu, Expected(MenuState::Stopped, kalvio::link::kDirectMode));
@@ -213,9 +231,10 @@ TEST_F(DektaTest, ConnectCancelledChangesNothing) {
 TEST_F(DektaTest, StartWithAPortThatCannotBeOpenedRunsWithoutAWorker) {
     WriteSettings({{"PortName", "/dev/kalvio-missing"}});
     std::map<int, bool> menu, stopped;
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart), Keep<std::map<int, bool>>(menu, MenuOf),
-                                          script::Menu(kalvio::ids::sensor_console::kStop), Keep<std::map<int, bool>>(stopped, MenuOf),
-                                          script::Menu(kalvio::ids::sensor_console::kExit)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart), Keep<std::map<int, bool>>(menu, MenuOf),
+                    script::Menu(kalvio::ids::sensor_console::kStop), Keep<std::map<int, bool>>(stopped, MenuOf),
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(menu, Expected(MenuState::Running, kalvio::link::kDirectMode));
@@ -227,13 +246,15 @@ TEST_F(DektaTest, StartWithAPortThatCannotBeOpenedRunsWithoutAWorker) {
 TEST_F(DektaTest, UnitThatStopsAnsweringLeavesTheLastValuesAndTheMenu) {
     std::map<int, bool> menu;
     std::string concentration;
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
-                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
-                    script::Do([&](ui::Dialog&) { bank.Misbehave(0, Misbehaviour::Silent); }),
-                    script::WaitUntil([](ui::Dialog& d) { return !static_cast<CDektaDlg&>(d).Polling().RunFlag(); }),
-                    Keep<std::map<int, bool>>(menu, MenuOf),
-                    Keep<std::string>(concentration, [](CDektaDlg& d) { return d.Text(kalvio::ids::sensor_console::kConcentrationField); }),
-                    script::Menu(kalvio::ids::sensor_console::kExit)});
+    backend.OnOpen(
+        kalvio::ids::sensor_console::kTemplate,
+        {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
+         script::Do([&](ui::Dialog&) { bank.Misbehave(0, Misbehaviour::Silent); }),
+         script::WaitUntil([](ui::Dialog& d) { return !static_cast<CDektaDlg&>(d).Polling().RunFlag(); }),
+         Keep<std::map<int, bool>>(menu, MenuOf),
+         Keep<std::string>(concentration,
+                           [](CDektaDlg& d) { return d.Text(kalvio::ids::sensor_console::kConcentrationField); }),
+         script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNotConnected});
@@ -258,12 +279,12 @@ TEST_P(DektaZero, CorrectsTheZeroBelowSixPercentAfterAsking) {
     bank.Set(11, 100);
     bank.Set(26, 1000);
     backend.AnswerNext(c.answer);
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
-                   {script::Menu(kalvio::ids::sensor_console::kStart),
-                    script::WaitUntil([&](ui::Dialog& d) {
-                        return static_cast<CDektaDlg&>(d).Polling().Concentration() == c.concentration / 100.0f;
-                    }),
-                    script::Click(kalvio::ids::sensor_console::kZeroButton), script::Menu(kalvio::ids::sensor_console::kExit)});
+    backend.OnOpen(
+        kalvio::ids::sensor_console::kTemplate,
+        {script::Menu(kalvio::ids::sensor_console::kStart), script::WaitUntil([&](ui::Dialog& d) {
+             return static_cast<CDektaDlg&>(d).Polling().Concentration() == c.concentration / 100.0f;
+         }),
+         script::Click(kalvio::ids::sensor_console::kZeroButton), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(backend.MessageTexts(), c.messages);
@@ -283,7 +304,8 @@ TEST_P(DektaZero, CorrectsTheZeroBelowSixPercentAfterAsking) {
 INSTANTIATE_TEST_SUITE_P(
     Guard, DektaZero,
     ::testing::Values(ZeroCase{{"At599"}, 599, platform::MessageAnswer::Ok, {zero_correction::kQuestion}, true},
-                      ZeroCase{{"Cancelled"}, 100, platform::MessageAnswer::Cancel, {zero_correction::kQuestion}, false},
+                      ZeroCase{
+                          {"Cancelled"}, 100, platform::MessageAnswer::Cancel, {zero_correction::kQuestion}, false},
                       ZeroCase{{"At600"}, 600, platform::MessageAnswer::Ok, {zero_correction::kRefused}, false}),
     kCaseName);
 
@@ -321,11 +343,13 @@ TEST_F(DektaTest, GraphScrollBarAppearsWhenFullAndMovesTheView) {
          // Filling the graph takes some hundred polls, slow under a thread sanitizer.
          script::WaitUntil([](ui::Dialog& d) { return static_cast<CDektaDlg&>(d).GraphFull() != 0; }, 60s),
          script::Do([&](ui::Dialog& d) { shownWhenFull = d.IsVisible(kalvio::ids::sensor_console::kGraphScrollBar); }),
-         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::ThumbTrack, 37), script::Do(offset),
-         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::LineRight), script::Do(offset),
-         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::Right), script::Do(offset),
-         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::ThumbPosition, 5), script::Do(offset),
-         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::Left), script::Do(offset), script::Escape()});
+         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::ThumbTrack, 37),
+         script::Do(offset), script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::LineRight),
+         script::Do(offset), script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::Right),
+         script::Do(offset),
+         script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::ThumbPosition, 5),
+         script::Do(offset), script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::Left),
+         script::Do(offset), script::Escape()});
     InstantUnit unit;
     CDektaDlg console(kalvio::link::kRoutedMode);
     console.SetLink(&unit);
@@ -380,12 +404,15 @@ protected:
 
 TEST_F(DektaServices, EachCommandOpensItsDialogWithTheLinkAndMode) {
     backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
-                                               script::Click(kalvio::ids::password::kOkButton)});
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
-                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Menu(kalvio::ids::sensor_console::kPassword),
-                    script::Menu(kalvio::ids::sensor_console::kThresholds), script::Menu(kalvio::ids::sensor_console::kDacCalibration),
-                    script::Menu(kalvio::ids::sensor_console::kDacTest), script::Menu(kalvio::ids::sensor_console::kOutputTest), script::Menu(kalvio::ids::sensor_console::kWriteOptions),
-                    script::Menu(kalvio::ids::sensor_console::kReadRegisters), script::Menu(kalvio::ids::sensor_console::kExit)});
+                                                      script::Click(kalvio::ids::password::kOkButton)});
+    backend.OnOpen(
+        kalvio::ids::sensor_console::kTemplate,
+        {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
+         script::Menu(kalvio::ids::sensor_console::kPassword), script::Menu(kalvio::ids::sensor_console::kThresholds),
+         script::Menu(kalvio::ids::sensor_console::kDacCalibration),
+         script::Menu(kalvio::ids::sensor_console::kDacTest), script::Menu(kalvio::ids::sensor_console::kOutputTest),
+         script::Menu(kalvio::ids::sensor_console::kWriteOptions),
+         script::Menu(kalvio::ids::sensor_console::kReadRegisters), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(opened, (std::vector<std::string>{"thresholds link 0", "dacCalibration link 0", "dacCurrentTest link 0",
@@ -395,9 +422,12 @@ TEST_F(DektaServices, EachCommandOpensItsDialogWithTheLinkAndMode) {
 TEST_F(DektaServices, DacTestOfANewUnitIsThePercentTest) {
     WriteSettings({{"NumberDevice", "25"}});
     backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
-                                               script::Click(kalvio::ids::password::kOkButton)});
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Menu(kalvio::ids::sensor_console::kPassword),
-                                          script::Menu(kalvio::ids::sensor_console::kDacTest), script::Menu(kalvio::ids::sensor_console::kExit)});
+                                                      script::Click(kalvio::ids::password::kOkButton)});
+    backend.OnOpen(
+        kalvio::ids::sensor_console::kTemplate,
+        {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
+         script::Menu(kalvio::ids::sensor_console::kPassword), script::Menu(kalvio::ids::sensor_console::kDacTest),
+         script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(console.Mode(), kalvio::link::kNewUnitMode);
@@ -408,24 +438,23 @@ TEST_F(DektaServices, DacTestOfANewUnitIsThePercentTest) {
 TEST_F(DektaServices, PollingRestartsAfterTheAdcWizardWhenItsTimerFires) {
     std::size_t beforeRestart = 0;
     backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
-                                               script::Click(kalvio::ids::password::kOkButton)});
-    backend.OnOpen(
-        kalvio::ids::sensor_console::kTemplate,
-        {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Menu(kalvio::ids::sensor_console::kPassword),
-         script::Menu(kalvio::ids::sensor_console::kAdcCalibration),
-         script::Do([&](ui::Dialog& d) {
-             auto& console = static_cast<CDektaDlg&>(d);
-             EXPECT_EQ(d.Timers(), (std::map<int, int>{{CDektaDlg::kWizardRestartTimer, 400}}));
-             d.WaitServing([&] { return !console.Polling().WorkerActive(); }, 5s);
-             beforeRestart = peer.Requests().size();
-         }),
-         script::FireTimer(CDektaDlg::kWizardRestartTimer), WaitForPolls(peer, 0),
-         script::WaitUntil([&](ui::Dialog&) { return peer.Requests().size() > beforeRestart; }),
-         script::Do([](ui::Dialog& d) {
-             EXPECT_FALSE(d.TimerActive(CDektaDlg::kWizardRestartTimer));
-             EXPECT_TRUE(static_cast<CDektaDlg&>(d).Polling().WorkerActive());
-         }),
-         script::Menu(kalvio::ids::sensor_console::kExit)});
+                                                      script::Click(kalvio::ids::password::kOkButton)});
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
+                    script::Menu(kalvio::ids::sensor_console::kPassword),
+                    script::Menu(kalvio::ids::sensor_console::kAdcCalibration), script::Do([&](ui::Dialog& d) {
+                        auto& console = static_cast<CDektaDlg&>(d);
+                        EXPECT_EQ(d.Timers(), (std::map<int, int>{{CDektaDlg::kWizardRestartTimer, 400}}));
+                        d.WaitServing([&] { return !console.Polling().WorkerActive(); }, 5s);
+                        beforeRestart = peer.Requests().size();
+                    }),
+                    script::FireTimer(CDektaDlg::kWizardRestartTimer), WaitForPolls(peer, 0),
+                    script::WaitUntil([&](ui::Dialog&) { return peer.Requests().size() > beforeRestart; }),
+                    script::Do([](ui::Dialog& d) {
+                        EXPECT_FALSE(d.TimerActive(CDektaDlg::kWizardRestartTimer));
+                        EXPECT_TRUE(static_cast<CDektaDlg&>(d).Polling().WorkerActive());
+                    }),
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(opened, std::vector<std::string>{"adcCalibration link 0"});
@@ -444,22 +473,23 @@ class DektaWizardRestart : public DektaServices, public ::testing::WithParamInte
 TEST_P(DektaWizardRestart, StoppingInsideThePauseCancelsTheRestart) {
     std::size_t stoppedAt = 0;
     std::vector<ui::Step> steps = {
-        script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Menu(kalvio::ids::sensor_console::kPassword),
+        script::Menu(kalvio::ids::sensor_console::kStart),
+        WaitForValues(),
+        script::Menu(kalvio::ids::sensor_console::kPassword),
         script::Menu(kalvio::ids::sensor_console::kAdcCalibration),
         script::Do([](ui::Dialog& d) { EXPECT_TRUE(d.TimerActive(CDektaDlg::kWizardRestartTimer)); }),
         GetParam().action};
     if (!GetParam().closes)
-        steps.insert(steps.end(),
-                     {script::Do([&](ui::Dialog& d) {
-                          auto& console = static_cast<CDektaDlg&>(d);
-                          EXPECT_FALSE(d.TimerActive(CDektaDlg::kWizardRestartTimer));
-                          EXPECT_FALSE(console.Polling().WorkerActive());
-                          EXPECT_EQ(console.State(), MenuState::Stopped);
-                          stoppedAt = peer.Requests().size();
-                      }),
-                      script::Menu(kalvio::ids::sensor_console::kExit)});
+        steps.insert(steps.end(), {script::Do([&](ui::Dialog& d) {
+                                       auto& console = static_cast<CDektaDlg&>(d);
+                                       EXPECT_FALSE(d.TimerActive(CDektaDlg::kWizardRestartTimer));
+                                       EXPECT_FALSE(console.Polling().WorkerActive());
+                                       EXPECT_EQ(console.State(), MenuState::Stopped);
+                                       stoppedAt = peer.Requests().size();
+                                   }),
+                                   script::Menu(kalvio::ids::sensor_console::kExit)});
     backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
-                                               script::Click(kalvio::ids::password::kOkButton)});
+                                                      script::Click(kalvio::ids::password::kOkButton)});
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate, steps);
     CDektaDlg console;
     console.RunModal();
@@ -486,13 +516,15 @@ TEST_F(DektaTest, AStopPastItsBoundTellsTheUserAndKeepsTheConsole) {
         EXPECT_FALSE(d.Ended());
         EXPECT_EQ(static_cast<CDektaDlg&>(d).State(), MenuState::Running);
     });
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
-                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
-                    script::Do([&](ui::Dialog&) { ASSERT_TRUE(gate.WaitUntilPaused(1)); }), script::Menu(kalvio::ids::sensor_console::kStop),
-                    stillRunning, script::Escape(), stillRunning, script::Menu(kalvio::ids::sensor_console::kExit), stillRunning,
-                    script::Do([&](ui::Dialog&) { gate.Open(); }), script::Menu(kalvio::ids::sensor_console::kStop),
-                    script::Do([](ui::Dialog& d) { EXPECT_EQ(static_cast<CDektaDlg&>(d).State(), MenuState::Stopped); }),
-                    script::Menu(kalvio::ids::sensor_console::kExit)});
+    backend.OnOpen(
+        kalvio::ids::sensor_console::kTemplate,
+        {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
+         script::Do([&](ui::Dialog&) { ASSERT_TRUE(gate.WaitUntilPaused(1)); }),
+         script::Menu(kalvio::ids::sensor_console::kStop), stillRunning, script::Escape(), stillRunning,
+         script::Menu(kalvio::ids::sensor_console::kExit), stillRunning, script::Do([&](ui::Dialog&) { gate.Open(); }),
+         script::Menu(kalvio::ids::sensor_console::kStop),
+         script::Do([](ui::Dialog& d) { EXPECT_EQ(static_cast<CDektaDlg&>(d).State(), MenuState::Stopped); }),
+         script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console(kalvio::link::kDirectMode, 50ms);
     EXPECT_EQ(console.RunModal(), ui::kIdCancel);
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>(3, ui::Worker::kStuckMessage));
@@ -516,8 +548,10 @@ TEST_P(DektaRouted, PollsTheRoutingWindowAndClosesItselfWhenTheUnitIsLost) {
     std::unique_ptr<CConnect> link;
     if (c.tcp) {
         auto tcp = std::make_unique<ScriptedTcpPeer>(bank.AsResponder());
-        WriteSettings({{"AddressIP", "127.0.0.1"}, {"PortEthernet", std::to_string(tcp->Port())},
-                       {"NumberDevice", "1"}, {"TypeConnect", "2"}});
+        WriteSettings({{"AddressIP", "127.0.0.1"},
+                       {"PortEthernet", std::to_string(tcp->Port())},
+                       {"NumberDevice", "1"},
+                       {"TypeConnect", "2"}});
         auto tcpLink = std::make_unique<CTcpLink>();
         ASSERT_EQ(tcpLink->Open(), 1);
         link = std::move(tcpLink);
@@ -533,19 +567,20 @@ TEST_P(DektaRouted, PollsTheRoutingWindowAndClosesItselfWhenTheUnitIsLost) {
     RegisterBase = c.base;
 
     backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
-                                               script::Click(kalvio::ids::password::kOkButton)});
+                                                      script::Click(kalvio::ids::password::kOkButton)});
     std::string caption;
     bool startGreyed = false, stopGreyed = false, connectGreyed = false, optionsGreyed = false;
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
-                   {script::WaitUntil([](ui::Dialog& d) { return d.Text(kalvio::ids::sensor_console::kConcentrationField) == "12.56"; }),
+                   {script::WaitUntil([](ui::Dialog& d) {
+                        return d.Text(kalvio::ids::sensor_console::kConcentrationField) == "12.56";
+                    }),
                     script::Do([&](ui::Dialog& d) {
                         caption = d.Caption();
                         startGreyed = !d.IsMenuItemEnabled(kalvio::ids::sensor_console::kStart);
                         stopGreyed = !d.IsMenuItemEnabled(kalvio::ids::sensor_console::kStop);
                         connectGreyed = !d.IsMenuItemEnabled(kalvio::ids::sensor_console::kConnect);
                     }),
-                    script::Menu(kalvio::ids::sensor_console::kPassword),
-                    script::Do([&](ui::Dialog& d) {
+                    script::Menu(kalvio::ids::sensor_console::kPassword), script::Do([&](ui::Dialog& d) {
                         optionsGreyed = !d.IsMenuItemEnabled(kalvio::ids::sensor_console::kWriteOptions);
                         stopGreyed = stopGreyed && !d.IsMenuItemEnabled(kalvio::ids::sensor_console::kStop);
                         bank.MisbehaveWhen([](const RtuRequest&) { return true; }, Misbehaviour::Silent);

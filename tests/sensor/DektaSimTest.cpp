@@ -18,9 +18,9 @@ using namespace link;
 using namespace kalvio::sensor;
 namespace {
 
+using sim::Simulator;
 using ::testing::Each;
 using ::testing::IsEmpty;
-using sim::Simulator;
 namespace ind = model::indicator;
 namespace script = ui::script;
 
@@ -50,14 +50,16 @@ protected:
 TEST_F(DektaOnSimulator, ShowsTheUnitAndSendsOnlyPollsUntilStopped) {
     ASSERT_EQ(unit->Control("concentration 12.5"), "ok");
     std::size_t atStop = 0;
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
-                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForText(kalvio::ids::sensor_console::kConcentrationField, "12.5"),
-                    script::Do([&](ui::Dialog& d) {
-                        EXPECT_EQ(d.Text(kalvio::ids::sensor_console::kThreshold1Field), std::to_string(unit->Register(0)));
-                        EXPECT_EQ(d.Text(kalvio::ids::sensor_console::kThreshold2Field), std::to_string(unit->Register(1)));
-                    }),
-                    script::Menu(kalvio::ids::sensor_console::kStop), script::Do([&](ui::Dialog&) { atStop = Received(*unit).size(); }),
-                    script::Menu(kalvio::ids::sensor_console::kExit)});
+    backend.OnOpen(
+        kalvio::ids::sensor_console::kTemplate,
+        {script::Menu(kalvio::ids::sensor_console::kStart),
+         WaitForText(kalvio::ids::sensor_console::kConcentrationField, "12.5"), script::Do([&](ui::Dialog& d) {
+             EXPECT_EQ(d.Text(kalvio::ids::sensor_console::kThreshold1Field), std::to_string(unit->Register(0)));
+             EXPECT_EQ(d.Text(kalvio::ids::sensor_console::kThreshold2Field), std::to_string(unit->Register(1)));
+         }),
+         script::Menu(kalvio::ids::sensor_console::kStop),
+         script::Do([&](ui::Dialog&) { atStop = Received(*unit).size(); }),
+         script::Menu(kalvio::ids::sensor_console::kExit)});
     {
         CDektaDlg console;
         console.RunModal();
@@ -72,12 +74,13 @@ TEST_F(DektaOnSimulator, ZeroCorrectionMovesTheCalibrationByTheZeroShift) {
     ASSERT_EQ(unit->Control("concentration 3"), "ok");
     std::vector<std::uint16_t> before;
     backend.AnswerNext(platform::MessageAnswer::Ok);
-    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
-                   {script::Menu(kalvio::ids::sensor_console::kStart), WaitForText(kalvio::ids::sensor_console::kConcentrationField, "3."),
-                    script::Do([&](ui::Dialog&) {
-                        for (int r = 0; r < 40; ++r) before.push_back(unit->Register(r));
-                    }),
-                    script::Click(kalvio::ids::sensor_console::kZeroButton), script::Menu(kalvio::ids::sensor_console::kExit)});
+    backend.OnOpen(
+        kalvio::ids::sensor_console::kTemplate,
+        {script::Menu(kalvio::ids::sensor_console::kStart),
+         WaitForText(kalvio::ids::sensor_console::kConcentrationField, "3."), script::Do([&](ui::Dialog&) {
+             for (int r = 0; r < 40; ++r) before.push_back(unit->Register(r));
+         }),
+         script::Click(kalvio::ids::sensor_console::kZeroButton), script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{zero_correction::kQuestion});
@@ -86,7 +89,7 @@ TEST_F(DektaOnSimulator, ZeroCorrectionMovesTheCalibrationByTheZeroShift) {
     const int points = before[6];
     ASSERT_GE(points, 1);
     const std::uint16_t a1 = unit->Register(8), a2 = unit->Register(9);
-    std::vector<Seen> expected = {{3, 26, 2, {}}, {3, 8, 2, {}}, {3, 25, 1, {}}, {16, 32, 1, {before[25]}},
+    std::vector<Seen> expected = {{3, 26, 2, {}},       {3, 8, 2, {}}, {3, 25, 1, {}}, {16, 32, 1, {before[25]}},
                                   {16, 8, 2, {a1, a2}}, {3, 6, 2, {}}};
     const int d1 = a1 - before[8], d2 = a2 - before[9];
     for (int k = 2; k <= points; ++k) {
@@ -117,14 +120,15 @@ class DektaStateLine : public DektaOnSimulator, public ::testing::WithParamInter
 
 TEST_P(DektaStateLine, ShowsTheUnitsStateInWords) {
     const auto c = GetParam();
-    for (const std::string& command : {"set 0 " + std::to_string(c.t1), "set 1 " + std::to_string(c.t2),
-                                      std::string("concentration ") + c.concentration,
-                                      "state " + std::to_string(c.word)})
+    for (const std::string& command :
+         {"set 0 " + std::to_string(c.t1), "set 1 " + std::to_string(c.t2),
+          std::string("concentration ") + c.concentration, "state " + std::to_string(c.word)})
         ASSERT_EQ(unit->Control(command).rfind("ok", 0), 0u) << command;
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
                    {script::Menu(kalvio::ids::sensor_console::kStart),
                     // The field reads "0." once a snapshot arrived, never the template's "0".
-                    WaitForText(kalvio::ids::sensor_console::kConcentrationField, model::ConcentrationText(std::stof(c.concentration))),
+                    WaitForText(kalvio::ids::sensor_console::kConcentrationField,
+                                model::ConcentrationText(std::stof(c.concentration))),
                     script::Menu(kalvio::ids::sensor_console::kExit)});
     CDektaDlg console;
     console.RunModal();
@@ -154,8 +158,10 @@ TEST_P(DektaUnitFaults, OneMessageThenTheLastValuesStay) {
     std::size_t polls = 0;
     backend.OnOpen(
         kalvio::ids::sensor_console::kTemplate,
-        {script::Menu(kalvio::ids::sensor_console::kStart), WaitForText(kalvio::ids::sensor_console::kConcentrationField, "12.5"),
-         script::Do([&](ui::Dialog&) { EXPECT_EQ(unit->Control(std::string("fault ") + GetParam().fault).rfind("ok", 0), 0u); }),
+        {script::Menu(kalvio::ids::sensor_console::kStart),
+         WaitForText(kalvio::ids::sensor_console::kConcentrationField, "12.5"), script::Do([&](ui::Dialog&) {
+             EXPECT_EQ(unit->Control(std::string("fault ") + GetParam().fault).rfind("ok", 0), 0u);
+         }),
          script::WaitUntil([](ui::Dialog& d) { return !static_cast<CDektaDlg&>(d).Polling().WorkerActive(); }),
          script::Do([&](ui::Dialog& d) {
              EXPECT_EQ(d.Text(kalvio::ids::sensor_console::kConcentrationField), "12.5");
@@ -212,7 +218,9 @@ TEST_P(DektaBehindIndicator, PollsTheWindowAndClosesWithOneWhenTheUnitIsLost) {
     RegisterBase = c.base;
 
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
-                   {script::WaitUntil([](ui::Dialog& d) { return d.Text(kalvio::ids::sensor_console::kConcentrationField) == "21.5"; }),
+                   {script::WaitUntil([](ui::Dialog& d) {
+                        return d.Text(kalvio::ids::sensor_console::kConcentrationField) == "21.5";
+                    }),
                     script::Do([&](ui::Dialog&) { EXPECT_EQ(indicator->Control("unit 7 unplug"), "ok"); })});
     CDektaDlg console(kalvio::link::kRoutedMode);
     console.SetLink(link.get());

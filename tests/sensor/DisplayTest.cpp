@@ -59,9 +59,15 @@ TEST(SnapshotFields, ShowThresholdsCodesConcentrationAndState) {
     s.concentration = 12.56f;
     s.stateWord = 8;
     const std::vector<FieldText> expected = {
-        {kalvio::ids::sensor_console::kThreshold1Field, "20"},   {kalvio::ids::sensor_console::kThreshold2Field, "65535"}, {kalvio::ids::sensor_console::kConcentrationField, "12.56"},
-        {kalvio::ids::sensor_console::kAdc1HexField, "1a2b"},    {kalvio::ids::sensor_console::kAdc2HexField, "0"},        {kalvio::ids::sensor_console::kDacHexField, "ffff"},
-        {kalvio::ids::sensor_console::kAdc1DecField, "6699"},    {kalvio::ids::sensor_console::kAdc2DecField, "0"},        {kalvio::ids::sensor_console::kDacDecField, "65535"},
+        {kalvio::ids::sensor_console::kThreshold1Field, "20"},
+        {kalvio::ids::sensor_console::kThreshold2Field, "65535"},
+        {kalvio::ids::sensor_console::kConcentrationField, "12.56"},
+        {kalvio::ids::sensor_console::kAdc1HexField, "1a2b"},
+        {kalvio::ids::sensor_console::kAdc2HexField, "0"},
+        {kalvio::ids::sensor_console::kDacHexField, "ffff"},
+        {kalvio::ids::sensor_console::kAdc1DecField, "6699"},
+        {kalvio::ids::sensor_console::kAdc2DecField, "0"},
+        {kalvio::ids::sensor_console::kDacDecField, "65535"},
         {kalvio::ids::sensor_console::kStateLine, "ЦАП не калиброван  "},
     };
     EXPECT_EQ(SnapshotFields(s), expected);
@@ -75,7 +81,10 @@ TEST(PortClosed, ZeroesTheNineValuesAndSaysSo) {
 }
 
 TEST(GraphSample, IsTwiceThePercentRoundedHalfUp) {
-    struct Case { float concentration; unsigned sample; };
+    struct Case {
+        float concentration;
+        unsigned sample;
+    };
     for (const Case c : {Case{0.0f, 0}, {0.24f, 0}, {0.25f, 1}, {12.56f, 25}, {50.0f, 100}, {655.35f, 1311}})
         EXPECT_EQ(GraphSample(c.concentration), c.sample) << c.concentration;
 }

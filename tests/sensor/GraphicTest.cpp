@@ -64,8 +64,7 @@ TEST_F(GraphFixture, CurveJoinsTheNewestSampleAtTheLeftEdgeToThePreviousOne) {
     graph.AddValue(0, Step, 0, 0);
     EXPECT_EQ(graph.AddValue(50, Step, 0, 0), 0u);  // from (0, 8) towards (5, 16)
     EXPECT_EQ(image().Pixel(0, 8), Black);
-    for (int y = 0; y < H; ++y)
-        EXPECT_EQ(CountInRow(y, Black), y >= 8 ? 1 : 0) << "row " << y;
+    for (int y = 0; y < H; ++y) EXPECT_EQ(CountInRow(y, Black), y >= 8 ? 1 : 0) << "row " << y;
     EXPECT_EQ(graph.AddValue(50, Step, 0, 0), 50u);  // level: a horizontal run on row 8
     EXPECT_EQ(CountInRow(8, Black, 0, Step), Step);
     EXPECT_EQ(image().Pixel(Step, 8), Black);  // the previous sample, shifted right
@@ -148,7 +147,10 @@ TEST(GraphWithoutImage, OnlyCountsSteps) {
 }
 
 TEST(GraphRange, RefusesAnEmptyOrTooLargeRange) {
-    struct Case { unsigned low, high; int ok; };
+    struct Case {
+        unsigned low, high;
+        int ok;
+    };
     for (const Case c : {Case{0, 100, 1}, Case{100, 100, 0}, Case{5, 4, 0}, Case{0, 65534, 1}, Case{0, 65535, 0}}) {
         CGraphic graph;
         graph.Create({0, 0, 26, 22}, 100);

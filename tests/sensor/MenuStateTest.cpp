@@ -32,14 +32,17 @@ TEST_P(MenuStates, EnableWhatTheStateAllows) {
     EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kConnect), c.connect);
     EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kStop), c.stop);
     EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kPassword), c.password);
-    for (int item : {kalvio::ids::sensor_console::kThresholds, kalvio::ids::sensor_console::kAdcCalibration, kalvio::ids::sensor_console::kDacCalibration, kalvio::ids::sensor_console::kDacTest,
+    for (int item : {kalvio::ids::sensor_console::kThresholds, kalvio::ids::sensor_console::kAdcCalibration,
+                     kalvio::ids::sensor_console::kDacCalibration, kalvio::ids::sensor_console::kDacTest,
                      kalvio::ids::sensor_console::kOutputTest})
         EXPECT_EQ(Shown(p, item), c.service) << item;
     EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kReadRegisters), c.readRegisters);
     EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kWriteOptions), c.writeOptions);
     EXPECT_EQ(p.zeroButton, c.zeroButton);
     // Exit and help are never greyed, so the state leaves them alone.
-    for (int item : {kalvio::ids::sensor_console::kExit, kalvio::ids::sensor_console::kHelp, kalvio::ids::sensor_console::kAbout}) EXPECT_EQ(Shown(p, item), -1) << item;
+    for (int item :
+         {kalvio::ids::sensor_console::kExit, kalvio::ids::sensor_console::kHelp, kalvio::ids::sensor_console::kAbout})
+        EXPECT_EQ(Shown(p, item), -1) << item;
 }
 
 // clang-format off

@@ -73,8 +73,10 @@ protected:
     }
     void TearDown() override { RegisterBase = 0; }
     void Configure(const std::string& unit, const std::string& port = "") {
-        WriteSettings({{"PortName", port.empty() ? peer.Path() : port}, {"BaudRate", "9600"},
-                       {"NumberDevice", unit}, {"TypeConnect", "1"}});
+        WriteSettings({{"PortName", port.empty() ? peer.Path() : port},
+                       {"BaudRate", "9600"},
+                       {"NumberDevice", unit},
+                       {"TypeConnect", "1"}});
     }
     static void ExpectDecoded(const PollEvent& e) {
         ASSERT_EQ(e.kind, PollEvent::Kind::Snapshot);
@@ -172,7 +174,8 @@ TEST_F(PollingTest, PortThatCannotBeOpenedStartsNoWorker) {
     polling.StartPolling();
     EXPECT_EQ(polling.Link(), nullptr);
     EXPECT_FALSE(polling.WorkerActive());
-    EXPECT_EQ(messages.TextsOfThisThread(), std::vector<std::string>{link_text::PortMissing("/dev/kalvio-no-such-port")});
+    EXPECT_EQ(messages.TextsOfThisThread(),
+              std::vector<std::string>{link_text::PortMissing("/dev/kalvio-no-such-port")});
 }
 
 TEST_F(PollingTest, NewUnitAddressSwitchesToNewUnitMode) {
@@ -223,8 +226,10 @@ TEST(PollingOverTcp, RoutingWindowAt1200DecodesLikeADirectUnit) {
     for (auto [r, v] : {std::pair{0, 20}, {1, 40}, {26, 0x1234}, {27, 77}, {28, 4000}, {30, 1256}, {31, 1}})
         bank.Set(1200 + r, static_cast<std::uint16_t>(v));
     ScriptedTcpPeer peer(bank.AsResponder());
-    WriteSettings({{"AddressIP", "127.0.0.1"}, {"PortEthernet", std::to_string(peer.Port())},
-                   {"NumberDevice", "1"}, {"TypeConnect", "2"}});
+    WriteSettings({{"AddressIP", "127.0.0.1"},
+                   {"PortEthernet", std::to_string(peer.Port())},
+                   {"NumberDevice", "1"},
+                   {"TypeConnect", "2"}});
     RegisterBase = 1200;
     CTcpLink link;
     ASSERT_EQ(link.Open(), 1);

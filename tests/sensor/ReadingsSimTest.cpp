@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace script = ui::script;
 namespace ids = kalvio::ids::sensor_console;
-using ::testing::ElementsAre;
-using ::testing::Each;
 using sensor::CDektaDlg;
+using ::testing::Each;
+using ::testing::ElementsAre;
 
 class SensorReadings : public ConsoleTest, protected ReadingsFolder {
 protected:
@@ -62,20 +62,21 @@ TEST_F(SensorReadings, EveryPollBecomesARowUntilTheLogIsStopped) {
     const fs::path file = Today();
     backend.ChooseNext(folder);
     std::size_t rowsAtStop = 0;
-    backend.OnOpen(ids::kTemplate,
-                   {ExpectLogMenu(false), script::Menu(ids::kStartReadingsLog), ExpectLogMenu(true),
-                    script::Menu(ids::kStart), WaitForRows(file, 3), script::Menu(ids::kStopReadingsLog),
-                    ExpectLogMenu(false), script::Do([&](ui::Dialog&) { rowsAtStop = Rows(file); }),
-                    // Polls go on; the file does not grow.
-                    script::WaitUntil([this](ui::Dialog&) { return Received(*unit).size() > 20; }),
-                    script::Menu(ids::kExit)});
+    backend.OnOpen(
+        ids::kTemplate,
+        {ExpectLogMenu(false), script::Menu(ids::kStartReadingsLog), ExpectLogMenu(true), script::Menu(ids::kStart),
+         WaitForRows(file, 3), script::Menu(ids::kStopReadingsLog), ExpectLogMenu(false),
+         script::Do([&](ui::Dialog&) { rowsAtStop = Rows(file); }),
+         // Polls go on; the file does not grow.
+         script::WaitUntil([this](ui::Dialog&) { return Received(*unit).size() > 20; }), script::Menu(ids::kExit)});
     CDektaDlg().RunModal();
 
     EXPECT_EQ(Rows(file), rowsAtStop);
     const auto lines = Lines(file);
     ASSERT_GE(lines.size(), 4u);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string expected = "," + std::to_string(unit->Register(0)) + "," + std::to_string(unit->Register(1)) + ",12.5,";
+        const std::string expected =
+            "," + std::to_string(unit->Register(0)) + "," + std::to_string(unit->Register(1)) + ",12.5,";
         EXPECT_NE(lines[i].find(expected), std::string::npos) << lines[i];
     }
     ASSERT_EQ(backend.PathRequests().size(), 1u);
@@ -89,8 +90,8 @@ TEST_F(SensorReadings, RowsAfterMidnightGoToTheNextDaysFile) {
     clock.Set(MoscowTime(2026, 12, 31, 23, 59, 59, 0), std::chrono::milliseconds(200));
     const fs::path newYear = folder / "kalvio-sensor-2027-01-01.csv";
     backend.ChooseNext(folder);
-    backend.OnOpen(ids::kTemplate, {script::Menu(ids::kStartReadingsLog), script::Menu(ids::kStart), WaitForRows(newYear, 2),
-                                    script::Menu(ids::kExit)});
+    backend.OnOpen(ids::kTemplate, {script::Menu(ids::kStartReadingsLog), script::Menu(ids::kStart),
+                                    WaitForRows(newYear, 2), script::Menu(ids::kExit)});
     CDektaDlg().RunModal();
     EXPECT_THAT(Files(), ElementsAre(folder / "kalvio-sensor-2026-12-31.csv", newYear));
     EXPECT_GE(Rows(folder / "kalvio-sensor-2026-12-31.csv"), 1u);
@@ -100,19 +101,19 @@ TEST_F(SensorReadings, RowsAfterMidnightGoToTheNextDaysFile) {
 TEST_F(SensorReadings, AFolderRemovedWhileLoggingIsReportedOnceAndLoggingStops) {
     const fs::path file = Today();
     backend.ChooseNext(folder);
-    backend.OnOpen(ids::kTemplate,
-                   {script::Menu(ids::kStartReadingsLog), script::Menu(ids::kStart), WaitForRows(file, 2),
-                    script::Do([this](ui::Dialog&) { fs::remove_all(folder); }),
-                    script::WaitUntil([this](ui::Dialog&) { return !backend.MessageTexts().empty(); }),
-                    // Many more polls: none of them speaks again.
-                    script::Do([this](ui::Dialog&) {
-                        const auto from = Received(*unit).size();
-                        backend.WaitServing([&] { return Received(*unit).size() > from + 10; }, std::chrono::seconds(10));
-                    }),
-                    ExpectLogMenu(false), script::Menu(ids::kExit)});
+    backend.OnOpen(ids::kTemplate, {script::Menu(ids::kStartReadingsLog), script::Menu(ids::kStart),
+                                    WaitForRows(file, 2), script::Do([this](ui::Dialog&) { fs::remove_all(folder); }),
+                                    script::WaitUntil([this](ui::Dialog&) { return !backend.MessageTexts().empty(); }),
+                                    // Many more polls: none of them speaks again.
+                                    script::Do([this](ui::Dialog&) {
+                                        const auto from = Received(*unit).size();
+                                        backend.WaitServing([&] { return Received(*unit).size() > from + 10; },
+                                                            std::chrono::seconds(10));
+                                    }),
+                                    ExpectLogMenu(false), script::Menu(ids::kExit)});
     CDektaDlg().RunModal();
-    EXPECT_THAT(backend.MessageTexts(),
-                ElementsAre(std::string(readings::ConsoleLog::kStopped) + "папка не найдена (удалена или отключена).\n" + file.string()));
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(std::string(readings::ConsoleLog::kStopped) +
+                                                    "папка не найдена (удалена или отключена).\n" + file.string()));
 }
 
 TEST_F(SensorReadings, AFolderThatTakesNoFileIsSaidAtOnceAndNothingStarts) {
@@ -122,9 +123,12 @@ TEST_F(SensorReadings, AFolderThatTakesNoFileIsSaidAtOnceAndNothingStarts) {
     backend.OnOpen(ids::kTemplate, {script::Menu(ids::kStartReadingsLog), ExpectLogMenu(false),
                                     script::Menu(ids::kStartReadingsLog), script::Menu(ids::kExit)});
     CDektaDlg().RunModal();
-    EXPECT_THAT(backend.MessageTexts(),
-                ElementsAre(std::string(readings::ConsoleLog::kNotStarted) + "папка не найдена (удалена или отключена).\n" +
-                            (missing / ("kalvio-sensor-" + readings::csv_text::DayStamp(std::chrono::system_clock::now()) + ".csv")).string()));
+    EXPECT_THAT(
+        backend.MessageTexts(),
+        ElementsAre(
+            std::string(readings::ConsoleLog::kNotStarted) + "папка не найдена (удалена или отключена).\n" +
+            (missing / ("kalvio-sensor-" + readings::csv_text::DayStamp(std::chrono::system_clock::now()) + ".csv"))
+                .string()));
     // The folder picked last is offered again, even one that failed: the user may mean to create it.
     ASSERT_EQ(backend.PathRequests().size(), 2u);
     EXPECT_EQ(backend.PathRequests()[1].start, missing);
@@ -159,19 +163,19 @@ TEST_F(SensorReadings, TheGraphIsSavedAsPngAtTheViewShown) {
     backend.ChooseNext(blank);
     backend.ChooseNext(scrolled);  // no extension: the picture gets one
     ui::Rect client;
-    backend.OnOpen(ids::kTemplate,
-                   {script::Do([](ui::Dialog& d) { EXPECT_FALSE(d.IsMenuItemEnabled(ids::kSaveGraph)); }),
-                    script::Menu(ids::kStart),
-                    script::WaitUntil([](ui::Dialog& d) { return Console(d).GraphFull() != 0; }),
-                    // Stopping blanks the visible half; the curve stays in the older half.
-                    script::Menu(ids::kStop), script::Menu(ids::kSaveGraph),
-                    script::Scroll(ids::kGraphScrollBar, ui::ScrollRequest::Right), script::Menu(ids::kSaveGraph),
-                    script::Do([&](ui::Dialog& d) { client = d.ControlRect(ids::kGraphPlaceholder); }),
-                    script::Menu(ids::kExit)});
+    backend.OnOpen(
+        ids::kTemplate,
+        {script::Do([](ui::Dialog& d) { EXPECT_FALSE(d.IsMenuItemEnabled(ids::kSaveGraph)); }),
+         script::Menu(ids::kStart), script::WaitUntil([](ui::Dialog& d) { return Console(d).GraphFull() != 0; }),
+         // Stopping blanks the visible half; the curve stays in the older half.
+         script::Menu(ids::kStop), script::Menu(ids::kSaveGraph),
+         script::Scroll(ids::kGraphScrollBar, ui::ScrollRequest::Right), script::Menu(ids::kSaveGraph),
+         script::Do([&](ui::Dialog& d) { client = d.ControlRect(ids::kGraphPlaceholder); }), script::Menu(ids::kExit)});
     CDektaDlg().RunModal();
 
     const Picture atStart = ReadPng(blank), atEnd = ReadPng(folder / "scrolled.png");
-    const int width = client.Width() - 2 * sensor::CGraphic::kEdge, height = client.Height() - 2 * sensor::CGraphic::kEdge;
+    const int width = client.Width() - 2 * sensor::CGraphic::kEdge,
+              height = client.Height() - 2 * sensor::CGraphic::kEdge;
     for (const Picture* p : {&atStart, &atEnd}) {
         EXPECT_EQ(p->width, width);
         EXPECT_EQ(p->height, height);
@@ -185,11 +189,13 @@ TEST_F(SensorReadings, TheGraphIsSavedAsPngAtTheViewShown) {
 TEST_F(SensorReadings, AGraphThatCannotBeWrittenIsSaidPlainly) {
     const fs::path missing = folder / "missing" / "graph.png";
     backend.ChooseNext(missing);
-    backend.OnOpen(ids::kTemplate, {script::Menu(ids::kStart),
-                                    script::WaitUntil([](ui::Dialog& d) { return d.IsMenuItemEnabled(ids::kSaveGraph); }),
+    backend.OnOpen(ids::kTemplate, {script::Menu(ids::kStart), script::WaitUntil([](ui::Dialog& d) {
+                                        return d.IsMenuItemEnabled(ids::kSaveGraph);
+                                    }),
                                     script::Menu(ids::kSaveGraph), script::Menu(ids::kExit)});
     CDektaDlg().RunModal();
-    EXPECT_THAT(backend.MessageTexts(), ElementsAre("График не сохранён: папка не найдена (удалена или отключена).\n" + missing.string()));
+    EXPECT_THAT(backend.MessageTexts(),
+                ElementsAre("График не сохранён: папка не найдена (удалена или отключена).\n" + missing.string()));
 }
 
 }  // namespace

@@ -102,8 +102,12 @@ TEST_F(ZeroCorrectionTest, ThroughAnIndicatorUnitEveryRegisterIsOffset) {
     RegisterBase = 800;
     Unit(800, 2, 1500, 2600, 1200, 2000);
     ASSERT_TRUE(zero_correction::Apply(link));
-    EXPECT_EQ(Traffic(peer), (std::vector<Seen>{{3, 826, 2, kRead}, {3, 808, 2, kRead}, {16, 808, 2, {1500, 2600}},
-                                                {3, 806, 2, kRead}, {3, 811, 2, kRead}, {16, 811, 2, {500, 1000}}}));
+    EXPECT_EQ(Traffic(peer), (std::vector<Seen>{{3, 826, 2, kRead},
+                                                {3, 808, 2, kRead},
+                                                {16, 808, 2, {1500, 2600}},
+                                                {3, 806, 2, kRead},
+                                                {3, 811, 2, kRead},
+                                                {16, 811, 2, {500, 1000}}}));
 }
 
 TEST_F(ZeroCorrectionTest, FirstFailedExchangeEndsItAndKeepsEarlierWrites) {

@@ -10,10 +10,10 @@
 namespace kalvio::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using service::CCalibADC;
 using service::CStartCalbADC;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 namespace script = ui::script;
 namespace wizard = kalvio::ids::adc_wizard;
 namespace codes = kalvio::ids::adc_codes;
@@ -68,7 +68,8 @@ protected:
                 backend.OnOpen(codes::kTemplate, {script::Do([this, codes](ui::Dialog&) { HoldCodes(codes); }),
                                                   WaitForCodes(codes), LeaveBy(leave, codes::kExit)});
             } else if (last) {
-                steps.push_back(script::Do([this](ui::Dialog& d) { lastStep = static_cast<CStartCalbADC&>(d).Step(); }));
+                steps.push_back(
+                    script::Do([this](ui::Dialog& d) { lastStep = static_cast<CStartCalbADC&>(d).Step(); }));
                 steps.push_back(LeaveBy(leave, wizard::kExit));
             } else {
                 backend.OnOpen(codes::kTemplate, TakeCodes(codes));
@@ -178,8 +179,8 @@ TEST_F(AdcCalibrationAlone, FourPointsCarryEachPointsOwnCodes) {
     Connect(kSerial800);
     Plan({{"4", "0"}, {"10"}, {"25"}, {"50"}, {"255"}}, {{6500, 6400}, {10500, 10400}, {16500, 16400}, {26500, 26400}});
     EXPECT_EQ(Run(), 0);
-    const std::vector<std::uint16_t> record{4,  0,     6500,  6400, 10, 10500, 10400, 25, 16500, 16400,
-                                            50, 26500, 26400, 2024, 3,  5};
+    const std::vector<std::uint16_t> record{4,     0,     6500, 6400,  10,    10500, 10400, 25,
+                                            16500, 16400, 50,   26500, 26400, 2024,  3,     5};
     EXPECT_EQ(Quiet(), Expected(Sequence({{kStart}, Stored(record)})));
     EXPECT_EQ(UnitRecord(), record);
     EXPECT_EQ(lastStep, 5);
@@ -219,11 +220,22 @@ const char* const kConfirm = CStartCalbADC::kConfirm;
 INSTANTIATE_TEST_SUITE_P(
     Steps, AdcAnswers,
     ::testing::Values(
-        AnswerCase{{"PointCountOutside1To4"}, {{"5", "0", "-1", "abc", "4294967297"}}, {kCount, kCount, kCount, kCount, kCount}, 0, false, false},
-        AnswerCase{{"ConcentrationOutside0To50"}, {{"1", "51", "-1", "65546"}}, {kPercent, kPercent, kPercent}, 1, true, false},
+        AnswerCase{{"PointCountOutside1To4"},
+                   {{"5", "0", "-1", "abc", "4294967297"}},
+                   {kCount, kCount, kCount, kCount, kCount},
+                   0,
+                   false,
+                   false},
+        AnswerCase{{"ConcentrationOutside0To50"},
+                   {{"1", "51", "-1", "65546"}},
+                   {kPercent, kPercent, kPercent},
+                   1,
+                   true,
+                   false},
         AnswerCase{{"LowerThanThePreviousPoint"}, {{"3", "30"}, {"20", "29"}}, {kLower, kLower}, 2, true, false},
         AnswerCase{{"EqualAndZeroAccepted"}, {{"4", "0"}, {"10"}, {"10"}, {"0"}, {"1"}}, {kConfirm}, 5, true, true},
-        AnswerCase{{"StampOutside1To255"}, {{"1", "10"}, {"0", "256", "65537"}}, {kStamp, kStamp, kStamp}, 2, true, false},
+        AnswerCase{
+            {"StampOutside1To255"}, {{"1", "10"}, {"0", "256", "65537"}}, {kStamp, kStamp, kStamp}, 2, true, false},
         AnswerCase{{"LargestStamp"}, {{"2", "10"}, {"50"}, {"255"}}, {kConfirm}, 3, true, true}),
     kCaseName);
 
@@ -233,8 +245,7 @@ struct LeaveCase : NamedCase {
     bool started;
 };
 
-class AdcLeaving : public AdcCalibrationFixture,
-                   public ::testing::WithParamInterface<std::tuple<LeaveCase, Leave>> {
+class AdcLeaving : public AdcCalibrationFixture, public ::testing::WithParamInterface<std::tuple<LeaveCase, Leave>> {
 protected:
     void SetUp() override { Connect(kTcp1200); }
 };
@@ -302,8 +313,10 @@ TEST_F(AdcCalibrationAlone, FailedStoreKeepsTheStampWindowForAnotherTry) {
     Run();
     const std::vector<std::uint16_t> record{1, 10, 300, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2024, 3, 5};
     const std::vector<Seen> bracket{Command(1), {16, 6, 16, record}};
-    EXPECT_EQ(Quiet(), Expected(Sequence({{kStart}, bracket, Refused(Command(3)), {Command(258), Command(0)}, bracket,
-                                          {Command(3), Command(0)}})));
+    EXPECT_EQ(
+        Quiet(),
+        Expected(Sequence(
+            {{kStart}, bracket, Refused(Command(3)), {Command(258), Command(0)}, bracket, {Command(3), Command(0)}})));
     EXPECT_THAT(backend.MessageTexts(),
                 ElementsAre(kConfirm, "Нет связи с устройством", "Данные не записаны в ПЗУ", kConfirm));
     EXPECT_EQ(UnitRecord(), record);
@@ -313,15 +326,15 @@ TEST_F(AdcCalibrationAlone, FailedStoreKeepsTheStampWindowForAnotherTry) {
 TEST_F(AdcCalibrationAlone, FailedStartStaysAtThePointCount) {
     Connect(kSerial800);
     ASSERT_TRUE(Fault("exception 4 on 821 1"));
-    backend.OnOpen(wizard::kTemplate,
-                   Steps({Answer("1"),
-                          {script::Do([&](ui::Dialog& d) {
-                               EXPECT_EQ(static_cast<CStartCalbADC&>(d).Step(), 0);
-                               ASSERT_EQ(simulator->Control("fault none"), "ok");
-                           }),
-                           script::Click(wizard::kApply),
-                           script::Do([](ui::Dialog& d) { EXPECT_EQ(static_cast<CStartCalbADC&>(d).Step(), 1); }),
-                           script::Click(wizard::kExit)}}));
+    backend.OnOpen(wizard::kTemplate, Steps({Answer("1"),
+                                             {script::Do([&](ui::Dialog& d) {
+                                                  EXPECT_EQ(static_cast<CStartCalbADC&>(d).Step(), 0);
+                                                  ASSERT_EQ(simulator->Control("fault none"), "ok");
+                                              }),
+                                              script::Click(wizard::kApply), script::Do([](ui::Dialog& d) {
+                                                  EXPECT_EQ(static_cast<CStartCalbADC&>(d).Step(), 1);
+                                              }),
+                                              script::Click(wizard::kExit)}}));
     Run();
     EXPECT_EQ(Quiet(), Expected(Sequence({Refused(kStart), {kStart}})));
     EXPECT_THAT(backend.MessageTexts(), ElementsAre("Нет связи с устройством"));

@@ -38,9 +38,18 @@ struct TypedCase {
 };
 
 TEST_F(PasswordFixture, DefaultPasswordFollowsTheLeadingIntegerRule) {
-    for (const TypedCase c : {TypedCase{"572", true}, {"0572", true}, {"572abc", true}, {"+572", true},
-                              {"00000572 ", true}, {"571", false}, {"5720", false}, {"-572", false}, {"", false},
-                              {"abc", false}, {" 572", false}, {"99999999999999", false}})
+    for (const TypedCase c : {TypedCase{"572", true},
+                              {"0572", true},
+                              {"572abc", true},
+                              {"+572", true},
+                              {"00000572 ", true},
+                              {"571", false},
+                              {"5720", false},
+                              {"-572", false},
+                              {"", false},
+                              {"abc", false},
+                              {" 572", false},
+                              {"99999999999999", false}})
         EXPECT_EQ(AdjustmentPasswordMatches(c.typed), c.opens) << '"' << c.typed << '"';
 }
 
@@ -127,12 +136,23 @@ TEST(NewPassword, MustBeAWholeNumberThatOnlyItsOwnTypingMatches) {
         const char* text;
         std::optional<int> value;
     };
-    for (const Case c : {Case{"572", 572}, {" 1234\n", 1234}, {"+7", 7}, {"-15", -15},
-                         {"2147483646", 2147483646}, {"-2147483647", -2147483647},
+    for (const Case c : {Case{"572", 572},
+                         {" 1234\n", 1234},
+                         {"+7", 7},
+                         {"-15", -15},
+                         {"2147483646", 2147483646},
+                         {"-2147483647", -2147483647},
                          // what an empty field or a longer typed number would match
-                         {"0", std::nullopt}, {"-0", std::nullopt}, {"2147483647", std::nullopt},
-                         {"-2147483648", std::nullopt}, {"2147483648", std::nullopt}, {"", std::nullopt},
-                         {"12a", std::nullopt}, {"a12", std::nullopt}, {"+-3", std::nullopt}, {"1 2", std::nullopt}})
+                         {"0", std::nullopt},
+                         {"-0", std::nullopt},
+                         {"2147483647", std::nullopt},
+                         {"-2147483648", std::nullopt},
+                         {"2147483648", std::nullopt},
+                         {"", std::nullopt},
+                         {"12a", std::nullopt},
+                         {"a12", std::nullopt},
+                         {"+-3", std::nullopt},
+                         {"1 2", std::nullopt}})
         EXPECT_EQ(ParseNewPassword(c.text), c.value) << '"' << c.text << '"';
 }
 

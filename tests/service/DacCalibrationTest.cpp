@@ -5,13 +5,15 @@
 namespace kalvio::test {
 namespace {
 
+using service::CCalibDAC;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using service::CCalibDAC;
 namespace script = ui::script;
 namespace ids = kalvio::ids::dac_calibration;
 
-std::vector<ui::Step> TryCode(const char* code) { return {script::Type(ids::kCodeField, code), script::Click(ids::kTry)}; }
+std::vector<ui::Step> TryCode(const char* code) {
+    return {script::Type(ids::kCodeField, code), script::Click(ids::kTry)};
+}
 std::vector<ui::Step> AcceptCode(const char* code) {
     return {script::Type(ids::kCodeField, code), script::Click(ids::kApply)};
 }
@@ -46,8 +48,16 @@ protected:
 
 TEST_P(DacCalibration, TriesCodesThenStoresThePair) {
     Run(Steps({TryCode("1000"), TryCode("1200"), AcceptCode("1200"), TryCode("60000"), AcceptCode("60000")}));
-    EXPECT_EQ(Traffic(), Expected({Command(1), DacCode(1000), Command(1), DacCode(1200), DacCode(60000), Command(1),
-                                   {16, 23, 2, {1200, 60000}}, Command(3), Command(0), Command(2)}));
+    EXPECT_EQ(Traffic(), Expected({Command(1),
+                                   DacCode(1000),
+                                   Command(1),
+                                   DacCode(1200),
+                                   DacCode(60000),
+                                   Command(1),
+                                   {16, 23, 2, {1200, 60000}},
+                                   Command(3),
+                                   Command(0),
+                                   Command(2)}));
     EXPECT_EQ(UnitRegister(23), 1200);
     EXPECT_EQ(UnitRegister(24), 60000);
     EXPECT_EQ(stage, CCalibDAC::kDone);
@@ -73,7 +83,8 @@ TEST_P(DacCodes, AreCheckedAgainstTheRangeAndThe4mACode) {
     const auto c = GetParam();
     Run(c.steps);
     EXPECT_EQ(Traffic(), Expected(c.traffic));
-    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>(static_cast<std::size_t>(c.messages), CCalibDAC::kInvalidCode));
+    EXPECT_EQ(backend.MessageTexts(),
+              std::vector<std::string>(static_cast<std::size_t>(c.messages), CCalibDAC::kInvalidCode));
     EXPECT_EQ(stage, c.stage);
 }
 
@@ -84,12 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{{"AboveLargestRefused"}, Steps({TryCode("65001"), AcceptCode("65001")}), {}, 2, CCalibDAC::k4mA},
         CodeCase{{"NegativeRefused"}, TryCode("-1"), {}, 1, CCalibDAC::k4mA},
         CodeCase{{"WrapsInto16BitsRefused"}, TryCode("65636"), {}, 1, CCalibDAC::k4mA},
-        CodeCase{{"TextReusesTheLastCode"}, Steps({TryCode("700"), TryCode("abc")}),
-                 {Command(1), DacCode(700), Command(1), DacCode(700)}, 0, CCalibDAC::k4mA},
-        CodeCase{{"Below4mACodeRefused"}, Steps({AcceptCode("500"), TryCode("499"), AcceptCode("499")}), {}, 2,
+        CodeCase{{"TextReusesTheLastCode"},
+                 Steps({TryCode("700"), TryCode("abc")}),
+                 {Command(1), DacCode(700), Command(1), DacCode(700)},
+                 0,
+                 CCalibDAC::k4mA},
+        CodeCase{{"Below4mACodeRefused"},
+                 Steps({AcceptCode("500"), TryCode("499"), AcceptCode("499")}),
+                 {},
+                 2,
                  CCalibDAC::k20mA},
-        CodeCase{{"Equal4mACodeAccepted"}, Steps({AcceptCode("500"), TryCode("500"), AcceptCode("500")}),
-                 {DacCode(500), Command(1), {16, 23, 2, {500, 500}}, Command(3), Command(0), Command(2)}, 0,
+        CodeCase{{"Equal4mACodeAccepted"},
+                 Steps({AcceptCode("500"), TryCode("500"), AcceptCode("500")}),
+                 {DacCode(500), Command(1), {16, 23, 2, {500, 500}}, Command(3), Command(0), Command(2)},
+                 0,
                  CCalibDAC::kDone}),
     kCaseName);
 
@@ -106,15 +125,18 @@ TEST_F(DacCalibrationAlone, WithoutALinkSendsNothingAndStaysAt20mA) {
 TEST_F(DacCalibrationAlone, FailedStoreSendsNoFurtherCommandAndCanBeAcceptedAgain) {
     Connect(kNewUnit);
     ASSERT_TRUE(Fault("exception 4 on 34 3"));
-    Run(Steps({AcceptCode("100"), AcceptCode("200"),
+    Run(Steps({AcceptCode("100"),
+               AcceptCode("200"),
                {script::Do([&](ui::Dialog& d) {
                    EXPECT_EQ(static_cast<CCalibDAC&>(d).StageNow(), CCalibDAC::k20mA);
                    ASSERT_EQ(simulator->Control("fault none"), "ok");
                })},
                AcceptCode("200")}));
     const std::vector<Seen> bracket{Command(1), {16, 23, 2, {100, 200}}};
-    EXPECT_EQ(Traffic(), Sequence({bracket, Refused(Command(3)), {Command(258), Command(0)}, bracket,
-                                   {Command(3), Command(0), Command(2)}}));
+    EXPECT_EQ(
+        Traffic(),
+        Sequence(
+            {bracket, Refused(Command(3)), {Command(258), Command(0)}, bracket, {Command(3), Command(0), Command(2)}}));
     EXPECT_EQ(stage, CCalibDAC::kDone);
     EXPECT_EQ(UnitRegister(24), 200);
 }

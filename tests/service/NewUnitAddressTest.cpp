@@ -5,9 +5,9 @@
 namespace kalvio::test {
 namespace {
 
+using service::CBc25Dlg;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using service::CBc25Dlg;
 namespace script = ui::script;
 namespace ids = kalvio::ids::new_unit_address;
 namespace ind = model::indicator;
@@ -33,7 +33,10 @@ protected:
     }
     std::vector<Seen> Routing() const {
         return {{16, ind::kRouteId, 1, {25}},
-                {16, ind::kCommand, 1, {static_cast<std::uint16_t>(route.tcp ? ind::kCommandRouteTcp : ind::kCommandRouteSerial)}},
+                {16,
+                 ind::kCommand,
+                 1,
+                 {static_cast<std::uint16_t>(route.tcp ? ind::kCommandRouteTcp : ind::kCommandRouteSerial)}},
                 {3, ind::kRouteId, 1, {}}};
     }
 };
@@ -56,9 +59,12 @@ struct AddressCase : NamedCase {
 
 TEST_P(NewUnitAddress, RefusedAddressesSendNothing) {
     std::vector<std::string> expected;
-    for (const AddressCase c : {AddressCase{{"25"}, "25", CBc25Dlg::kIs25}, {{"0"}, "0", CBc25Dlg::kNotPositive},
-                                {{"-3"}, "-3", CBc25Dlg::kNotPositive}, {{"abc"}, "abc", CBc25Dlg::kNotPositive},
-                                {{"248"}, "248", CBc25Dlg::kTooLarge}, {{"65536+26"}, "65562", CBc25Dlg::kTooLarge},
+    for (const AddressCase c : {AddressCase{{"25"}, "25", CBc25Dlg::kIs25},
+                                {{"0"}, "0", CBc25Dlg::kNotPositive},
+                                {{"-3"}, "-3", CBc25Dlg::kNotPositive},
+                                {{"abc"}, "abc", CBc25Dlg::kNotPositive},
+                                {{"248"}, "248", CBc25Dlg::kTooLarge},
+                                {{"65536+26"}, "65562", CBc25Dlg::kTooLarge},
                                 {{"wraps"}, "4294967322", CBc25Dlg::kTooLarge}}) {
         EXPECT_EQ(Run({script::Type(ids::kNewAddressField, c.typed), script::Click(ids::kWrite), script::Escape()}),
                   ui::kIdCancel)

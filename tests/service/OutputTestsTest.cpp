@@ -7,11 +7,11 @@
 namespace kalvio::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using service::CTestDAC;
 using service::CTestDacDekta05;
 using service::CTestDiskOut;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 namespace script = ui::script;
 namespace discrete = kalvio::ids::discrete_output_test;
 namespace percent = kalvio::ids::dac_percent_test;
@@ -55,22 +55,23 @@ const std::vector<Seen> kDirectPress{Command(260)}, kDirectExit{Command(22), Com
 const std::vector<Seen> kRoutedFirst{Command(1), Command(20), Command(21)}, kRoutedLater{Command(21)},
     kRoutedExit{Command(22), Command(2), Command(0)};
 
-INSTANTIATE_TEST_SUITE_P(Routes, DiscreteOutputs,
-                         ::testing::Values(DiscreteCase{{"Direct"}, kDirect, kDirectPress, kDirectPress, kDirectExit},
-                                           DiscreteCase{{"NewUnit"}, kNewUnit, kDirectPress, kDirectPress, kDirectExit},
-                                           DiscreteCase{{"Serial800"}, kSerial800, kRoutedFirst, kRoutedLater, kRoutedExit},
-                                           DiscreteCase{{"Tcp1200"}, kTcp1200, kRoutedFirst, kRoutedLater, kRoutedExit}),
-                         kCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Routes, DiscreteOutputs,
+    ::testing::Values(DiscreteCase{{"Direct"}, kDirect, kDirectPress, kDirectPress, kDirectExit},
+                      DiscreteCase{{"NewUnit"}, kNewUnit, kDirectPress, kDirectPress, kDirectExit},
+                      DiscreteCase{{"Serial800"}, kSerial800, kRoutedFirst, kRoutedLater, kRoutedExit},
+                      DiscreteCase{{"Tcp1200"}, kTcp1200, kRoutedFirst, kRoutedLater, kRoutedExit}),
+    kCaseName);
 
 // A first press that fails part-way sends nothing after the failed command and is made
 // again in full.
 TEST_F(DiscreteOutputsBehindIndicator, FailedFirstPressStopsAndIsRepeatedInFull) {
     Connect(kSerial800);
     ASSERT_TRUE(Fault("exception 4 on 834 20"));
-    backend.OnOpen(discrete::kTemplate,
-                   {script::Click(discrete::kTest),
-                    script::Do([&](ui::Dialog&) { ASSERT_EQ(simulator->Control("fault none"), "ok"); }),
-                    script::Click(discrete::kTest), script::Click(discrete::kExit)});
+    backend.OnOpen(discrete::kTemplate, {script::Click(discrete::kTest), script::Do([&](ui::Dialog&) {
+                                             ASSERT_EQ(simulator->Control("fault none"), "ok");
+                                         }),
+                                         script::Click(discrete::kTest), script::Click(discrete::kExit)});
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Traffic(), Expected(Sequence({{Command(1)}, Refused(Command(20)), kRoutedFirst, kRoutedExit})));
     EXPECT_THAT(backend.MessageTexts(), ElementsAre("Нет связи с устройством"));
@@ -117,13 +118,15 @@ protected:
 // the traffic is checked by its parts: the start once, reads only, the end.
 TEST_P(DacPercent, StartsOnceShowsTheOutputAndEndsOnExit) {
     std::string shown;
-    backend.OnOpen(percent::kTemplate,
-                   {script::Click(percent::kTest), TickUntilReads(1), script::Click(percent::kTest), TickUntilReads(2),
-                    script::Do([&](ui::Dialog& d) { shown = d.Text(percent::kPercent); }), script::Click(percent::kExit)});
+    backend.OnOpen(
+        percent::kTemplate,
+        {script::Click(percent::kTest), TickUntilReads(1), script::Click(percent::kTest), TickUntilReads(2),
+         script::Do([&](ui::Dialog& d) { shown = d.Text(percent::kPercent); }), script::Click(percent::kExit)});
     EXPECT_EQ(Run(), 0);
     const auto t = Traffic();
     ASSERT_GE(t.size(), 6u);
-    const std::vector<Seen> start(t.begin(), t.begin() + 2), reads(t.begin() + 2, t.end() - 2), end(t.end() - 2, t.end());
+    const std::vector<Seen> start(t.begin(), t.begin() + 2), reads(t.begin() + 2, t.end() - 2),
+        end(t.end() - 2, t.end());
     EXPECT_EQ(start, Expected({Command(1), Command(30)}));
     EXPECT_EQ(reads, std::vector<Seen>(reads.size(), Expected({kReadOutput})[0]));
     EXPECT_EQ(end, Expected({Command(31), Command(2)}));
@@ -142,17 +145,17 @@ INSTANTIATE_TEST_SUITE_P(Routes, DacPercent, ::testing::Values(kNewUnit, kSerial
 TEST_F(DacPercentFailing, RefusedStartRunsNoTimerAndIsTriedAgain) {
     Connect(kNewUnit);
     ASSERT_TRUE(Fault("exception 4 on 34 30"));
-    backend.OnOpen(percent::kTemplate,
-                   {script::Click(percent::kTest),
-                    script::Do([&](ui::Dialog& d) {
-                        EXPECT_FALSE(d.TimerActive(CTestDAC::kReadTimer));
-                        ASSERT_EQ(simulator->Control("fault none"), "ok");
-                    }),
-                    script::Click(percent::kTest),
-                    script::Do([](ui::Dialog& d) { EXPECT_TRUE(d.TimerActive(CTestDAC::kReadTimer)); }),
-                    script::Click(percent::kExit)});
+    backend.OnOpen(percent::kTemplate, {script::Click(percent::kTest), script::Do([&](ui::Dialog& d) {
+                                            EXPECT_FALSE(d.TimerActive(CTestDAC::kReadTimer));
+                                            ASSERT_EQ(simulator->Control("fault none"), "ok");
+                                        }),
+                                        script::Click(percent::kTest), script::Do([](ui::Dialog& d) {
+                                            EXPECT_TRUE(d.TimerActive(CTestDAC::kReadTimer));
+                                        }),
+                                        script::Click(percent::kExit)});
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Traffic(), Sequence({{Command(1)}, Refused(Command(30)), {Command(1), Command(30), Command(31), Command(2)}}));
+    EXPECT_EQ(Traffic(),
+              Sequence({{Command(1)}, Refused(Command(30)), {Command(1), Command(30), Command(31), Command(2)}}));
 }
 
 // Ticks that come while a read still waits for its slow reply read nothing more.

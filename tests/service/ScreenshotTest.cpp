@@ -83,20 +83,19 @@ TEST_F(ServiceScreens, DacCalibrationInBothStages) {
 
 TEST_F(ServiceScreens, ThresholdsAndOutputTests) {
     Connect(kNewUnit);
-    backend.OnOpen(thresholds::kTemplate, {script::Type(thresholds::kThreshold1Field, "20"),
-                                           script::Type(thresholds::kThreshold2Field, "40"), Save("thresholds.png"),
-                                           script::Escape()});
+    backend.OnOpen(thresholds::kTemplate,
+                   {script::Type(thresholds::kThreshold1Field, "20"), script::Type(thresholds::kThreshold2Field, "40"),
+                    Save("thresholds.png"), script::Escape()});
     RunWithLink<service::CInstalLevel>();
     backend.OnOpen(dac_percent_test::kTemplate,
-                   {script::Click(dac_percent_test::kTest),
-                    script::WaitUntil([](ui::Dialog& d) {
+                   {script::Click(dac_percent_test::kTest), script::WaitUntil([](ui::Dialog& d) {
                         if (d.TimerActive(service::CTestDAC::kReadTimer)) d.DeliverTimer(service::CTestDAC::kReadTimer);
                         return d.Text(dac_percent_test::kPercent) != "0";
                     }),
                     Save("dac-percent-test.png"), script::Click(dac_percent_test::kExit)});
     RunWithLink<service::CTestDAC>();
-    backend.OnOpen(dac_current_test::kTemplate,
-                   {script::Type(dac_current_test::kCurrentField, "12"), Save("dac-current-test.png"), script::Escape()});
+    backend.OnOpen(dac_current_test::kTemplate, {script::Type(dac_current_test::kCurrentField, "12"),
+                                                 Save("dac-current-test.png"), script::Escape()});
     RunWithLink<service::CTestDacDekta05>();
     backend.OnOpen(discrete_output_test::kTemplate,
                    {Save("discrete-output-test.png"), script::Click(discrete_output_test::kExit)});
@@ -108,8 +107,8 @@ TEST_F(ServiceScreens, ThresholdsAndOutputTests) {
 
 TEST_F(ServiceScreens, NewUnitAddress) {
     Connect(kSerial800);
-    backend.OnOpen(new_unit_address::kTemplate,
-                   {script::Type(new_unit_address::kNewAddressField, "26"), Save("new-unit-address.png"), script::Escape()});
+    backend.OnOpen(new_unit_address::kTemplate, {script::Type(new_unit_address::kNewAddressField, "26"),
+                                                 Save("new-unit-address.png"), script::Escape()});
     service::CBc25Dlg dialog;
     dialog.link = link.get();
     dialog.currentAddress = 25;

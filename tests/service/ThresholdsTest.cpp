@@ -5,14 +5,15 @@
 namespace kalvio::test {
 namespace {
 
+using service::CInstalLevel;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using service::CInstalLevel;
 namespace script = ui::script;
 namespace ids = kalvio::ids::thresholds;
 
 std::vector<ui::Step> Typed(const char* t1, const char* t2) {
-    return {script::Type(ids::kThreshold1Field, t1), script::Type(ids::kThreshold2Field, t2), script::Click(ids::kApply)};
+    return {script::Type(ids::kThreshold1Field, t1), script::Type(ids::kThreshold2Field, t2),
+            script::Click(ids::kApply)};
 }
 
 class ThresholdsOn : public UnitFixture, public ::testing::WithParamInterface<Route> {
@@ -61,17 +62,17 @@ TEST_P(ThresholdsRefused, SaysWhyAndSendsNothing) {
     EXPECT_THAT(Traffic(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, ThresholdsRefused,
-    ::testing::Values(InputCase{{"Zero"}, "0", "20", CInstalLevel::kZero},
-                      InputCase{{"Empty"}, "20", "", CInstalLevel::kZero},
-                      InputCase{{"Letters"}, "x5", "20", CInstalLevel::kZero},
-                      InputCase{{"FirstAboveSecond"}, "30", "20", CInstalLevel::kBadThresholds},
-                      InputCase{{"Negative"}, "-5", "20", CInstalLevel::kBadThresholds},
-                      InputCase{{"Beyond16Bits"}, "20", "65536", CInstalLevel::kBadThresholds},
-                      InputCase{{"WrapsTo10In16Bits"}, "5", "65546", CInstalLevel::kBadThresholds},
-                      InputCase{{"WrapsTo20In32Bits"}, "5", "4294967316", CInstalLevel::kBadThresholds}),
-    kCaseName);
+INSTANTIATE_TEST_SUITE_P(Inputs, ThresholdsRefused,
+                         ::testing::Values(InputCase{{"Zero"}, "0", "20", CInstalLevel::kZero},
+                                           InputCase{{"Empty"}, "20", "", CInstalLevel::kZero},
+                                           InputCase{{"Letters"}, "x5", "20", CInstalLevel::kZero},
+                                           InputCase{{"FirstAboveSecond"}, "30", "20", CInstalLevel::kBadThresholds},
+                                           InputCase{{"Negative"}, "-5", "20", CInstalLevel::kBadThresholds},
+                                           InputCase{{"Beyond16Bits"}, "20", "65536", CInstalLevel::kBadThresholds},
+                                           InputCase{{"WrapsTo10In16Bits"}, "5", "65546", CInstalLevel::kBadThresholds},
+                                           InputCase{
+                                               {"WrapsTo20In32Bits"}, "5", "4294967316", CInstalLevel::kBadThresholds}),
+                         kCaseName);
 
 TEST_F(ThresholdsRefused, LargestWordIsSent) {
     backend.OnOpen(ids::kTemplate, Typed("1", "65535"));
@@ -123,15 +124,22 @@ TEST_P(ThresholdsFailing, StopsAtTheFailedStep) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, ThresholdsFailing,
     ::testing::Values(
-        FailureCase{{"NoAnswerToTheFirstCommand"}, "exception 4 on 34 1",
-                    Refused(Command(1)), {"Нет связи с устройством", CInstalLevel::kNoAnswer}, -1},
-        FailureCase{{"BlockRefused"}, "exception 4 on 0",
+        FailureCase{{"NoAnswerToTheFirstCommand"},
+                    "exception 4 on 34 1",
+                    Refused(Command(1)),
+                    {"Нет связи с устройством", CInstalLevel::kNoAnswer},
+                    -1},
+        FailureCase{{"BlockRefused"},
+                    "exception 4 on 0",
                     Sequence({{Command(1), Command(1)}, Refused({16, 0, 2, {10, 20}}), {Command(2), Command(0)}}),
-                    {"Нет связи с устройством", "Данные не записаны"}, 0},
-        FailureCase{{"StoreRefused"}, "exception 4 on 34 3",
-                    Sequence({{Command(1), Command(1), {16, 0, 2, {10, 20}}}, Refused(Command(3)),
-                              {Command(258), Command(0)}}),
-                    {"Нет связи с устройством", "Данные не записаны в ПЗУ"}, 0}),
+                    {"Нет связи с устройством", "Данные не записаны"},
+                    0},
+        FailureCase{
+            {"StoreRefused"},
+            "exception 4 on 34 3",
+            Sequence({{Command(1), Command(1), {16, 0, 2, {10, 20}}}, Refused(Command(3)), {Command(258), Command(0)}}),
+            {"Нет связи с устройством", "Данные не записаны в ПЗУ"},
+            0}),
     kCaseName);
 
 }  // namespace

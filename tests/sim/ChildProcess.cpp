@@ -42,14 +42,17 @@ void ChildProcess::ReadAvailable(int timeoutMs) {
     if (::poll(&pfd, 1, timeoutMs) <= 0) return;
     char buffer[4096];
     const ssize_t n = ::read(out_, buffer, sizeof buffer);
-    if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
-    else if (timeoutMs > 0) ::usleep(1000);  // closed: do not spin
+    if (n > 0)
+        output_.append(buffer, static_cast<std::size_t>(n));
+    else if (timeoutMs > 0)
+        ::usleep(1000);  // closed: do not spin
 }
 
 bool ChildProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (output_.find(text) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         ReadAvailable(static_cast<int>(std::min<long>(left.count(), 50)));
     }

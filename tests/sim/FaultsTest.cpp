@@ -17,20 +17,20 @@ TEST(FaultText, ParsesEveryKindAndItsRepeat) {
         const char* text;
         const char* described;
     };
-    for (const Case c : {Case{"silent", "silent"}, Case{"badcrc every 3", "badcrc every 3"},
-                         Case{"exception 4", "exception 4"}, Case{"slow 250", "slow 250"},
-                         Case{"split 3 20", "split 3 20"}, Case{"wrongaddr 9", "wrongaddr 9"},
-                         Case{"garbage 12", "garbage 12"}, Case{"drop", "drop"}, Case{"hold every 1", "hold"},
-                         Case{"exception 4 on 34 3", "exception 4 on 34 3"}, Case{"silent on 6", "silent on 6"},
-                         Case{"silent on 6 every 2", "silent on 6 every 2"}}) {
+    for (const Case c :
+         {Case{"silent", "silent"}, Case{"badcrc every 3", "badcrc every 3"}, Case{"exception 4", "exception 4"},
+          Case{"slow 250", "slow 250"}, Case{"split 3 20", "split 3 20"}, Case{"wrongaddr 9", "wrongaddr 9"},
+          Case{"garbage 12", "garbage 12"}, Case{"drop", "drop"}, Case{"hold every 1", "hold"},
+          Case{"exception 4 on 34 3", "exception 4 on 34 3"}, Case{"silent on 6", "silent on 6"},
+          Case{"silent on 6 every 2", "silent on 6 every 2"}}) {
         Fault f;
         std::string error;
         ASSERT_TRUE(ParseFault(SplitWords(c.text), f, error)) << c.text << ": " << error;
         EXPECT_EQ(Describe(f), c.described);
     }
-    for (const char* bad : {"", "loud", "exception", "exception 0", "slow -1", "split 1 5", "garbage 0",
-                            "badcrc every 0", "badcrc every", "silent 5", "slow 10 every 2 3", "silent on",
-                            "silent on -1", "silent on 34 x", "silent on 34 65536"}) {
+    for (const char* bad :
+         {"", "loud", "exception", "exception 0", "slow -1", "split 1 5", "garbage 0", "badcrc every 0", "badcrc every",
+          "silent 5", "slow 10 every 2 3", "silent on", "silent on -1", "silent on 34 x", "silent on 34 65536"}) {
         Fault f;
         std::string error;
         EXPECT_FALSE(ParseFault(SplitWords(bad), f, error)) << bad;

@@ -59,10 +59,13 @@ protected:
     }
 
     // Runs mbpoll once on the simulated unit at address 1; returns its exit code.
-    int RunMbpoll(const std::vector<std::string>& options, const std::vector<std::string>& values, std::string& output) {
+    int RunMbpoll(const std::vector<std::string>& options, const std::vector<std::string>& values,
+                  std::string& output) {
         std::vector<std::string> argv{mbpoll, "-a", "1", "-1", "-q", "-o", "1"};
-        if (GetParam() == Transport::Rtu) argv.insert(argv.end(), {"-m", "rtu", "-b", "9600", "-P", "none"});
-        else argv.insert(argv.end(), {"-m", "tcp", "-p", std::to_string(port)});
+        if (GetParam() == Transport::Rtu)
+            argv.insert(argv.end(), {"-m", "rtu", "-b", "9600", "-P", "none"});
+        else
+            argv.insert(argv.end(), {"-m", "tcp", "-p", std::to_string(port)});
         argv.insert(argv.end(), options.begin(), options.end());
         argv.push_back(GetParam() == Transport::Rtu ? target : "127.0.0.1");
         argv.insert(argv.end(), values.begin(), values.end());

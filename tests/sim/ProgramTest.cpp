@@ -118,8 +118,8 @@ TEST_F(Program, SensorOnLoopbackTcp) {
 TEST_F(Program, IndicatorOnBothTransportsAtOnce) {
     const std::string link = Scratch("kalvio-bi");
     const int port = FreeLoopbackPort();
-    Start({"indicator", "--units", "5,7,9", "--unit", "1", "--pty", link, "--tcp",
-           "127.0.0.1:" + std::to_string(port)});
+    Start(
+        {"indicator", "--units", "5,7,9", "--unit", "1", "--pty", link, "--tcp", "127.0.0.1:" + std::to_string(port)});
     EXPECT_EQ(ReadOverSerial(link, ind::kEntryCountRegister), 4);
     EXPECT_EQ(ReadOverTcp(port, ind::EntryRegister(3)), 25);
     StopWith(SIGTERM);
@@ -212,10 +212,8 @@ TEST(ProgramArguments, RefusesWhatItMustNotDo) {
     };
     for (const auto& c : {Case{{"sensor", "--tcp", "0.0.0.0:1502"}, "not a loopback address"},
                           Case{{"indicator", "--tcp", "192.168.1.100:3456"}, "not a loopback address"},
-                          Case{{"sensor", "--unit", "0"}, "--unit"},
-                          Case{{"indicator", "--units", "5,x"}, "--units"},
-                          Case{{"sensor", "--fault", "loud"}, "fault:"},
-                          Case{{"gateway"}, "sensor or indicator"},
+                          Case{{"sensor", "--unit", "0"}, "--unit"}, Case{{"indicator", "--units", "5,x"}, "--units"},
+                          Case{{"sensor", "--fault", "loud"}, "fault:"}, Case{{"gateway"}, "sensor or indicator"},
                           Case{{"sensor", "--pty", "/etc/hostname"}, "not a symlink"}}) {
         std::string output;
         EXPECT_EQ(ChildProcess::Run(Sim(c.args), output, 10s), 2) << output;
@@ -226,9 +224,9 @@ TEST(ProgramArguments, RefusesWhatItMustNotDo) {
 TEST(ProgramArguments, HelpExplainsEveryOption) {
     std::string output;
     ASSERT_EQ(ChildProcess::Run(Sim({"--help"}), output, 10s), 0);
-    for (const char* word : {"--unit", "--units", "--pty", "--tcp", "--baud", "--state", "--profile", "--fault",
-                             "--control", "--stdin", "--log", "silent", "badcrc", "exception", "slow", "split",
-                             "wrongaddr", "garbage", "drop", "hold", "unplug", "every"})
+    for (const char* word : {"--unit",    "--units", "--pty", "--tcp",  "--baud", "--state",   "--profile", "--fault",
+                             "--control", "--stdin", "--log", "silent", "badcrc", "exception", "slow",      "split",
+                             "wrongaddr", "garbage", "drop",  "hold",   "unplug", "every"})
         EXPECT_NE(output.find(word), std::string::npos) << word;
 }
 

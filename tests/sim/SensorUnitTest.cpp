@@ -153,8 +153,7 @@ TEST(SensorUnitCommands, DacTestSweepsRegister33) {
     SensorUnit unit(1);
     unit.Handle(Command(30), 0.0);
     std::vector<std::uint16_t> seen;
-    for (double t : {0.0, 0.2, 0.4, 1.0})
-        seen.push_back(unit.Handle(Read(sensor::kDacTestOutput, 1), t).values[0]);
+    for (double t : {0.0, 0.2, 0.4, 1.0}) seen.push_back(unit.Handle(Read(sensor::kDacTestOutput, 1), t).values[0]);
     EXPECT_EQ(seen, (std::vector<std::uint16_t>{0, 5, 10, 25}));
     unit.Handle(Command(31), 1.2);
     EXPECT_EQ(unit.Handle(Read(sensor::kDacTestOutput, 1), 2.0).values[0], 0);

@@ -175,17 +175,16 @@ TEST_P(SerialFaults, AsTheLinkMeetsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, SerialFaults,
-    ::testing::Values(
-        FaultCase{{"NoAnswer"}, "silent", false, 1, 0, link_text::kNotConnected},
-        FaultCase{{"BadCrcRead"}, "badcrc", false, 4, 0, link_text::kNoLink},
-        FaultCase{{"BadCrcWrite"}, "badcrc", true, 5, 0, link_text::kNoLink},
-        FaultCase{{"ExceptionReply"}, "exception 4", false, 4, 0, link_text::kNoLink},
-        FaultCase{{"Slow"}, "slow 150", false, 1, 1, nullptr},
-        FaultCase{{"SplitWithShortGaps"}, "split 3 15", false, 1, 1, nullptr},
-        FaultCase{{"SplitWithLongGaps"}, "split 2 200", false, 4, 0, link_text::kNoLink},
-        FaultCase{{"WrongAddressPasses"}, "wrongaddr 9", false, 1, 1, nullptr},
-        FaultCase{{"Garbage"}, "garbage 9", false, 4, 0, link_text::kNoLink},
-        FaultCase{{"DropIsSilenceOnALine"}, "drop", true, 1, 0, link_text::kNotConnected}),
+    ::testing::Values(FaultCase{{"NoAnswer"}, "silent", false, 1, 0, link_text::kNotConnected},
+                      FaultCase{{"BadCrcRead"}, "badcrc", false, 4, 0, link_text::kNoLink},
+                      FaultCase{{"BadCrcWrite"}, "badcrc", true, 5, 0, link_text::kNoLink},
+                      FaultCase{{"ExceptionReply"}, "exception 4", false, 4, 0, link_text::kNoLink},
+                      FaultCase{{"Slow"}, "slow 150", false, 1, 1, nullptr},
+                      FaultCase{{"SplitWithShortGaps"}, "split 3 15", false, 1, 1, nullptr},
+                      FaultCase{{"SplitWithLongGaps"}, "split 2 200", false, 4, 0, link_text::kNoLink},
+                      FaultCase{{"WrongAddressPasses"}, "wrongaddr 9", false, 1, 1, nullptr},
+                      FaultCase{{"Garbage"}, "garbage 9", false, 4, 0, link_text::kNoLink},
+                      FaultCase{{"DropIsSilenceOnALine"}, "drop", true, 1, 0, link_text::kNotConnected}),
     kCaseName);
 
 TEST_F(SerialLink, EveryNthReplyCostsOneRetry) {
@@ -230,7 +229,7 @@ TEST_F(SerialIndicator, RoutedUnitThroughWindow800) {
     EXPECT_EQ(link.ReadRegisters(800, sensor::kPollCount, reply), 0);
     EXPECT_EQ(messages.TextsOfThisThread(), std::vector<std::string>{link_text::kNoLink});
     ASSERT_EQ(link.ReadRegisters(500, 28, reply), 1);
-    EXPECT_EQ(ReplyWord(reply, 7 + 6), 1);   // entry 1 (ID 7): link lost
+    EXPECT_EQ(ReplyWord(reply, 7 + 6), 1);    // entry 1 (ID 7): link lost
     EXPECT_EQ(ReplyWord(reply, 21 + 0), 25);  // the new unit's found address
 }
 

@@ -110,8 +110,7 @@ TEST_F(TcpIndicator, RoutedUnitAt1200) {
 }
 
 TEST_F(TcpIndicator, ConfigurationLoadAsTheJobSendsIt) {
-    const std::uint16_t begin = ind::kCommandConfigBegin, next = ind::kCommandConfigEntry,
-                        end = ind::kCommandConfigEnd;
+    const std::uint16_t begin = ind::kCommandConfigBegin, next = ind::kCommandConfigEntry, end = ind::kCommandConfigEnd;
     ASSERT_EQ(link.WriteRegister21(begin), 1);
     for (std::uint16_t id : {std::uint16_t(7), std::uint16_t(25)}) {
         const auto entry = ind::ConfigurationEntry(id);
@@ -177,8 +176,8 @@ TEST_P(TcpFaults, AsTheLinkMeetsThem) {
     ASSERT_EQ(sim->Control(std::string("fault ") + c.fault).rfind("ok", 0), 0u);
     FrameBuffer reply{};
     const std::uint16_t value = 0;
-    const int result = c.write ? link.WriteRegisters(ind::kRouteId, 1, &value)
-                               : link.ReadRegisters(ind::kRecordFirst, 28, reply);
+    const int result =
+        c.write ? link.WriteRegisters(ind::kRouteId, 1, &value) : link.ReadRegisters(ind::kRecordFirst, 28, reply);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(Received(), 1);  // one attempt, whatever happens
     std::vector<std::string> expected;
@@ -186,17 +185,16 @@ TEST_P(TcpFaults, AsTheLinkMeetsThem) {
     EXPECT_EQ(messages.TextsOfThisThread(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, TcpFaults,
-    ::testing::Values(FaultCase{{"ExceptionRead"}, "exception 4", false, 0, nullptr},
-                      FaultCase{{"ExceptionWrite"}, "exception 4", true, 0, link_text::kNoLink},
-                      FaultCase{{"Slow"}, "slow 150", false, 1, nullptr},
-                      FaultCase{{"SplitIsCollected"}, "split 4 20", false, 1, nullptr},
-                      FaultCase{{"WrongUnitPasses"}, "wrongaddr 9", false, 1, nullptr},
-                      FaultCase{{"DropRead"}, "drop", false, 0, nullptr},
-                      FaultCase{{"DropWrite"}, "drop", true, 0, link_text::kNotConnected},
-                      FaultCase{{"HeldOpen"}, "hold", false, 0, nullptr}),
-    kCaseName);
+INSTANTIATE_TEST_SUITE_P(Modes, TcpFaults,
+                         ::testing::Values(FaultCase{{"ExceptionRead"}, "exception 4", false, 0, nullptr},
+                                           FaultCase{{"ExceptionWrite"}, "exception 4", true, 0, link_text::kNoLink},
+                                           FaultCase{{"Slow"}, "slow 150", false, 1, nullptr},
+                                           FaultCase{{"SplitIsCollected"}, "split 4 20", false, 1, nullptr},
+                                           FaultCase{{"WrongUnitPasses"}, "wrongaddr 9", false, 1, nullptr},
+                                           FaultCase{{"DropRead"}, "drop", false, 0, nullptr},
+                                           FaultCase{{"DropWrite"}, "drop", true, 0, link_text::kNotConnected},
+                                           FaultCase{{"HeldOpen"}, "hold", false, 0, nullptr}),
+                         kCaseName);
 
 TEST_F(TcpIndicator, ReconnectsAfterADroppedConnection) {
     ASSERT_EQ(sim->Control("fault drop every 2"), "ok drop every 2");

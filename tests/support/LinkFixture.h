@@ -58,8 +58,8 @@ private:
     PeerReply Answer(const Bytes& request) {
         std::lock_guard lock(mutex_);
         const RtuRequest r = tcp_ ? ParseTcp(request) : ParseRtu(request);
-        auto fault = std::find_if(faults_.begin(), faults_.end(),
-                                  [&](const Fault& f) { return f.times != 0 && f.matches(r); });
+        auto fault =
+            std::find_if(faults_.begin(), faults_.end(), [&](const Fault& f) { return f.times != 0 && f.matches(r); });
         if (fault != faults_.end()) {
             if (fault->times > 0) --fault->times;
             switch (fault->how) {

@@ -10,10 +10,8 @@ namespace kalvio::test {
 struct NamedCase {
     const char* name;
     template <typename Case>
-        requires std::is_base_of_v<NamedCase, Case>
-    friend void PrintTo(const Case& c, std::ostream* os) {
-        *os << c.name;
-    }
+    requires std::is_base_of_v<NamedCase, Case>
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 // For INSTANTIATE_TEST_SUITE_P: names each instance after its row.

@@ -28,8 +28,10 @@ void WriteSegments(int fd, const PeerReply& reply, bool socket) {
         if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto& s = reply.segments[i];
         if (s.empty()) continue;
-        if (socket) (void)!::send(fd, s.data(), s.size(), MSG_NOSIGNAL);
-        else (void)!::write(fd, s.data(), s.size());
+        if (socket)
+            (void)!::send(fd, s.data(), s.size(), MSG_NOSIGNAL);
+        else
+            (void)!::write(fd, s.data(), s.size());
     }
 }
 

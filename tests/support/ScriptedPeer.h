@@ -16,8 +16,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // What a scripted unit does with one request.
 struct PeerReply {
-    std::vector<Bytes> segments;  // written one after another, with a short gap between
-    bool close = false;           // then drop the line (TCP: the connection; serial: the master side)
+    std::vector<Bytes> segments;         // written one after another, with a short gap between
+    bool close = false;                  // then drop the line (TCP: the connection; serial: the master side)
     std::chrono::milliseconds delay{0};  // before the first segment; the unit serves nothing meanwhile
 
     static PeerReply None() { return {}; }

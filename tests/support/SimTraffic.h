@@ -16,7 +16,9 @@ inline std::vector<Seen> Received(sim::Simulator& simulator, bool tcp = false) {
     std::vector<Seen> out;
     for (const auto& e : simulator.Log().Entries()) {
         if (e.direction != sim::Direction::Received || e.bytes.size() < pdu + 5) continue;
-        const auto word = [&](std::size_t at) { return static_cast<std::uint16_t>(e.bytes[at] << 8 | e.bytes[at + 1]); };
+        const auto word = [&](std::size_t at) {
+            return static_cast<std::uint16_t>(e.bytes[at] << 8 | e.bytes[at + 1]);
+        };
         Seen s{e.bytes[pdu], word(pdu + 1), word(pdu + 3), {}};
         if (s.function == 16)
             for (int i = 0; i < s.count && pdu + 6 + 2 * i + 1 < e.bytes.size(); ++i)

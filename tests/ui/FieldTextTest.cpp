@@ -33,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundedCase{"12345678901234567890123", 19, "1234567890123456789", 2147483647},
                       BoundedCase{"-40 % НКПР", 19, "-40 % НКПР", -40}, BoundedCase{"abc12", 19, "abc12", 0},
                       // Cyrillic letters are two bytes each and are never split
-                      BoundedCase{"Порог", 3, "Пор", 0}, BoundedCase{"7Ж", 1, "7", 7},
-                      BoundedCase{"Ж7", 2, "Ж7", 0}));
+                      BoundedCase{"Порог", 3, "Пор", 0}, BoundedCase{"7Ж", 1, "7", 7}, BoundedCase{"Ж7", 2, "Ж7", 0}));
 
 TEST(DialogUnitsTest, ScaleByQuarterAverageWidthAndEighthHeightRounded) {
     const BaseUnits units{6, 13};

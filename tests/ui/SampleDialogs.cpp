@@ -9,7 +9,15 @@ using ui::ControlKind;
 
 const ui::DialogTemplate& ChoiceTemplate() {
     static const ui::DialogTemplate t{
-        kChoiceDialog, "Выбор устройства - Kalvio", 170, 95, "MS Sans Serif", 8, 0, 0, ui::kSystemMenu,
+        kChoiceDialog,
+        "Выбор устройства - Kalvio",
+        170,
+        95,
+        "MS Sans Serif",
+        8,
+        0,
+        0,
+        ui::kSystemMenu,
         {
             {kLabel, ControlKind::Static, "Введите тип устройства", 15, 10, 140, 8},
             {kFirstRadio, ControlKind::Radio, "БИ - К4", 20, 25, 120, 10, ui::kGroupStart},
@@ -33,7 +41,15 @@ const ui::MenuTemplate& PanelMenu() {
 
 const ui::DialogTemplate& PanelTemplate() {
     static const ui::DialogTemplate t{
-        kPanelDialog, "Панель - Kalvio", 300, 210, "MS Sans Serif", 8, kPanelMenu, kPicture, ui::kSystemMenu,
+        kPanelDialog,
+        "Панель - Kalvio",
+        300,
+        210,
+        "MS Sans Serif",
+        8,
+        kPanelMenu,
+        kPicture,
+        ui::kSystemMenu,
         {
             {kGroup, ControlKind::GroupBox, "Состояние ", 7, 5, 140, 60},
             {kLampA, ControlKind::BlackFrame, "", 15, 20, 15, 13},

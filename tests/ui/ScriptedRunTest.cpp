@@ -136,7 +136,8 @@ TEST_F(ScriptedRunTest, ModalRunsNestFiveDeep) {
     outer.trail = &trail;
     EXPECT_EQ(outer.RunModal(), 12);
     EXPECT_THAT(trail, ElementsAre(5, 4, 3, 2, 1));
-    EXPECT_THAT(backend.Opened(), ElementsAre(kChoiceDialog, kChoiceDialog, kChoiceDialog, kChoiceDialog, kChoiceDialog));
+    EXPECT_THAT(backend.Opened(),
+                ElementsAre(kChoiceDialog, kChoiceDialog, kChoiceDialog, kChoiceDialog, kChoiceDialog));
     ASSERT_THAT(backend.Closed(), SizeIs(5));
     EXPECT_EQ(backend.Closed()[0].result, 50);  // the innermost closes first
 }
@@ -179,10 +180,8 @@ protected:
 
 TEST_F(ScriptedRunTest, TimersTickUntilKilled) {
     Console console;
-    backend.OnOpen(kPanelDialog, {FireTimer(2), FireTimer(2), FireTimer(2), Do([](ui::Dialog& d) {
-                                      EXPECT_FALSE(d.TimerActive(2));
-                                  }),
-                                  Menu(kExit)});
+    backend.OnOpen(kPanelDialog, {FireTimer(2), FireTimer(2), FireTimer(2),
+                                  Do([](ui::Dialog& d) { EXPECT_FALSE(d.TimerActive(2)); }), Menu(kExit)});
     EXPECT_EQ(console.RunModal(), 0);
     EXPECT_EQ(console.ticks, 3);
 
@@ -206,7 +205,9 @@ TEST_F(ScriptedRunTest, DoubleClicksHitLampsByTheirPixelRectangles) {
 
 TEST_F(ScriptedRunTest, MovedControlsAreHitWhereTheyAre) {
     Console console;
-    backend.OnOpen(kPanelDialog, {Do([](ui::Dialog& d) { d.MoveControl(kLampB, {200, 200, 225, 225}); }),
+    backend.OnOpen(kPanelDialog, {Do([](ui::Dialog& d) {
+                                      d.MoveControl(kLampB, {200, 200, 225, 225});
+                                  }),
                                   DoubleClick(210, 210), Menu(kExit)});
     console.RunModal();
     EXPECT_THAT(console.lampsHit, ElementsAre(kLampB));
@@ -214,9 +215,8 @@ TEST_F(ScriptedRunTest, MovedControlsAreHitWhereTheyAre) {
 
 TEST_F(ScriptedRunTest, ScrollRequestsReachTheHandler) {
     Console console;
-    backend.OnOpen(kPanelDialog, {Scroll(kScroll, ui::ScrollRequest::ThumbTrack, 120), Do([](ui::Dialog& d) {
-                                      EXPECT_EQ(d.Position(kScroll), 120);
-                                  }),
+    backend.OnOpen(kPanelDialog, {Scroll(kScroll, ui::ScrollRequest::ThumbTrack, 120),
+                                  Do([](ui::Dialog& d) { EXPECT_EQ(d.Position(kScroll), 120); }),
                                   Scroll(kScroll, ui::ScrollRequest::Right), Menu(kExit)});
     console.RunModal();
     EXPECT_EQ(console.viewOffset, 400);
@@ -233,11 +233,12 @@ TEST_F(ScriptedRunTest, InputAUserCouldNotGiveIsRefused) {
                                   Click(kRead), Type(kCount, "5"), Menu(kStop), Menu(4242), Click(4242),
                                   Type(kState, "1"), Click(kLampA), Menu(kExit)});
     console.RunModal();
-    EXPECT_THAT(backend.TakeErrors(),
-                ElementsAre("click: dialog 9002 has a disabled control 3029", "type: dialog 9002 has a hidden control 3020",
-                            "menu: dialog 9002 item 3102 is greyed", "menu: dialog 9002 item 4242 is missing",
-                            "click: dialog 9002 has no control 4242", "type: control 3030 of dialog 9002 does not take it",
-                            "click: control 3010 of dialog 9002 does not take it"));
+    EXPECT_THAT(
+        backend.TakeErrors(),
+        ElementsAre("click: dialog 9002 has a disabled control 3029", "type: dialog 9002 has a hidden control 3020",
+                    "menu: dialog 9002 item 3102 is greyed", "menu: dialog 9002 item 4242 is missing",
+                    "click: dialog 9002 has no control 4242", "type: control 3030 of dialog 9002 does not take it",
+                    "click: control 3010 of dialog 9002 does not take it"));
     EXPECT_EQ(console.Text(kCount), "10");
     EXPECT_EQ(console.Text(kState), "0");
 }

@@ -56,9 +56,9 @@ private:
 
 TEST_F(WorkerTest, StoppingServesTheWorkersMessagesAndUpdates) {
     PollingConsole console;
-    backend.OnOpen(kPanelDialog, {Do([](ui::Dialog& d) { d.InsertRow(kList, 0, "1"); }), Menu(kStart),
-                                  WaitUntil([](ui::Dialog& d) { return d.Text(kState) >= "5"; }), Menu(kStop),
-                                  Menu(kExit)});
+    backend.OnOpen(kPanelDialog,
+                   {Do([](ui::Dialog& d) { d.InsertRow(kList, 0, "1"); }), Menu(kStart),
+                    WaitUntil([](ui::Dialog& d) { return d.Text(kState) >= "5"; }), Menu(kStop), Menu(kExit)});
     console.RunModal();
     EXPECT_THAT(console.stops, ElementsAre(true));
     EXPECT_FALSE(console.Poller().RunFlag());
@@ -75,21 +75,18 @@ TEST_F(WorkerTest, StoppingServesTheWorkersMessagesAndUpdates) {
 TEST_F(WorkerTest, AStopPastItsBoundTellsTheUserAndKeepsTheWindow) {
     PollingConsole console(30ms);
     console.holdUp = true;
-    backend.OnOpen(kPanelDialog,
-                   {Menu(kStart), WaitUntil([](ui::Dialog& d) { return d.Text(kState) >= "5"; }), Menu(kStop),
-                    Menu(kExit), Menu(kStart),
-                    Do([&](ui::Dialog& d) {
-                        EXPECT_TRUE(console.Poller().Active());
-                        EXPECT_FALSE(d.Ended());
-                        console.holdUp = false;
-                    }),
-                    Menu(kStop), Menu(kExit)});
+    backend.OnOpen(kPanelDialog, {Menu(kStart), WaitUntil([](ui::Dialog& d) { return d.Text(kState) >= "5"; }),
+                                  Menu(kStop), Menu(kExit), Menu(kStart), Do([&](ui::Dialog& d) {
+                                      EXPECT_TRUE(console.Poller().Active());
+                                      EXPECT_FALSE(d.Ended());
+                                      console.holdUp = false;
+                                  }),
+                                  Menu(kStop), Menu(kExit)});
     console.RunModal();
     EXPECT_THAT(console.stops, ElementsAre(false, true));
     EXPECT_THAT(console.starts, ElementsAre(true, false));
-    EXPECT_THAT(backend.MessageTexts(),
-                ElementsAre("Связь с устройством потеряна", ui::Worker::kStuckMessage, ui::Worker::kStuckMessage,
-                            ui::Worker::kStuckMessage));
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre("Связь с устройством потеряна", ui::Worker::kStuckMessage,
+                                                    ui::Worker::kStuckMessage, ui::Worker::kStuckMessage));
     EXPECT_FALSE(console.Poller().Active());
 }
 
@@ -126,8 +123,10 @@ TEST_F(WorkerTest, AWindowThreadThatBlocksWithoutServingIsCaught) {
     } dialog;
     backend.OnOpen(kChoiceDialog, {Click(kApply)});
     EXPECT_EQ(dialog.RunModal(), 1);
-    EXPECT_THAT(backend.TakeErrors(),
-                ElementsAre("message box \"Нет связи с устройством\" of a worker was not served: the window thread is blocked"));
+    EXPECT_THAT(
+        backend.TakeErrors(),
+        ElementsAre(
+            "message box \"Нет связи с устройством\" of a worker was not served: the window thread is blocked"));
 }
 
 // A progress window: its worker steps the bar and ends the dialog; Escape is honoured

@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
         for (QAction* action : window.MenuBar()->actions()) {
             if (!action->menu()) continue;
             action->menu()->adjustSize();
-            ok = Save(action->menu()->grab().toImage(), dir, QStringLiteral("dialog-%1-menu-%2.png").arg(id).arg(++popup)) && ok;
+            ok = Save(action->menu()->grab().toImage(), dir,
+                      QStringLiteral("dialog-%1-menu-%2.png").arg(id).arg(++popup)) &&
+                 ok;
         }
     }
     std::printf("kalvio-shots: %d dialogs in %s\n", written, qPrintable(dir.absolutePath()));

@@ -35,9 +35,9 @@ Qt::Alignment TextAlignment(unsigned flags) {
 
 Qt::Alignment ColumnAlignment(ui::Align align) {
     switch (align) {
-    case ui::Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case ui::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+        case ui::Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case ui::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -45,14 +45,14 @@ Qt::Alignment ColumnAlignment(ui::Align align) {
 // request the handler sees.
 std::optional<ui::ScrollRequest> ScrollRequestOf(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return ui::ScrollRequest::LineLeft;
-    case QAbstractSlider::SliderSingleStepAdd: return ui::ScrollRequest::LineRight;
-    case QAbstractSlider::SliderPageStepSub: return ui::ScrollRequest::PageLeft;
-    case QAbstractSlider::SliderPageStepAdd: return ui::ScrollRequest::PageRight;
-    case QAbstractSlider::SliderToMinimum: return ui::ScrollRequest::Left;
-    case QAbstractSlider::SliderToMaximum: return ui::ScrollRequest::Right;
-    case QAbstractSlider::SliderMove: return ui::ScrollRequest::ThumbTrack;
-    default: return std::nullopt;
+        case QAbstractSlider::SliderSingleStepSub: return ui::ScrollRequest::LineLeft;
+        case QAbstractSlider::SliderSingleStepAdd: return ui::ScrollRequest::LineRight;
+        case QAbstractSlider::SliderPageStepSub: return ui::ScrollRequest::PageLeft;
+        case QAbstractSlider::SliderPageStepAdd: return ui::ScrollRequest::PageRight;
+        case QAbstractSlider::SliderToMinimum: return ui::ScrollRequest::Left;
+        case QAbstractSlider::SliderToMaximum: return ui::ScrollRequest::Right;
+        case QAbstractSlider::SliderMove: return ui::ScrollRequest::ThumbTrack;
+        default: return std::nullopt;
     }
 }
 
@@ -92,15 +92,13 @@ QWidget* CreateEdit(const ui::ControlState& state, ui::Dialog& dialog, QWidget* 
     const int id = state.id;
     if (state.flags & ui::kMultiline) {
         auto* edit = new QPlainTextEdit(parent);
-        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, &dialog, id] {
-            dialog.SetText(id, S(edit->toPlainText()));
-        });
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
+                         [edit, &dialog, id] { dialog.SetText(id, S(edit->toPlainText())); });
         return edit;
     }
     auto* edit = new QLineEdit(parent);
     if (state.kind == ui::ControlKind::IpAddress) {
-        static const QRegularExpression ip(
-            QStringLiteral(R"(^((25[0-5]|2[0-4]\d|1?\d?\d)(\.(?!$)|$)){0,4}$)"));
+        static const QRegularExpression ip(QStringLiteral(R"(^((25[0-5]|2[0-4]\d|1?\d?\d)(\.(?!$)|$)){0,4}$)"));
         edit->setValidator(new QRegularExpressionValidator(ip, edit));
     } else if (state.flags & ui::kNumber) {
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
@@ -150,21 +148,21 @@ QWidget* CreateButton(const ui::ControlState& state, ui::Dialog& dialog, QWidget
                       const std::function<void()>& afterInput) {
     QAbstractButton* button = nullptr;
     switch (state.kind) {
-    case ui::ControlKind::Radio: {
-        auto* radio = new WholeAreaButton<QRadioButton>(parent);
-        // Groups follow the template, not the widget tree.
-        radio->setAutoExclusive(false);
-        button = radio;
-        break;
-    }
-    case ui::ControlKind::Check: button = new WholeAreaButton<QCheckBox>(parent); break;
-    default: {
-        auto* push = new QPushButton(parent);
-        // Enter is the dialog's to handle, as its Parts define it.
-        push->setAutoDefault(false);
-        push->setDefault(state.kind == ui::ControlKind::DefaultButton);
-        button = push;
-    }
+        case ui::ControlKind::Radio: {
+            auto* radio = new WholeAreaButton<QRadioButton>(parent);
+            // Groups follow the template, not the widget tree.
+            radio->setAutoExclusive(false);
+            button = radio;
+            break;
+        }
+        case ui::ControlKind::Check: button = new WholeAreaButton<QCheckBox>(parent); break;
+        default: {
+            auto* push = new QPushButton(parent);
+            // Enter is the dialog's to handle, as its Parts define it.
+            push->setAutoDefault(false);
+            push->setDefault(state.kind == ui::ControlKind::DefaultButton);
+            button = push;
+        }
     }
     const int id = state.id;
     QObject::connect(button, &QAbstractButton::clicked, button, [button = QPointer(button), &dialog, id, afterInput] {
@@ -185,8 +183,10 @@ void ApplyColumns(QTreeWidget* list, const std::vector<ui::ListColumn>& columns)
     // Columns are set up once; a refresh of the rows must not undo the user's resizing.
     QString key;
     for (const ui::ListColumn& c : columns)
-        key += Q(c.heading) + QChar(1) + QString::number(c.width) + QChar(1) + QString::number(static_cast<int>(c.align)) + QChar(2);
-    if (list->property("kalvioColumns").toString() == key && list->columnCount() == static_cast<int>(columns.size())) return;
+        key += Q(c.heading) + QChar(1) + QString::number(c.width) + QChar(1) +
+               QString::number(static_cast<int>(c.align)) + QChar(2);
+    if (list->property("kalvioColumns").toString() == key && list->columnCount() == static_cast<int>(columns.size()))
+        return;
     list->setProperty("kalvioColumns", key);
     list->setColumnCount(static_cast<int>(columns.size()));
     QStringList headings;
@@ -202,7 +202,8 @@ void ApplyListView(QTreeWidget* list, const ui::ControlState& state) {
     ApplyColumns(list, state.columns);
     const QScrollBar* bar = list->verticalScrollBar();
     const bool followTail = (state.flags & ui::kFollowTail) && bar->value() >= bar->maximum();
-    while (list->topLevelItemCount() > static_cast<int>(state.rows.size())) delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
+    while (list->topLevelItemCount() > static_cast<int>(state.rows.size()))
+        delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
     while (list->topLevelItemCount() < static_cast<int>(state.rows.size())) list->addTopLevelItem(new QTreeWidgetItem);
     for (std::size_t r = 0; r < state.rows.size(); ++r) {
         QTreeWidgetItem* item = list->topLevelItem(static_cast<int>(r));
@@ -222,31 +223,31 @@ QWidget* CreateControlWidget(const ui::ControlState& state, ui::Dialog& dialog, 
                              std::function<void()> afterInput) {
     QWidget* widget = nullptr;
     switch (state.kind) {
-    case ui::ControlKind::Static: {
-        auto* label = new QLabel(parent);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        widget = label;
-        break;
-    }
-    case ui::ControlKind::BlackFrame: widget = new ImageArea(true, parent); break;
-    case ui::ControlKind::Picture: widget = new ImageArea(false, parent); break;
-    case ui::ControlKind::GroupBox: widget = new GroupFrame(parent); break;
-    case ui::ControlKind::Edit:
-    case ui::ControlKind::IpAddress: widget = CreateEdit(state, dialog, parent, afterInput); break;
-    case ui::ControlKind::Button:
-    case ui::ControlKind::DefaultButton:
-    case ui::ControlKind::Radio:
-    case ui::ControlKind::Check: widget = CreateButton(state, dialog, parent, afterInput); break;
-    case ui::ControlKind::ComboList:
-    case ui::ControlKind::ComboEdit: widget = CreateCombo(state, dialog, parent, afterInput); break;
-    case ui::ControlKind::ListView: widget = CreateListView(state, dialog, parent, afterInput); break;
-    case ui::ControlKind::Progress: {
-        auto* bar = new QProgressBar(parent);
-        bar->setTextVisible(false);
-        widget = bar;
-        break;
-    }
-    case ui::ControlKind::ScrollBar: widget = CreateScrollBar(state, dialog, parent, afterInput); break;
+        case ui::ControlKind::Static: {
+            auto* label = new QLabel(parent);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = label;
+            break;
+        }
+        case ui::ControlKind::BlackFrame: widget = new ImageArea(true, parent); break;
+        case ui::ControlKind::Picture: widget = new ImageArea(false, parent); break;
+        case ui::ControlKind::GroupBox: widget = new GroupFrame(parent); break;
+        case ui::ControlKind::Edit:
+        case ui::ControlKind::IpAddress: widget = CreateEdit(state, dialog, parent, afterInput); break;
+        case ui::ControlKind::Button:
+        case ui::ControlKind::DefaultButton:
+        case ui::ControlKind::Radio:
+        case ui::ControlKind::Check: widget = CreateButton(state, dialog, parent, afterInput); break;
+        case ui::ControlKind::ComboList:
+        case ui::ControlKind::ComboEdit: widget = CreateCombo(state, dialog, parent, afterInput); break;
+        case ui::ControlKind::ListView: widget = CreateListView(state, dialog, parent, afterInput); break;
+        case ui::ControlKind::Progress: {
+            auto* bar = new QProgressBar(parent);
+            bar->setTextVisible(false);
+            widget = bar;
+            break;
+        }
+        case ui::ControlKind::ScrollBar: widget = CreateScrollBar(state, dialog, parent, afterInput); break;
     }
     // Tests and accessibility find a control by its id.
     widget->setObjectName(QString::number(state.id));

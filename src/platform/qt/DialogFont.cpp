@@ -18,20 +18,17 @@ bool IsLegacyDialogFont(const std::string& name) {
 int Decoration(ui::ControlKind kind) {
     QStyle* style = QApplication::style();
     switch (kind) {
-    case ui::ControlKind::Radio:
-        return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
-               style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + 2;
-    case ui::ControlKind::Check:
-        return style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
-    case ui::ControlKind::Button:
-    case ui::ControlKind::DefaultButton:
-        return 2 * style->pixelMetric(QStyle::PM_ButtonMargin) + 4;
-    case ui::ControlKind::GroupBox:
-        return 16;
-    case ui::ControlKind::Static:
-        return 1;
-    default:
-        return -1;  // not a text-bearing control
+        case ui::ControlKind::Radio:
+            return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                   style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + 2;
+        case ui::ControlKind::Check:
+            return style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) +
+                   2;
+        case ui::ControlKind::Button:
+        case ui::ControlKind::DefaultButton: return 2 * style->pixelMetric(QStyle::PM_ButtonMargin) + 4;
+        case ui::ControlKind::GroupBox: return 16;
+        case ui::ControlKind::Static: return 1;
+        default: return -1;  // not a text-bearing control
     }
 }
 
@@ -47,7 +44,8 @@ QFont DialogFont(const ui::DialogTemplate& dialogTemplate) {
 
 ui::BaseUnits MeasureBaseUnits(const ui::DialogTemplate& dialogTemplate) {
     const QFontMetrics metrics(DialogFont(dialogTemplate));
-    const int alphabet = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int alphabet =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     ui::BaseUnits units{(alphabet / 26 + 1) / 2, metrics.height()};
     const int average = units.x;
     for (const ui::ControlTemplate& c : dialogTemplate.controls) {

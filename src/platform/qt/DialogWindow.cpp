@@ -71,7 +71,8 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent)
     ApplyIcon();
     BuildMenu();
 
-    client_ = new ClientWidget(dialog, [this] { AfterInput(); }, this);
+    client_ = new ClientWidget(
+        dialog, [this] { AfterInput(); }, this);
     ApplyClientSize();
 
     widgets_.reserve(dialog.ControlCount());
@@ -219,7 +220,8 @@ void DialogWindow::ApplyIcon() {
 
 void DialogWindow::ScheduleSync() {
     // Called on any thread; the sync itself runs on the window's thread.
-    QMetaObject::invokeMethod(this, [this] { Sync(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Sync(); }, Qt::QueuedConnection);
 }
 
 void DialogWindow::Sync() {
@@ -250,15 +252,10 @@ void DialogWindow::Repaint() {
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Escape:
-        dialog_.DeliverEscape();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        dialog_.DeliverEnter();
-        break;
-    default:
-        return QDialog::keyPressEvent(event);
+        case Qt::Key_Escape: dialog_.DeliverEscape(); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: dialog_.DeliverEnter(); break;
+        default: return QDialog::keyPressEvent(event);
     }
     AfterInput();
 }

@@ -20,8 +20,9 @@ ui::Image FromQImage(const QImage& image) {
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x)
-            out.SetPixel(x, y, {static_cast<std::uint8_t>(qRed(line[x])), static_cast<std::uint8_t>(qGreen(line[x])),
-                                static_cast<std::uint8_t>(qBlue(line[x]))});
+            out.SetPixel(x, y,
+                         {static_cast<std::uint8_t>(qRed(line[x])), static_cast<std::uint8_t>(qGreen(line[x])),
+                          static_cast<std::uint8_t>(qBlue(line[x]))});
     }
     return out;
 }

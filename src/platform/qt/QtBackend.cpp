@@ -84,7 +84,8 @@ MessageAnswer QtBackend::ShowHere(const std::string& text, MessageButtons button
     const MessageAnswer answer = box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
     // The window the box covered repaints once the handler that asked for it has returned.
     if (DialogWindow* uncovered = TopWindow())
-        QMetaObject::invokeMethod(uncovered, [uncovered] { uncovered->Repaint(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            uncovered, [uncovered] { uncovered->Repaint(); }, Qt::QueuedConnection);
     return answer;
 }
 

@@ -37,8 +37,8 @@ struct ControlState {
     int selection = -1;              // combo entry or list-view row, -1 for none
     std::vector<ListColumn> columns;
     std::vector<std::vector<std::string>> rows;  // list-view cells, row by row
-    ScrollInfo range;  // scroll bar or progress bar
-    int step = 1;      // progress bar increment
+    ScrollInfo range;                            // scroll bar or progress bar
+    int step = 1;                                // progress bar increment
     Image image;
 };
 

@@ -228,7 +228,8 @@ std::vector<std::string> DialogModel::Items(int id) const {
 
 void DialogModel::SetSelection(int id, int index) {
     Change(id, [&](ControlState& c) {
-        const int count = c.kind == ControlKind::ListView ? static_cast<int>(c.rows.size()) : static_cast<int>(c.items.size());
+        const int count =
+            c.kind == ControlKind::ListView ? static_cast<int>(c.rows.size()) : static_cast<int>(c.items.size());
         if (index < -1 || index >= count) index = -1;
         bool changed = std::exchange(c.selection, index) != index;
         if (c.kind == ControlKind::ComboEdit && index >= 0 && c.text != c.items[index]) {

@@ -129,7 +129,7 @@ public:
     // ---- for renderers ----
     struct Changes {
         std::vector<std::size_t> controls;  // indexes into the template's control list
-        std::size_t added = 0;  // controls made at run time, the last ones of the list
+        std::size_t added = 0;              // controls made at run time, the last ones of the list
         bool caption = false, menu = false, icon = false, focus = false, timers = false, ended = false;
         bool resized = false, moved = false;
         bool Any() const {
@@ -154,7 +154,8 @@ protected:
 private:
     ControlState* Find(int id);
     const ControlState* Find(int id) const;
-    template <class F> void Change(int id, F&& change);
+    template <class F>
+    void Change(int id, F&& change);
     void MarkLocked(std::size_t index);
     void MarkFlag(bool Changes::*flag);
     void Notify(bool wasIdle);

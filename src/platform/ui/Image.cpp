@@ -7,7 +7,8 @@
 namespace kalvio::ui {
 
 Image::Image(int width, int height, Rgb fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
 
 Rgb Image::Pixel(int x, int y) const {

@@ -199,8 +199,8 @@ int ScriptedBackend::RunModal(Dialog& dialog) {
 
 MessageAnswer ScriptedBackend::Answer(const std::string& text, MessageButtons buttons, std::thread::id asker) {
     std::lock_guard lock(mutex_);
-    ShownMessage shown{ApplicationTitle(), text, buttons, MessageAnswer::Ok, asker,
-                       open_.empty() ? 0 : open_.back()->TemplateId()};
+    ShownMessage shown{ApplicationTitle(), text,  buttons,
+                       MessageAnswer::Ok,  asker, open_.empty() ? 0 : open_.back()->TemplateId()};
     if (!answers_.empty()) {
         shown.answer = answers_.front();
         answers_.pop_front();
@@ -224,7 +224,8 @@ MessageAnswer ScriptedBackend::Show(const std::string& text, MessageButtons butt
             bound = 0ms;
         } else {
             bound = messageBound_;
-            tasks_.push_back([this, answered, text, buttons, asker] { answered->set_value(Answer(text, buttons, asker)); });
+            tasks_.push_back(
+                [this, answered, text, buttons, asker] { answered->set_value(Answer(text, buttons, asker)); });
         }
     }
     if (bound == 0ms) return Answer(text, buttons, asker);
@@ -284,8 +285,8 @@ bool ScriptRun::Accepts(int id, std::string_view what, std::initializer_list<Con
 void ScriptRun::Type(int id, std::string_view text) {
     if (!Accepts(id, "type", {ControlKind::Edit, ControlKind::IpAddress, ControlKind::ComboEdit})) return;
     if (IsReadOnly(dialog_, id)) {
-        backend_.RecordError("type: control " + std::to_string(id) + " of dialog " + std::to_string(dialog_.TemplateId()) +
-                             " is read-only");
+        backend_.RecordError("type: control " + std::to_string(id) + " of dialog " +
+                             std::to_string(dialog_.TemplateId()) + " is read-only");
         return;
     }
     dialog_.SetFocus(id);
@@ -293,7 +294,8 @@ void ScriptRun::Type(int id, std::string_view text) {
 }
 
 void ScriptRun::Click(int id) {
-    if (!Accepts(id, "click", {ControlKind::Button, ControlKind::DefaultButton, ControlKind::Radio, ControlKind::Check}))
+    if (!Accepts(id, "click",
+                 {ControlKind::Button, ControlKind::DefaultButton, ControlKind::Radio, ControlKind::Check}))
         return;
     dialog_.SetFocus(id);
     dialog_.DeliverClick(id);
@@ -310,7 +312,8 @@ void ScriptRun::Menu(int command) {
         for (const MenuItem& item : dialog_.SystemMenuItems()) system = system || item.command == command;
         if (!system) {
             backend_.RecordError("menu: dialog " + std::to_string(dialog_.TemplateId()) + " item " +
-                                 std::to_string(command) + (dialog_.HasMenuItem(command) ? " is greyed" : " is missing"));
+                                 std::to_string(command) +
+                                 (dialog_.HasMenuItem(command) ? " is greyed" : " is missing"));
             return;
         }
     }

@@ -32,16 +32,16 @@ public:
     Dialog& Window() { return dialog_; }
     ScriptedBackend& Backend() { return backend_; }
 
-    void Type(int id, std::string_view text);   // replaces an edit field's text; focuses it
-    void Click(int id);                         // push button, radio button or check box; focuses it
-    void Select(int id, int index);             // combo entry or list-view row
+    void Type(int id, std::string_view text);  // replaces an edit field's text; focuses it
+    void Click(int id);                        // push button, radio button or check box; focuses it
+    void Select(int id, int index);            // combo entry or list-view row
     void Menu(int command);
     void Enter();
     void Escape();
     void CloseBox();
     void FireTimer(int timerId);
-    void DoubleClick(int x, int y);             // client pixels
-    void DoubleClickControl(int id);            // at the control's centre
+    void DoubleClick(int x, int y);   // client pixels
+    void DoubleClickControl(int id);  // at the control's centre
     void Scroll(int id, ScrollRequest request, int thumbPosition = 0);
     // Serves other threads until `done` holds; records an error when `bound` runs out.
     bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = kScriptWaitBound);

@@ -8,21 +8,21 @@ namespace kalvio::ui {
 inline constexpr int kStaticId = -1;
 
 enum class ControlKind {
-    Static,         // text label
-    BlackFrame,     // static black rectangle: placeholders and lamps
+    Static,      // text label
+    BlackFrame,  // static black rectangle: placeholders and lamps
     Edit,
     Button,
     DefaultButton,
-    Radio,          // automatic radio button
+    Radio,  // automatic radio button
     Check,
-    ComboList,      // drop-down list, no edit field
-    ComboEdit,      // drop-down with an edit field
+    ComboList,  // drop-down list, no edit field
+    ComboEdit,  // drop-down with an edit field
     IpAddress,
-    ListView,       // report mode
+    ListView,  // report mode
     Progress,
-    ScrollBar,      // horizontal
+    ScrollBar,  // horizontal
     GroupBox,
-    Picture,        // a bitmap resource (imageId)
+    Picture,  // a bitmap resource (imageId)
 };
 
 // Per-control style bits.
@@ -31,10 +31,10 @@ enum ControlFlag : unsigned {
     kDisabled = 1u << 1,
     kReadOnly = 1u << 2,
     kMultiline = 1u << 3,
-    kNumber = 1u << 4,       // edit accepting digits only
+    kNumber = 1u << 4,  // edit accepting digits only
     kCenter = 1u << 5,
     kRight = 1u << 6,
-    kGroupStart = 1u << 7,   // first radio button of a group
+    kGroupStart = 1u << 7,  // first radio button of a group
     kSunken = 1u << 8,
     kPassword = 1u << 9,     // edit that masks what is typed
     kFollowTail = 1u << 10,  // list view that keeps its newest rows in view while shown at its end
@@ -50,7 +50,7 @@ struct ControlTemplate {
 };
 
 enum DialogFlag : unsigned {
-    kSystemMenu = 1u << 0,   // close box
+    kSystemMenu = 1u << 0,  // close box
     kMinimizeBox = 1u << 1,
     kTaskbarButton = 1u << 2,
 };
@@ -68,8 +68,8 @@ struct DialogTemplate {
 };
 
 struct MenuItem {
-    int command = 0;  // 0 for a popup or a separator
-    std::string text; // empty for a separator
+    int command = 0;              // 0 for a popup or a separator
+    std::string text;             // empty for a separator
     std::vector<MenuItem> items;  // a popup's items
 };
 

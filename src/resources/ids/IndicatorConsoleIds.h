@@ -30,7 +30,7 @@ inline constexpr int kFoundAddress = 1316;  // "( n )" beside the new-unit cell'
 struct CellIds {
     int frame = 0;
     int lamp = 0;
-    int number = 0;  // the unit's ID, "25" in the new-unit cell
+    int number = 0;     // the unit's ID, "25" in the new-unit cell
     int unitLabel = 0;  // "% НКПР"
     int threshold1Label = 0;
     int threshold2Label = 0;
