@@ -222,7 +222,9 @@ TEST_P(CountChanges, LeaveTheCellsOfTheNewCountShownAndTheOthersReset) {
     CKalvioDlg console;
     // On the console's own pause worker, while the window thread serves.
     PollsDuringTheConfigurationPause pause([&] {
-        if (console.Polling().EntryCount() > 0) EXPECT_TRUE(TwoMorePolls());
+        if (console.Polling().EntryCount() > 0) {
+            EXPECT_TRUE(TwoMorePolls());
+        }
     });
     // A first cycle: the poller has slept its pause and is known by it.
     std::vector<ui::Step> steps = {script::Menu(console_ids::kStart), script::Do([this](ui::Dialog&) { ClearLog(); }),
