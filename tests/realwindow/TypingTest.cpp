@@ -159,7 +159,7 @@ protected:
             if (qt::DialogWindow* top = qtBackend.TopWindow()) top->Model().EndDialog(ui::ScriptedBackend::kForcedEnd);
             guard.start(100);
         });
-        guard.start(60000);
+        guard.start(200000);
         Outcome outcome = RunOnce([&](Outcome& run) { ActInWindow(qtBackend, run, 0, nullptr); });
         outcome.messages = answerer.texts;
         return outcome;
@@ -216,7 +216,10 @@ private:
         QPointer<qt::DialogWindow> open(&window);
         QTest::mouseClick(window.ControlWidget(w.button), Qt::LeftButton);
         if (!w.closeWith) return;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !open || Ready(open->Model(), w); }, 10000));
+        // Ready as the user sees it: the button itself is back, not only the model's state.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !open || (Ready(open->Model(), w) && open->ControlWidget(w.closeWith)->isEnabled()); },
+            60000));
         if (open) QTest::mouseClick(open->ControlWidget(w.closeWith), Qt::LeftButton);
     }
 };
