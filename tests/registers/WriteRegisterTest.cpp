@@ -132,7 +132,9 @@ TEST_F(WriterOnSimulator, BehindTheIndicatorUnitOverTcpWritesTheRoutedUnitAtBase
     backend.OnOpen(
         kTemplate,
         {script::Type(kRegisterField, "2"), script::Type(kValueField, "45"), script::Click(kWrite),
-         script::WaitUntil([&](ui::Dialog&) { return !backend.MessageTexts().empty(); }), script::Click(kExit)});
+         // The write is over once its message was answered and the buttons are back.
+         script::WaitUntil([&](ui::Dialog& d) { return !backend.MessageTexts().empty() && d.IsEnabled(kExit); }),
+         script::Click(kExit)});
     CWriteRegister(link.get(), kRoutedMode).RunModal();
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{CWriteRegister::kWritten});
     std::vector<Seen> writes;
