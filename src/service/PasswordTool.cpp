@@ -5,11 +5,15 @@
 
 #include "service/AdjustmentPassword.h"
 
+namespace {
+// What ParseNewPassword accepts, said once for the usage and the refusal.
+constexpr const char* kWhatAPasswordIs = "a whole number other than 0, from -2147483647 to 2147483646";
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc > 1) {
         std::cerr << "usage: " << argv[0] << " < file-with-new-password\n"
-                  << "Reads the new adjustment-mode password (a whole number other than 0, from -2147483647 to "
-                     "2147483646) from standard input.\n";
+                  << "Reads the new adjustment-mode password (" << kWhatAPasswordIs << ") from standard input.\n";
         return 2;
     }
     std::string line;
@@ -19,8 +23,7 @@ int main(int argc, char** argv) {
     }
     const auto password = kalvio::service::ParseNewPassword(line);
     if (!password) {
-        std::cerr << "kalvio-passwd: the password must be a whole number other than 0, from -2147483647 to "
-                     "2147483646\n";
+        std::cerr << "kalvio-passwd: the password must be " << kWhatAPasswordIs << '\n';
         return 2;
     }
     if (const auto result = kalvio::service::StoreAdjustmentPassword(*password); !result) {
