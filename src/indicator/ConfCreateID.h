@@ -2,11 +2,8 @@
 #include <optional>
 #include <vector>
 
+#include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
 
 namespace kalvio::indicator {
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <mutex>
 
+#include "link/LinkFwd.h"
 #include "link/UnitModes.h"
 #include "platform/ui/Dialog.h"
 #include "readings/ConsoleLog.h"
@@ -8,10 +9,7 @@
 #include "sensor/Graphic.h"
 #include "sensor/MenuState.h"
 #include "sensor/SensorPolling.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
+#include "sensor/ServiceDialogs.h"
 
 namespace kalvio::sensor {
 
@@ -26,7 +24,7 @@ public:
     static constexpr int kWizardRestartTimer = 1;
     static constexpr int kWizardRestartMs = 400;
 
-    explicit CDektaDlg(int consoleMode = link::kDirectMode,
+    explicit CDektaDlg(int consoleMode = link::kDirectMode, SensorServiceDialogs dialogs = {},
                        std::chrono::milliseconds stopBound = kalvio::ui::Worker::kDefaultBound);
     ~CDektaDlg() override;
 
@@ -73,6 +71,7 @@ private:
     void OnSaveGraph();
     void Close(int result);
 
+    const SensorServiceDialogs dialogs_;
     int unitNumber_ = 0;
     MenuState state_ = MenuState::Stopped;
     // The graph is drawn by the worker's snapshots and by the window's scrolling and

@@ -44,7 +44,7 @@ TEST(Consoles, SensorChoiceRunsTheDirectSensorConsoleWithHelpAndAbout) {
     EXPECT_TRUE(backend.Errors().empty());
 }
 
-TEST(Consoles, IndicatorChoiceRunsTheIndicatorConsoleWithHelpAndTheShellsWordForMissingDialogs) {
+TEST(Consoles, IndicatorChoiceRunsTheIndicatorConsoleWithHelp) {
     resources::InstallResources();
     ui::ScriptedBackend backend;
     RecordingOpener opener(true);
@@ -58,10 +58,6 @@ TEST(Consoles, IndicatorChoiceRunsTheIndicatorConsoleWithHelpAndTheShellsWordFor
     EXPECT_EQ(opener.opened[0].filename(), kHelpGuide);
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());
-    // A dialog no part of this build provides yet.
-    ASSERT_TRUE(indicator::Dialogs().notAvailable);
-    indicator::Dialogs().notAvailable();
-    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{CKalvioApp::kNotAvailable});
 }
 
 // The sensor console's service commands open the service dialogs; with no link they
@@ -69,8 +65,7 @@ TEST(Consoles, IndicatorChoiceRunsTheIndicatorConsoleWithHelpAndTheShellsWordFor
 TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     resources::InstallResources();
     ui::ScriptedBackend backend;
-    AvailableConsoles();
-    const sensor::SensorServiceDialogs& services = sensor::ServiceDialogs();
+    const sensor::SensorServiceDialogs services = SensorConsoleDialogs();
     backend.OnOpen(ids::thresholds::kTemplate, {script::Escape()});
     backend.OnOpen(ids::discrete_output_test::kTemplate, {script::Click(ids::discrete_output_test::kExit)});
     backend.OnOpen(ids::dac_current_test::kTemplate, {script::Escape()});
@@ -114,10 +109,10 @@ TEST(Consoles, BothConsolesOpenTheTrafficMonitor) {
 TEST(Consoles, IndicatorDefaultsCommandOpensTheDefaultsDialog) {
     resources::InstallResources();
     ui::ScriptedBackend backend;
-    AvailableConsoles();
-    ASSERT_TRUE(indicator::Dialogs().defaults);
+    const indicator::IndicatorDialogs dialogs = IndicatorConsoleDialogs();
+    ASSERT_TRUE(dialogs.defaults);
     backend.OnOpen(ids::default_settings::kTemplate, {script::Click(ids::default_settings::kAccept)});
-    EXPECT_EQ(indicator::Dialogs().defaults(nullptr), 0);
+    EXPECT_EQ(dialogs.defaults(nullptr), 0);
     EXPECT_EQ(backend.Opened(), std::vector<int>{ids::default_settings::kTemplate});
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());

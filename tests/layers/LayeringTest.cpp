@@ -33,7 +33,7 @@ const std::vector<Edge> kForbidden = {
     {"the register maps know no windows", {"src/model"}, {}, {"src/platform/ui", "src/platform/qt"}},
     {"the platform layer stands below the link", {"src/platform"}, {}, {"src/link"}},
     {"the dialog model knows no renderer", {"src/platform/ui"}, {}, {"src/platform/qt"}},
-    {"a dialog never reaches into a console", {"src/options", "src/service", "src/registers", "src/monitor", "src/readings"}, {}, {"src/sensor", "src/indicator"}},
+    {"a dialog never reaches into a console", {"src/options", "src/service", "src/registers", "src/monitor", "src/readings"}, {}, {"src/sensor", "src/indicator", "src/console"}},
 };
 // clang-format on
 
