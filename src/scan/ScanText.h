@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "scan/LineScan.h"
+
+// How a scan's findings read: for a person (the dialog, the terminal) and as fixed
+// words for scripts.
+namespace kalvio::scan::scan_text {
+
+const char* Kind(UnitKind kind);
+std::string Answer(const Found& found);
+
+const char* KindWord(UnitKind kind);
+const char* AnswerWord(Found::Answer answer);
+
+// "5\t9600\tsensor\tsound\t<the person's words>", one line of kalvio-scan's output.
+std::string Line(const Found& found);
+
+}  // namespace kalvio::scan::scan_text
