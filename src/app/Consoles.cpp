@@ -10,6 +10,7 @@
 #include "options/Options.h"
 #include "options/OptionsDefault.h"
 #include "options/OptionsEthernet.h"
+#include "options/ScanDlg.h"
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "sensor/ServiceDialogs.h"
@@ -31,6 +32,7 @@ void LendShellCommands(Table& services) {
     services.help = [] { OpenHelp(); };
     services.about = [] { CAboutDlg().RunModal(); };
     services.trafficMonitor = [] { monitor::CTrafficMonitor().RunModal(); };
+    services.lineScan = [] { return options::CScanDlg().RunModal(); };
 }
 
 template <class Table>

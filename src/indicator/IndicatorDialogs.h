@@ -22,6 +22,7 @@ struct IndicatorDialogs {
     // The address dialog of a new unit found at 25; `selectUnit` routes to an ID.
     std::function<void(CConnect*, int foundAddress, const std::function<int(int)>& selectUnit)> newUnitAddress;
     std::function<void()> trafficMonitor;  // "Монитор обмена"
+    std::function<int()> lineScan;         // "Поиск устройств"; 1 when it stored a unit's settings
     std::function<void()> help;            // "Помощь"
     std::function<void()> about;           // "О программе..."
     std::function<void()> notAvailable;

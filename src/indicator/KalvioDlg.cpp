@@ -16,6 +16,7 @@
 #include "resources/ids/IndicatorConsoleIds.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "sensor/Dekta.h"
 #include "sensor/StateError.h"
@@ -83,15 +84,20 @@ void CKalvioDlg::SetMenuState(bool connected) {
     EnableMenuItem(cmd::kStop, connected);
     if (connected) EnableMenuItem(cmd::kReadRegisters, true);
     EnableMenuItem(cmd::kConfigure, connected);
-    EnableMenuItem(cmd::kConnect, !connected);
+    EnableConnectItems(!connected);
     for (int item : {cmd::kComOptions, cmd::kTcpOptions, cmd::kLowerLineOptions, cmd::kDefaults})
         EnableMenuItem(item, connected);
 }
 
 void CKalvioDlg::BeforeConnect() {
     EnableMenuItem(cmd::kStart, false);
-    EnableMenuItem(cmd::kConnect, false);
+    EnableConnectItems(false);
     EnableMenuItem(cmd::kStop, true);
+}
+
+void CKalvioDlg::EnableConnectItems(bool enabled) {
+    EnableMenuItem(cmd::kConnect, enabled);
+    EnableMenuItem(kalvio::ids::line_scan::kOpenCommand, enabled);
 }
 
 int CKalvioDlg::ConnectLink() {
@@ -167,7 +173,7 @@ void CKalvioDlg::StopPolling() {
         SetMenuState(false);
     }
     EnableMenuItem(cmd::kStart, true);
-    EnableMenuItem(cmd::kConnect, true);
+    EnableConnectItems(true);
     EnableMenuItem(cmd::kStop, false);
     if (link_) polling_.StartReopenWait(link_->ReopenDelay());
 }
@@ -232,6 +238,13 @@ void CKalvioDlg::OnCommand(int id) {
         case cmd::kStartReadingsLog: log_.OnStart(); break;
         case cmd::kStopReadingsLog: log_.OnStop(); break;
         case kalvio::ids::traffic_monitor::kOpenCommand: Open(dialogs.trafficMonitor, 0); break;
+        case kalvio::ids::line_scan::kOpenCommand:
+            // Offered while not connected only: the scan needs the port to itself.
+            if (Open(dialogs.lineScan, 0) == kalvio::ui::kIdOk) {
+                BeforeConnect();
+                StartPolling();
+            }
+            break;
         case cmd::kHelp: Open(dialogs.help, 0); break;
         case kAboutCommand:
         case cmd::kAbout: Open(dialogs.about, 0); break;

@@ -29,6 +29,7 @@ ui::DialogTemplate DacCurrentTestTemplate();      // 168
 ui::DialogTemplate DefaultSettingsTemplate();     // 170
 ui::DialogTemplate NewUnitAddressTemplate();      // 171
 ui::DialogTemplate TrafficMonitorTemplate();      // 180
+ui::DialogTemplate LineScanTemplate();            // 181
 
 ui::MenuTemplate IndicatorConsoleMenu();  // 139
 ui::MenuTemplate SensorConsoleMenu();     // 146

@@ -3,6 +3,7 @@
 #include "model/IndicatorMap.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/IndicatorConsoleIds.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/SharedIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
@@ -64,7 +65,7 @@ ui::MenuTemplate IndicatorConsoleMenu() {
           {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}},
           {kExit, "Выход", {}}}},
         {0, "Конфигурирование", {{kConfigure, "Конфигурирование БИ", {}}}},
-        {0, "Подключение", {{kConnect, "Соединить...", {}}}},
+        {0, "Подключение", {{kConnect, "Соединить...", {}}, {line_scan::kOpenCommand, "Поиск устройств...", {}}}},
         {0,
          "Опции",
          {{kComOptions, "Опции подключения COM", {}},

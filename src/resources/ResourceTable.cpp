@@ -25,7 +25,8 @@ const std::map<int, ui::DialogTemplate>& Templates() {
               AdcWizardTemplate,       AdcCodesTemplate,           DacCalibrationTemplate,
               ThresholdsTemplate,      DiscreteOutputTestTemplate, DacPercentTestTemplate,
               RegisterReaderTemplate,  RegisterWriterTemplate,     DacCurrentTestTemplate,
-              DefaultSettingsTemplate, NewUnitAddressTemplate,     TrafficMonitorTemplate}) {
+              DefaultSettingsTemplate, NewUnitAddressTemplate,     TrafficMonitorTemplate,
+              LineScanTemplate}) {
             ui::DialogTemplate t = build();
             all.emplace(t.id, std::move(t));
         }

@@ -5,6 +5,7 @@
 #include "resources/TemplateParts.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "resources/ids/SharedIds.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
 namespace kalvio::resources {
@@ -104,6 +105,7 @@ ui::MenuTemplate SensorConsoleMenu() {
           {kStop, "Остановить", {}},
           separator,
           {kConnect, "Соединить...", {}},
+          {ids::line_scan::kOpenCommand, "Поиск устройств...", {}},
           separator,
           {kReadRegisters, "Чтение регистров", {}},
           {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}},

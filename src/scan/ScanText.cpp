@@ -2,11 +2,12 @@
 
 namespace kalvio::scan::scan_text {
 
-const char* Kind(UnitKind kind) {
-    switch (kind) {
+const char* Kind(const Found& found) {
+    if (found.Doubtful()) return "не определено";
+    switch (found.kind) {
         case UnitKind::Sensor: return "сенсорный блок";
         case UnitKind::Indicator: return "блок индикации";
-        default: return "неизвестное устройство";
+        default: return "другое устройство Modbus";
     }
 }
 
@@ -16,8 +17,7 @@ std::string Answer(const Found& found) {
         case Found::Answer::Late: return "отвечает с задержкой";
         case Found::Answer::CrcErrors: return "сомнительно: ошибки CRC";
         case Found::Answer::OtherAddress:
-            return "сомнительно: ответ с этим адресом пришёл на запрос к адресу " + std::to_string(found.askedAddress) +
-                   ", сам адрес не отвечает";
+            return "сомнительно: ответ пришёл на запрос к адресу " + std::to_string(found.askedAddress);
     }
     return {};
 }
@@ -42,7 +42,7 @@ const char* AnswerWord(Found::Answer answer) {
 
 std::string Line(const Found& found) {
     return std::to_string(found.address) + "\t" + std::to_string(found.baud) + "\t" + KindWord(found.kind) + "\t" +
-           AnswerWord(found.answer) + "\t" + Kind(found.kind) + ", " + Answer(found);
+           AnswerWord(found.answer) + "\t" + Kind(found) + ", " + Answer(found);
 }
 
 }  // namespace kalvio::scan::scan_text

@@ -7,7 +7,8 @@
 // words for scripts.
 namespace kalvio::scan::scan_text {
 
-const char* Kind(UnitKind kind);
+// A doubtful answer tells no kind.
+const char* Kind(const Found& found);
 std::string Answer(const Found& found);
 
 const char* KindWord(UnitKind kind);

@@ -9,6 +9,7 @@
 #include "resources/Resources.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "sensor/DektaDisplay.h"
 #include "sensor/GraphExport.h"
@@ -167,9 +168,18 @@ void CDektaDlg::OnStop() {
 void CDektaDlg::OnConnect() {
     options::CConnectDlg dialog;
     dialog.callerMode = Mode();
-    if (dialog.RunModal() != kalvio::ui::kIdOk) return;
+    if (dialog.RunModal() == kalvio::ui::kIdOk) OnConnected();
+}
+
+void CDektaDlg::OnConnected() {
     StartPolling();
     SetMenuState(MenuState::Running);
+}
+
+void CDektaDlg::OnLineScan() {
+    const auto& scan = ServiceDialogs().lineScan;
+    if (!scan) return;
+    if (scan() == kalvio::ui::kIdOk) OnConnected();
 }
 
 void CDektaDlg::OnPassword() {
@@ -236,6 +246,7 @@ void CDektaDlg::OnCommand(int id) {
             withLinkAndMode(dialogs.serialOptions, ids::serial_options::kSensorMode);
             break;
         case ids::traffic_monitor::kOpenCommand: run(dialogs.trafficMonitor); break;
+        case ids::line_scan::kOpenCommand: OnLineScan(); break;
         case ids::sensor_console::kHelp: run(dialogs.help); break;
         case ids::sensor_console::kAbout: run(dialogs.about); break;
         case ids::sensor_console::kStartReadingsLog: log_.OnStart(); break;

@@ -27,6 +27,7 @@ struct SensorServiceDialogs {
     std::function<void(CConnect*, int consoleMode)> registerReader;  // "Чтение регистров"
     // The application's own, which every console offers; the application fills them in.
     std::function<void()> trafficMonitor;  // "Монитор обмена"
+    std::function<int()> lineScan;         // "Поиск устройств"; 1 when it stored a unit's settings
     std::function<void()> help;            // "Помощь"
     std::function<void()> about;           // "О программе..."
 };
