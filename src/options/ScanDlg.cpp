@@ -73,6 +73,11 @@ void CScanDlg::ShowRunning(bool running) {
 }
 
 void CScanDlg::Start() {
+    const std::string port = FieldText(kPortField, link::kPortNameChars);
+    if (port.empty()) {
+        kalvio::platform::ShowMessage(kNoPort);
+        return;
+    }
     if (!worker_.Stop()) return;
     DeleteAllRows(kList);
     {
@@ -80,7 +85,7 @@ void CScanDlg::Start() {
         found_.clear();
     }
     SetPosition(kBar, 0);
-    scannedPort_ = FieldText(kPortField, link::kPortNameChars);
+    scannedPort_ = port;
     const scan::ScanPlan plan{scannedPort_, scan::SpeedOrder(storedBaud_), 1, 247};
     ShowRunning(true);
     if (!worker_.Start([this, plan](const std::atomic<bool>& run) { Finished(scan::ScanLine(plan, run, *this)); }))

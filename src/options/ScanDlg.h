@@ -14,6 +14,7 @@ namespace kalvio::options {
 // and closing the dialog end it within a probe.
 class CScanDlg : public kalvio::ui::Dialog, private scan::ScanObserver {
 public:
+    static constexpr const char* kNoPort = "Укажите порт, на котором искать устройства";
     static constexpr const char* kChooseUnit = "Выберите в списке устройство, которое ответило";
     static constexpr const char* kDoubtfulUnit =
         "Ответ этого адреса сомнителен: сначала проверьте линию и повторите поиск";

@@ -78,13 +78,15 @@ TEST_F(ScanDlgTest, ClosingWhileItScansEndsTheScanAndStoresNothing) {
     EXPECT_EQ(Stored("TypeConnect"), "2");
 }
 
-TEST_F(ScanDlgTest, APortThatIsNotThereIsSaidAsTheLinkSaysIt) {
+TEST_F(ScanDlgTest, APortThatIsNotThereIsSaidAsTheLinkSaysItAndNoPortIsAskedFor) {
     Serve({});
-    backend.OnOpen(id::kTemplate, {script::Type(id::kPortField, "/nonexistent/ttyKALVIO"), script::Click(id::kStart),
+    backend.OnOpen(id::kTemplate, {script::Type(id::kPortField, ""), script::Click(id::kStart),
+                                   script::Type(id::kPortField, "/nonexistent/ttyKALVIO"), script::Click(id::kStart),
                                    ScanEnded(), script::Escape()});
     CScanDlg dialog;
     dialog.RunModal();
-    EXPECT_THAT(backend.MessageTexts(), ElementsAre(link_text::PortMissing("/nonexistent/ttyKALVIO")));
+    EXPECT_THAT(backend.MessageTexts(),
+                ElementsAre(CScanDlg::kNoPort, link_text::PortMissing("/nonexistent/ttyKALVIO")));
     EXPECT_EQ(dialog.Text(id::kStatus), "Поиск не выполнен");
 }
 
