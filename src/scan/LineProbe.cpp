@@ -49,12 +49,13 @@ Answer LineProbe::Ask(int address, int first, int count, microseconds firstByteW
     link::FrameBuffer request{};
     const std::size_t length = link::BuildReadRequest(request, address, first, count);
     const auto start = Clock::now();
-    if (port_.Write(request.data(), length) != static_cast<long>(length)) return {};
+    if (port_.Write(request.data(), length) < 0) return {Answer::Kind::PortFailed};
     // Counted from the start: on a real line the write returns once the request has left.
     const auto left = std::chrono::duration_cast<microseconds>(start + firstByteWait - Clock::now());
     port_.SetTimeouts({Ms(timing_.gap), milliseconds(0), Ms(std::max(left, microseconds(0)))});
     link::FrameBuffer reply{};
-    if (port_.Read(reply.data(), 1) <= 0) return {};
+    if (const long got = port_.Read(reply.data(), 1); got <= 0)
+        return {got < 0 ? Answer::Kind::PortFailed : Answer::Kind::Silent};
     const auto firstByte = std::chrono::duration_cast<microseconds>(Clock::now() - start);
     const std::size_t received = ReadRest(reply, 5 + 2 * static_cast<std::size_t>(count));
     Answer answer = Classify(reply, received, address, count);
@@ -70,7 +71,9 @@ Answer LineProbe::TakeStray() {
     // A late answer is a probe's answer; whatever it is, it must not run into the next one.
     const std::size_t received = ReadRest(bytes, kProbeReplyBytes);
     port_.DiscardInput();
-    return Classify(bytes, received, -1, kProbeCount);
+    // Whichever read it answers: its byte count tells.
+    const int count = bytes[2] % 2 == 0 && bytes[2] / 2 <= kProbeCount ? bytes[2] / 2 : kProbeCount;
+    return Classify(bytes, received, -1, count);
 }
 
 Answer LineProbe::Classify(link::FrameBuffer& frame, std::size_t received, int address, int count) const {

@@ -18,6 +18,7 @@ struct Answer {
         Refused,       // a sound exception reply from the address asked
         CrcError,      // bytes that are no sound frame
         OtherAddress,  // a sound frame from another address than the one asked
+        PortFailed,    // the port itself failed: the adapter was pulled, say
     } kind = Kind::Silent;
     int from = 0;  // the address the frame names (Registers, Refused, OtherAddress)
     std::array<std::uint16_t, kProbeCount> words{};

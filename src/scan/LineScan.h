@@ -11,7 +11,7 @@ namespace kalvio::scan {
 struct Found {
     enum class Answer {
         Sound,         // answered in time with a sound frame
-        Late,          // answered soundly, but only after the quick look had moved on
+        Late,          // answered soundly, but later than the quick look waits, also when asked again
         CrcErrors,     // answers that never passed the CRC
         OtherAddress,  // a sound frame naming this address came while another was asked;
                        // asked itself, it did not answer

@@ -111,6 +111,27 @@ TEST_F(LineScan, StopsSoonAfterTheFlagIsCleared) {
     EXPECT_EQ(recorder_.total, 494);
 }
 
+TEST_F(LineScan, EndsWithTheLinksWordsWhenThePortGoesAwayMidScan) {
+    // An adapter pulled after the third address: the line's far end goes away.
+    class Unplugging : public Recorder {
+    public:
+        explicit Unplugging(sim::SharedLine& line) : line_(line) {}
+        void Progress(int done, int total, int baud) override {
+            Recorder::Progress(done, total, baud);
+            if (done == 3) line_.Stop();
+        }
+
+    private:
+        sim::SharedLine& line_;
+    } unplugging(line_);
+    Place(Kind::Sensor, 100, 9600);
+    const std::string path = Serve();
+    const scan::ScanResult result = scan::ScanLine({path, {9600, 19200}, 1, 247}, unplugging.run, unplugging);
+    EXPECT_EQ(result.error, link::link_text::PortMissing(path));
+    EXPECT_EQ(unplugging.lastDone, 3);
+    EXPECT_FALSE(result.stopped);
+}
+
 TEST(LineScanPort, AMissingPortIsReportedAsTheLinkReportsIt) {
     std::atomic<bool> run{true};
     Recorder recorder;
