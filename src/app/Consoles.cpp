@@ -9,6 +9,7 @@
 #include "options/Options.h"
 #include "options/OptionsDefault.h"
 #include "options/OptionsEthernet.h"
+#include "options/ScanDlg.h"
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
 #include "service/Bc25Dlg.h"
@@ -38,6 +39,7 @@ console::SharedDialogs SharedConsoleDialogs() {
         dialog.callerMode = callerMode;
         return dialog.RunModal() == ui::kIdOk;
     };
+    shared.lineScan = [] { return options::CScanDlg().RunModal() == ui::kIdOk; };
     shared.trafficMonitor = [] { monitor::CTrafficMonitor().RunModal(); };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };

@@ -16,6 +16,8 @@ struct SharedDialogs {
     // "Соединить...": the connection dialog for the caller's mode (a sensor console's, 0
     // from the indicator console); true when the user saved new settings.
     std::function<bool(int callerMode)> connect;
+    // "Поиск устройств...": true when the user chose a unit found and its settings were saved.
+    std::function<bool()> lineScan;
     std::function<void()> trafficMonitor;  // "Монитор обмена"
     std::function<void()> help;            // "Помощь"
     std::function<void()> about;           // "О программе..."

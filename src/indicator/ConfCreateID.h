@@ -32,7 +32,7 @@ protected:
 
 private:
     void MakeRows();
-    void Load(const std::vector<int>& ids);
+    void Load(const std::vector<int>& list);
 
     CConnect* const link_;
     const int count_;

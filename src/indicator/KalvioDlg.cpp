@@ -13,6 +13,7 @@
 #include "platform/Sleeper.h"
 #include "resources/Resources.h"
 #include "resources/ids/IndicatorConsoleIds.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
@@ -81,15 +82,20 @@ void CKalvioDlg::SetMenuState(bool connected) {
     EnableMenuItem(cmd::kStop, connected);
     if (connected) EnableMenuItem(cmd::kReadRegisters, true);
     EnableMenuItem(cmd::kConfigure, connected);
-    EnableMenuItem(cmd::kConnect, !connected);
+    EnableConnectItems(!connected);
     for (int item : {cmd::kComOptions, cmd::kTcpOptions, cmd::kLowerLineOptions, cmd::kDefaults})
         EnableMenuItem(item, connected);
 }
 
 void CKalvioDlg::BeforeConnect() {
     EnableMenuItem(cmd::kStart, false);
-    EnableMenuItem(cmd::kConnect, false);
+    EnableConnectItems(false);
     EnableMenuItem(cmd::kStop, true);
+}
+
+void CKalvioDlg::EnableConnectItems(bool enabled) {
+    EnableMenuItem(cmd::kConnect, enabled);
+    EnableMenuItem(kalvio::ids::line_scan::kOpenCommand, enabled);
 }
 
 int CKalvioDlg::ConnectLink() {
@@ -165,7 +171,7 @@ void CKalvioDlg::StopPolling() {
         SetMenuState(false);
     }
     EnableMenuItem(cmd::kStart, true);
-    EnableMenuItem(cmd::kConnect, true);
+    EnableConnectItems(true);
     EnableMenuItem(cmd::kStop, false);
     if (link_) polling_.StartReopenWait(link_->ReopenDelay());
 }
@@ -211,6 +217,13 @@ void CKalvioDlg::OnCommand(int id) {
             if (Open(shared.connect, 0)) StartPolling();
             break;
         }
+        case kalvio::ids::line_scan::kOpenCommand:
+            // Offered while not connected only: the scan needs the port to itself.
+            if (Open(shared.lineScan)) {
+                BeforeConnect();
+                StartPolling();
+            }
+            break;
         case cmd::kComOptions:
             if (Open(shared.serialOptions, link_.get(), kalvio::ids::serial_options::kIndicatorComMode) == 1) Restart();
             break;

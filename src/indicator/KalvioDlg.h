@@ -61,6 +61,8 @@ protected:
 private:
     void Close(int result);
     void BeforeConnect();
+    // "Соединить..." and "Поиск устройств...", which both need the port free.
+    void EnableConnectItems(bool enabled);
     void Restart();
     void Configure();
     // Waits off the window thread, so the window stays live meanwhile.

@@ -63,7 +63,7 @@ static ui::MenuTemplate IndicatorConsoleMenu() {
     m.popups = {
         {0, "Команды", std::move(commands)},
         {0, "Конфигурирование", {{kConfigure, "Конфигурирование БИ", {}}}},
-        {0, "Подключение", {{kConnect, "Соединить...", {}}}},
+        {0, "Подключение", {{kConnect, "Соединить...", {}}, shared_menu::LineScan()}},
         {0,
          "Опции",
          {{kComOptions, "Опции подключения COM", {}},

@@ -96,8 +96,8 @@ const DialogRegistration kSensorConsoleTemplateRegistration(SensorConsoleTemplat
 static ui::MenuTemplate SensorConsoleMenu() {
     using ui::MenuItem;
     const MenuItem separator{};
-    std::vector<MenuItem> commands = {
-        {kStart, "Запустить", {}}, {kStop, "Остановить", {}}, separator, {kConnect, "Соединить...", {}}, separator};
+    std::vector<MenuItem> commands = {{kStart, "Запустить", {}},      {kStop, "Остановить", {}}, separator,
+                                      {kConnect, "Соединить...", {}}, shared_menu::LineScan(),   separator};
     for (MenuItem& item : shared_menu::RegistersAndTraffic(kReadRegisters)) commands.push_back(std::move(item));
     commands.insert(commands.end(), {separator, {kExit, "Выход", {}}});
     std::vector<MenuItem> log = shared_menu::ReadingsLog();

@@ -1,5 +1,6 @@
 #include "resources/SharedMenu.h"
 
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
@@ -8,6 +9,8 @@ namespace kalvio::resources::shared_menu {
 std::vector<ui::MenuItem> RegistersAndTraffic(int readRegistersId) {
     return {{readRegistersId, "Чтение регистров", {}}, {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}}};
 }
+
+ui::MenuItem LineScan() { return {ids::line_scan::kOpenCommand, "Поиск устройств...", {}}; }
 
 std::vector<ui::MenuItem> ReadingsLog() {
     return {{ids::readings_log::kStart, "Записывать показания в файл...", {}},

@@ -8,6 +8,7 @@
 namespace kalvio::resources::shared_menu {
 
 std::vector<ui::MenuItem> RegistersAndTraffic(int readRegistersId);  // in "Команды"
+ui::MenuItem LineScan();                                             // after "Соединить..."
 std::vector<ui::MenuItem> ReadingsLog();                             // first in "Журнал"
 // The "Помощь" popup; `separated` puts a separator between its two items.
 ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated);

@@ -7,6 +7,7 @@
 #include "platform/WallClock.h"
 #include "readings/ReadingRows.h"
 #include "resources/Resources.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
@@ -165,7 +166,14 @@ void CDektaDlg::OnStop() {
 }
 
 void CDektaDlg::OnConnect() {
-    if (!dialogs_.shared.connect || !dialogs_.shared.connect(Mode())) return;
+    if (dialogs_.shared.connect && dialogs_.shared.connect(Mode())) OnConnected();
+}
+
+void CDektaDlg::OnLineScan() {
+    if (dialogs_.shared.lineScan && dialogs_.shared.lineScan()) OnConnected();
+}
+
+void CDektaDlg::OnConnected() {
     StartPolling();
     SetMenuState(MenuState::Running);
 }
@@ -220,6 +228,7 @@ void CDektaDlg::OnCommand(int id) {
             break;
         case ids::sensor_console::kStop: OnStop(); break;
         case ids::sensor_console::kConnect: OnConnect(); break;
+        case ids::line_scan::kOpenCommand: OnLineScan(); break;
         case ids::sensor_console::kExit: Close(kalvio::ui::kIdCancel); break;
         case ids::sensor_console::kThresholds: withLink(dialogs.thresholds); break;
         case ids::sensor_console::kAdcCalibration: OnAdcCalibration(); break;

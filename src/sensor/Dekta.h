@@ -65,6 +65,9 @@ private:
     void RunOffWindowThread(const std::function<void()>& job);
     void OnStop();
     void OnConnect();
+    // Polling again once a dialog has stored new connection settings.
+    void OnConnected();
+    void OnLineScan();
     void OnPassword();
     void OnAdcCalibration();
     void OnDacTest();

@@ -16,6 +16,7 @@
 #include "resources/ids/DiscreteOutputTestIds.h"
 #include "resources/ids/DacPercentTestIds.h"
 #include "resources/ids/DefaultSettingsIds.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/ThresholdsIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
@@ -86,22 +87,26 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     EXPECT_TRUE(backend.Errors().empty());
 }
 
-// "Монитор обмена" in either console's menu opens the traffic monitor.
-TEST(Consoles, BothConsolesOpenTheTrafficMonitor) {
+// "Монитор обмена" and "Поиск устройств..." in either console's menu open their windows.
+TEST(Consoles, BothConsolesOpenTheTrafficMonitorAndTheLineScan) {
     resources::InstallResources();
-    ui::ScriptedBackend backend;
-    const int monitor = ids::traffic_monitor::kTemplate;
-    backend.OnOpen(129, {script::Click(1002), script::Click(1000)});
-    backend.OnOpen(130, {script::Menu(ids::traffic_monitor::kOpenCommand), script::Menu(32803)});
-    backend.OnOpen(monitor, {script::Click(ui::kIdCancel)});
-    EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
-    backend.OnOpen(129, {script::Click(1003), script::Click(1000)});
-    backend.OnOpen(102, {script::Menu(ids::traffic_monitor::kOpenCommand), script::Menu(32774)});
-    backend.OnOpen(monitor, {script::Click(ui::kIdCancel)});
-    EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
-    EXPECT_EQ(backend.Opened(), (std::vector<int>{129, 130, monitor, 129, 102, monitor}));
-    EXPECT_TRUE(backend.MessageTexts().empty());
-    EXPECT_TRUE(backend.Errors().empty());
+    const std::pair<int, int> commandAndTemplate[] = {
+        {ids::traffic_monitor::kOpenCommand, ids::traffic_monitor::kTemplate},
+        {ids::line_scan::kOpenCommand, ids::line_scan::kTemplate}};
+    for (const auto& [command, window] : commandAndTemplate) {
+        ui::ScriptedBackend backend;
+        backend.OnOpen(129, {script::Click(1002), script::Click(1000)});
+        backend.OnOpen(130, {script::Menu(command), script::Menu(32803)});
+        backend.OnOpen(window, {script::Click(ui::kIdCancel)});
+        EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
+        backend.OnOpen(129, {script::Click(1003), script::Click(1000)});
+        backend.OnOpen(102, {script::Menu(command), script::Menu(32774)});
+        backend.OnOpen(window, {script::Click(ui::kIdCancel)});
+        EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
+        EXPECT_EQ(backend.Opened(), (std::vector<int>{129, 130, window, 129, 102, window})) << window;
+        EXPECT_TRUE(backend.MessageTexts().empty()) << window;
+        EXPECT_TRUE(backend.Errors().empty()) << window;
+    }
 }
 
 // The indicator console's "Настройки по умолчанию" opens the defaults dialog; with no

@@ -4,6 +4,7 @@
 #include "NamedCase.h"
 #include "indicator/PanelView.h"
 #include "link/LinkMessages.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/SharedIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
@@ -134,6 +135,7 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             {console_ids::kExit, true},
             {console_ids::kConfigure, connected},
             {console_ids::kConnect, !connected},
+            {kalvio::ids::line_scan::kOpenCommand, !connected},
             {console_ids::kComOptions, connected},
             {console_ids::kTcpOptions, connected},
             {console_ids::kLowerLineOptions, connected},

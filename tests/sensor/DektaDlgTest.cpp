@@ -1,4 +1,5 @@
 #include "resources/ids/SensorConsoleIds.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/ConnectionIds.h"
 #include "resources/ids/PasswordIds.h"
 #include "ConsoleFixture.h"
@@ -86,6 +87,7 @@ protected:
                        kalvio::ids::sensor_console::kWriteOptions, kalvio::ids::sensor_console::kExit,
                        kalvio::ids::sensor_console::kHelp, kalvio::ids::sensor_console::kAbout})
             enabled[id] = d.IsMenuItemEnabled(id);
+        enabled[kalvio::ids::line_scan::kOpenCommand] = d.IsMenuItemEnabled(kalvio::ids::line_scan::kOpenCommand);
         enabled[kalvio::ids::sensor_console::kZeroButton] = d.IsEnabled(kalvio::ids::sensor_console::kZeroButton);
         return enabled;
     }
