@@ -8,7 +8,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Service tool for gas-detection sensor and
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Commissions, adjusts and watches sensor units (ДЕКТА 05 / БС-К4) and indicator
  units (БИ - К4) over Modbus RTU and Modbus TCP. Includes kalvio-sim, a simulator of
- both units, and kalvio-passwd, which sets the adjustment-mode password.")
+ both units, kalvio-passwd, which sets the adjustment-mode password, and kalvio-scan,
+ which finds the units on a serial line.")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

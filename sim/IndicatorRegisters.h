@@ -11,6 +11,8 @@ namespace kalvio::sim::indicator {
 constexpr int kConfigFirst = 0;
 constexpr int kBlockWords = 10;
 constexpr int kWordAddress = 0;
+constexpr int kWordPcBaud = 1;  // index into kBaudRates
+constexpr std::array<int, 5> kBaudRates{1200, 2400, 4800, 9600, 19200};
 constexpr int kWordScanPeriod = 3;  // tens of milliseconds
 constexpr int kWordEntryCount = 4;
 constexpr int kWordTcpPort = 9;

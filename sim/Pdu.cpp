@@ -28,7 +28,7 @@ std::uint8_t ParsePdu(const std::uint8_t* pdu, std::size_t size, Request& reques
             request.first = GetWord(pdu + 1);
             request.count = GetWord(pdu + 3);
             const std::size_t bytes = pdu[5];
-            if (request.count < 1 || request.count > kMaxWriteRegisters || bytes != 2u * request.count ||
+            if (request.count < 1 || request.count > kMaxWriteRegisters || bytes != std::size_t{2} * request.count ||
                 size != 6 + bytes)
                 return kIllegalDataValue;
             request.values.resize(request.count);

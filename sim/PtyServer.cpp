@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "RtuFraming.h"
+#include "Uart.h"
 
 namespace kalvio::sim {
 
@@ -36,7 +37,24 @@ bool IsSymlinkTo(const std::string& link, const std::string& target) {
     return n >= 0 && std::string(buffer, static_cast<std::size_t>(n)) == target;
 }
 
+// The silence that ends a frame for a receiver at `baud`: 3.5 characters, at least
+// 1.75 ms; a receiver that follows the line (0) takes the shortest.
+std::chrono::microseconds FrameGap(int baud) {
+    const std::chrono::microseconds least{1750};
+    return baud > 0 ? std::max(least, std::chrono::microseconds(35 * 1000000LL / baud)) : least;
+}
+
+std::chrono::microseconds WireTime(std::size_t bytes, int baud) {
+    if (baud <= 0) return 0us;
+    // Ten bits a byte: start, eight data bits, stop.
+    return std::chrono::microseconds(static_cast<long long>(bytes) * 10 * 1000000 / baud);
+}
+
 }  // namespace
+
+PtyServer::PtyServer(const std::vector<LineUnit>& units) {
+    for (const LineUnit& unit : units) listeners_.push_back({unit, {}});
+}
 
 PtyServer::~PtyServer() { Stop(); }
 
@@ -88,81 +106,94 @@ void PtyServer::Stop() {
     link_.clear();
 }
 
-std::chrono::microseconds PtyServer::WireTime(std::size_t bytes) const {
-    if (baud_ <= 0) return 0us;
-    // Ten bits a byte: start, eight data bits, stop.
-    return std::chrono::microseconds(static_cast<long long>(bytes) * 10 * 1000000 / baud_);
-}
+int PtyServer::PaceBaud(int lineBaud) const { return baud_ < 0 ? lineBaud : baud_; }
 
 void PtyServer::Run() {
-    std::vector<std::uint8_t> pending;
+    const auto anyPending = [this] {
+        for (const Listener& l : listeners_)
+            if (!l.pending.empty()) return true;
+        return false;
+    };
     while (!stop_.Signalled()) {
         pollfd fds[2] = {{master_, POLLIN, 0}, {stop_.Fd(), POLLIN, 0}};
-        const int timeout = pending.empty() ? -1 : static_cast<int>(kFrameSilence.count());
+        const int timeout = anyPending() ? static_cast<int>(kFrameSilence.count()) : -1;
         const int n = ::poll(fds, 2, timeout);
         if (n < 0 && errno != EINTR) break;
         if (fds[1].revents) break;
         if (n == 0) {
-            ServeFrames(pending, true);
+            for (Listener& l : listeners_) ServeFrames(l, true);
             continue;
         }
         if (fds[0].revents & POLLIN) {
             std::uint8_t buffer[512];
             const ssize_t got = ::read(master_, buffer, sizeof buffer);
             if (got > 0) {
-                pending.insert(pending.end(), buffer, buffer + got);
-                ServeFrames(pending, false);
+                const std::vector<std::uint8_t> sent(buffer, buffer + got);
+                const int lineBaud = LineSpeed(master_);
+                const auto now = std::chrono::steady_clock::now();
+                for (Listener& l : listeners_) {
+                    // A pause on the line ends what the unit heard before it, sound or not.
+                    if (!l.pending.empty() && now - l.lastHeard >= FrameGap(l.unit.baud)) ServeFrames(l, true);
+                    l.lastHeard = now;
+                    const std::vector<std::uint8_t> heard = HeardAt(sent, lineBaud, l.unit.baud);
+                    l.pending.insert(l.pending.end(), heard.begin(), heard.end());
+                    ServeFrames(l, false);
+                }
                 continue;
             }
         }
         if (fds[0].revents & (POLLHUP | POLLERR)) {
             // Nobody has the slave side open; what was pending will never complete.
-            pending.clear();
+            for (Listener& l : listeners_) l.pending.clear();
             if (!stop_.SleepFor(kIdlePoll)) break;
         }
     }
 }
 
-void PtyServer::ServeFrames(std::vector<std::uint8_t>& pending, bool silence) {
+void PtyServer::ServeFrames(Listener& listener, bool silence) {
+    std::vector<std::uint8_t>& pending = listener.pending;
+    Service& service = *listener.unit.service;
     for (;;) {
         const RtuSplit split = SplitRtu(pending.data(), pending.size(), silence);
         if (split.action == RtuSplit::Wait) return;
         if (split.action == RtuSplit::Drop) {
-            service_.Log().Add(kChannel, Direction::Received, pending, "no valid frame, dropped");
+            service.Log().Add(kChannel, Direction::Received, pending, "no valid frame, dropped");
             pending.clear();
             return;
         }
         std::vector<std::uint8_t> frame(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(split.length));
         pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(split.length));
-        Send(service_.ServeRtu(frame, kChannel), frame.size());
+        Send(listener, service.ServeRtu(frame, kChannel), frame.size());
     }
 }
 
-void PtyServer::Send(const Delivery& delivery, std::size_t requestSize) {
+void PtyServer::Send(const Listener& listener, const Delivery& delivery, std::size_t requestSize) {
     if (!delivery.answer) return;
+    const int lineBaud = LineSpeed(master_);
+    const int pace = PaceBaud(lineBaud);
     // The request took its wire time to arrive; the unit answers only after that.
-    auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(WireTime(requestSize)) +
+    auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(WireTime(requestSize, pace)) +
                  std::chrono::milliseconds(delivery.delayMs);
     if (delay.count() > 0 && !stop_.SleepFor(delay)) return;
     for (std::size_t i = 0; i < delivery.pieces.size(); ++i) {
         if (i > 0 && !stop_.SleepFor(std::chrono::milliseconds(delivery.gapMs))) return;
-        service_.Log().Add(kChannel, Direction::Sent, delivery.pieces[i]);
-        WritePaced(delivery.pieces[i]);
+        listener.unit.service->Log().Add(kChannel, Direction::Sent, delivery.pieces[i]);
+        // The tool's UART hears the unit's bytes at the line's speed.
+        WritePaced(HeardAt(delivery.pieces[i], listener.unit.baud, lineBaud), pace);
     }
 }
 
-void PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes) {
+void PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes, int baud) {
     // At a set line speed the bytes leave a few at a time, as a UART would send them.
-    const std::size_t chunk =
-        baud_ > 0 ? std::max<std::size_t>(1, static_cast<std::size_t>(baud_) / 2000) : bytes.size();
+    const std::size_t chunk = baud > 0 ? std::max<std::size_t>(1, static_cast<std::size_t>(baud) / 2000) : bytes.size();
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t n = std::min(chunk, bytes.size() - at);
         const ssize_t done = ::write(master_, bytes.data() + at, n);
         if (done < 0 && errno != EAGAIN && errno != EINTR) return;
         if (done > 0) at += static_cast<std::size_t>(done);
         if (done <= 0 && !stop_.SleepFor(1ms)) return;
-        if (baud_ > 0 && done > 0 &&
-            !stop_.SleepFor(std::chrono::duration_cast<std::chrono::milliseconds>(WireTime(n))))
+        if (baud > 0 && done > 0 &&
+            !stop_.SleepFor(std::chrono::duration_cast<std::chrono::milliseconds>(WireTime(n, baud))))
             return;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 // The simulated sensor unit's own register map, written from the unit's register
@@ -11,6 +12,7 @@ constexpr int kThreshold2 = 1;
 constexpr int kAddress = 2;
 constexpr int kBaudIndex = 3;  // 0 = 4800, 1 = 9600, 2 = 19200 baud
 constexpr int kBaudIndexCount = 3;
+constexpr std::array<int, kBaudIndexCount> kBaudRates{4800, 9600, 19200};
 constexpr int kFirmware = 4;  // the simulator's own use of a register the tool never interprets
 constexpr int kCalibrationPoints = 6;
 constexpr int kMaxCalibrationPoints = 4;

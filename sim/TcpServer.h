@@ -25,7 +25,7 @@ public:
     TcpServer(const TcpServer&) = delete;
     TcpServer& operator=(const TcpServer&) = delete;
 
-    bool Start(const std::string& address, std::string& error);
+    bool Start(const std::string& text, std::string& error);
     void Stop();
     int Port() const { return port_; }
     // "127.0.0.1:1502", as bound.

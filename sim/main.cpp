@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ControlChannel.h"
+#include "LineCommand.h"
 #include "Simulator.h"
 #include "Words.h"
 
@@ -15,6 +16,7 @@ using kalvio::sim::Simulator;
 namespace {
 
 constexpr const char* kUsage = R"(usage: kalvio-sim sensor|indicator [options]
+       kalvio-sim line [--pty PATH] UNIT...   (several units on one line: line --help)
 
 Simulates a sensor unit, or an indicator unit with sensor units on its lower line,
 as a Modbus slave (functions 3, 6 and 16) for the tool, tests and demos.
@@ -159,6 +161,7 @@ std::vector<std::string> Expand(const std::string& command, Simulator::Kind kind
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "line") return kalvio::sim::RunLine(argc - 2, argv + 2);
     Arguments a;
     if (const int rc = Parse(argc, argv, a)) return rc == 1 ? 0 : rc;
 
@@ -181,7 +184,10 @@ int main(int argc, char** argv) {
     for (const auto& command : a.commands)
         for (const auto& line : Expand(command, a.options.kind, a.options.sensorIds, a.options.newUnit)) {
             const std::string reply = sim.Control(line);
-            if (reply.rfind("error", 0) == 0) return Fail(line + ": " + reply);
+            if (reply.rfind("error", 0) != 0) continue;
+            std::string message = line;
+            message.append(": ").append(reply);
+            return Fail(message);
         }
 
     std::string error;

@@ -2,17 +2,16 @@
 
 #include "app/AboutDlg.h"
 #include "app/Help.h"
-#include "indicator/IndicatorDialogs.h"
 #include "indicator/KalvioDlg.h"
 #include "link/UnitModes.h"
 #include "monitor/TrafficMonitor.h"
-#include "platform/MessageSink.h"
+#include "options/ConnectDlg.h"
 #include "options/Options.h"
 #include "options/OptionsDefault.h"
 #include "options/OptionsEthernet.h"
+#include "options/ScanDlg.h"
 #include "registers/ReadRegister.h"
 #include "sensor/Dekta.h"
-#include "sensor/ServiceDialogs.h"
 #include "service/Bc25Dlg.h"
 #include "service/CalibDAC.h"
 #include "service/InstalLevel.h"
@@ -20,44 +19,31 @@
 #include "service/TestDAC.h"
 #include "service/TestDacDEKTA05.h"
 #include "service/TestDiskOut.h"
+#include "service/WritePassword.h"
 
 namespace kalvio::app {
 
 namespace {
 
-// The shell's commands that a console offers; consoles never include the shell.
-template <class Table>
-void LendShellCommands(Table& services) {
-    services.help = [] { OpenHelp(); };
-    services.about = [] { CAboutDlg().RunModal(); };
-    services.trafficMonitor = [] { monitor::CTrafficMonitor().RunModal(); };
-}
-
-template <class Table>
-void LendDeviceDialogs(Table& services) {
-    services.registerReader = [](link::CConnect* link, int consoleMode) {
+// What every console offers.
+console::SharedDialogs SharedConsoleDialogs() {
+    console::SharedDialogs shared;
+    shared.registerReader = [](link::CConnect* link, int consoleMode) {
         registers::CReadRegister(link, consoleMode).RunModal();
     };
-    services.serialOptions = [](link::CConnect* link, int dialogMode) {
+    shared.serialOptions = [](link::CConnect* link, int dialogMode) {
         return options::COptions(link, dialogMode).RunModal();
     };
-}
-
-// The indicator unit's own option dialogs; the console reconnects when they return 1.
-void LendIndicatorOptions(indicator::IndicatorDialogs& dialogs) {
-    dialogs.ethernetOptions = [](link::CConnect* link) { return options::COptionsEthernet(link).RunModal(); };
-    dialogs.defaults = [](link::CConnect* link) { return options::COptionsDefault(link).RunModal(); };
-}
-
-// The address dialog of the new unit the indicator unit found at 25.
-void LendNewUnitAddress(indicator::IndicatorDialogs& dialogs) {
-    dialogs.newUnitAddress = [](link::CConnect* link, int foundAddress, const std::function<int(int)>& selectUnit) {
-        service::CBc25Dlg dialog;
-        dialog.link = link;
-        dialog.currentAddress = foundAddress;
-        dialog.selectUnit = selectUnit;
-        dialog.RunModal();
+    shared.connect = [](int callerMode) {
+        options::CConnectDlg dialog;
+        dialog.callerMode = callerMode;
+        return dialog.RunModal() == ui::kIdOk;
     };
+    shared.lineScan = [] { return options::CScanDlg().RunModal() == ui::kIdOk; };
+    shared.trafficMonitor = [] { monitor::CTrafficMonitor().RunModal(); };
+    shared.help = [] { OpenHelp(); };
+    shared.about = [] { CAboutDlg().RunModal(); };
+    return shared;
 }
 
 template <class DialogClass>
@@ -67,8 +53,11 @@ void RunWithLink(link::CConnect* link) {
     dialog.RunModal();
 }
 
-// The service procedures the sensor console opens, whatever way it reaches its unit.
-void LendServiceProcedures(sensor::SensorServiceDialogs& services) {
+}  // namespace
+
+sensor::SensorServiceDialogs SensorConsoleDialogs() {
+    sensor::SensorServiceDialogs services;
+    services.shared = SharedConsoleDialogs();
     services.thresholds = RunWithLink<service::CInstalLevel>;
     services.adcCalibration = [](link::CConnect* link, sensor::SensorPolling& polling) {
         service::CStartCalbADC wizard;
@@ -85,28 +74,36 @@ void LendServiceProcedures(sensor::SensorServiceDialogs& services) {
         dialog.consoleMode = consoleMode;
         dialog.RunModal();
     };
+    services.password = [] {
+        service::CWritePassword dialog;
+        dialog.mode = 1;
+        return dialog.RunModal() == ui::kIdOk;
+    };
+    return services;
 }
 
-}  // namespace
+indicator::IndicatorDialogs IndicatorConsoleDialogs() {
+    indicator::IndicatorDialogs dialogs;
+    dialogs.shared = SharedConsoleDialogs();
+    // The indicator unit's own option dialogs; the console reconnects when they return 1.
+    dialogs.ethernetOptions = [](link::CConnect* link) { return options::COptionsEthernet(link).RunModal(); };
+    dialogs.defaults = [](link::CConnect* link) { return options::COptionsDefault(link).RunModal(); };
+    // The address dialog of the new unit the indicator unit found at 25.
+    dialogs.newUnitAddress = [](link::CConnect* link, int foundAddress, const std::function<int(int)>& selectUnit) {
+        service::CBc25Dlg dialog;
+        dialog.link = link;
+        dialog.currentAddress = foundAddress;
+        dialog.selectUnit = selectUnit;
+        dialog.RunModal();
+    };
+    dialogs.sensor = SensorConsoleDialogs();
+    return dialogs;
+}
 
 CKalvioApp::Consoles AvailableConsoles() {
-    LendShellCommands(sensor::ServiceDialogs());
-    LendDeviceDialogs(sensor::ServiceDialogs());
-    LendServiceProcedures(sensor::ServiceDialogs());
-    LendShellCommands(indicator::Dialogs());
-    LendDeviceDialogs(indicator::Dialogs());
-    LendIndicatorOptions(indicator::Dialogs());
-    LendNewUnitAddress(indicator::Dialogs());
-    indicator::Dialogs().notAvailable = [] { platform::ShowMessage(CKalvioApp::kNotAvailable); };
     CKalvioApp::Consoles consoles;
-    consoles.indicator = [] {
-        indicator::CKalvioDlg console;
-        console.RunModal();
-    };
-    consoles.sensor = [] {
-        sensor::CDektaDlg console(link::kDirectMode);
-        console.RunModal();
-    };
+    consoles.indicator = [] { indicator::CKalvioDlg(IndicatorConsoleDialogs()).RunModal(); };
+    consoles.sensor = [] { sensor::CDektaDlg(link::kDirectMode, SensorConsoleDialogs()).RunModal(); };
     return consoles;
 }
 

@@ -20,11 +20,7 @@ int CKalvioApp::InitInstance() {
     const std::function<void()>* console = code == kIndicatorUnit ? &consoles_.indicator
                                            : code == kSensorUnit  ? &consoles_.sensor
                                                                   : nullptr;
-    if (console == nullptr) return 0;  // cancelled: no console
-    if (*console)
-        (*console)();
-    else
-        platform::ShowMessage(kNotAvailable);
+    if (console != nullptr && *console) (*console)();  // none when cancelled
     return 0;
 }
 

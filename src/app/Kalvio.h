@@ -7,11 +7,8 @@ namespace kalvio::app {
 // for the rest of the run, and ends the program when the console closes.
 class CKalvioApp {
 public:
-    // What the shell says of a console or dialog this build does not have yet.
-    static constexpr const char* kNotAvailable = "Консоль этого устройства в данной сборке пока недоступна";
-
     // Each runs one console modally: the indicator console, or the sensor console in
-    // direct mode. One left empty is a console this build does not have yet.
+    // direct mode.
     struct Consoles {
         std::function<void()> indicator;
         std::function<void()> sensor;

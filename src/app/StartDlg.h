@@ -11,7 +11,6 @@ inline constexpr int kSensorUnit = 5;
 class CStartDlg : public ui::Dialog {
 public:
     CStartDlg();
-    int ChosenCode() const { return chosen_; }
 
 protected:
     void OnCommand(int id) override;

@@ -2,11 +2,8 @@
 #include <optional>
 #include <vector>
 
+#include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
 
 namespace kalvio::indicator {
 
@@ -35,7 +32,7 @@ protected:
 
 private:
     void MakeRows();
-    void Load(const std::vector<int>& ids);
+    void Load(const std::vector<int>& list);
 
     CConnect* const link_;
     const int count_;

@@ -1,9 +1,6 @@
 #pragma once
+#include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
 
 namespace kalvio::indicator {
 

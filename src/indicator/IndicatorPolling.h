@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "link/Frame.h"
+#include "link/LinkFwd.h"
 #include "model/IndicatorMap.h"
 #include "model/LiveRecords.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/Worker.h"
 #include "readings/ReadingRows.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
 
 namespace kalvio::indicator {
 
@@ -40,7 +37,6 @@ public:
     IndicatorPolling(const IndicatorPolling&) = delete;
     IndicatorPolling& operator=(const IndicatorPolling&) = delete;
 
-    std::recursive_mutex& ConsoleLock() { return lock_; }
     // Set before polling starts.
     void SetCycleHandler(CycleHandler handler) { onCycle_ = std::move(handler); }
 

@@ -1,22 +1,22 @@
 #include "indicator/KalvioDlg.h"
 
+#include "console/SharedCommands.h"
 #include "indicator/ConfgStart.h"
-#include "indicator/IndicatorDialogs.h"
 #include "indicator/PanelView.h"
 #include "link/ComPort.h"
 #include "link/TcpLink.h"
 #include "link/UnitModes.h"
 #include "model/IndicatorMap.h"
-#include "options/ConnectDlg.h"
 #include "options/ProccesDlg.h"
 #include "platform/MessageSink.h"
 #include "platform/WallClock.h"
 #include "platform/Sleeper.h"
 #include "resources/Resources.h"
 #include "resources/ids/IndicatorConsoleIds.h"
+#include "resources/ids/LineScanIds.h"
+#include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
-#include "resources/ids/TrafficMonitorIds.h"
 #include "sensor/Dekta.h"
 #include "sensor/StateError.h"
 
@@ -36,19 +36,18 @@ int ReadOne(CConnect& link, int reg) {
     return link::ReplyWord(reply, 0);
 }
 
-// The dialogs of other parts, or the shell's word that this build lacks them.
+// A dialog of the table; an empty entry opens nothing and asks for no reconnection.
 template <class F, class... Args>
-auto Open(const F& dialog, int unavailable, Args&&... args) {
-    if (dialog) return dialog(std::forward<Args>(args)...);
-    if (Dialogs().notAvailable) Dialogs().notAvailable();
-    return static_cast<decltype(dialog(std::forward<Args>(args)...))>(unavailable);
+int Open(const F& dialog, Args&&... args) {
+    return dialog ? dialog(std::forward<Args>(args)...) : 0;
 }
 
 }  // namespace
 
-CKalvioDlg::CKalvioDlg(std::chrono::milliseconds stopBound)
+CKalvioDlg::CKalvioDlg(IndicatorDialogs dialogs, std::chrono::milliseconds stopBound)
     : Dialog(resources::DialogTemplateById(cmd::kTemplate)),
-      log_(*this, {cmd::kStartReadingsLog, cmd::kStopReadingsLog}, "kalvio-indicator",
+      dialogs_(std::move(dialogs)),
+      log_(*this, {ids::readings_log::kStart, ids::readings_log::kStop}, "kalvio-indicator",
            readings::rows::IndicatorHeader(), stopBound),
       job_(stopBound),
       polling_(*this, stopBound) {
@@ -83,15 +82,20 @@ void CKalvioDlg::SetMenuState(bool connected) {
     EnableMenuItem(cmd::kStop, connected);
     if (connected) EnableMenuItem(cmd::kReadRegisters, true);
     EnableMenuItem(cmd::kConfigure, connected);
-    EnableMenuItem(cmd::kConnect, !connected);
+    EnableConnectItems(!connected);
     for (int item : {cmd::kComOptions, cmd::kTcpOptions, cmd::kLowerLineOptions, cmd::kDefaults})
         EnableMenuItem(item, connected);
 }
 
 void CKalvioDlg::BeforeConnect() {
     EnableMenuItem(cmd::kStart, false);
-    EnableMenuItem(cmd::kConnect, false);
+    EnableConnectItems(false);
     EnableMenuItem(cmd::kStop, true);
+}
+
+void CKalvioDlg::EnableConnectItems(bool enabled) {
+    EnableMenuItem(cmd::kConnect, enabled);
+    EnableMenuItem(kalvio::ids::line_scan::kOpenCommand, enabled);
 }
 
 int CKalvioDlg::ConnectLink() {
@@ -167,7 +171,7 @@ void CKalvioDlg::StopPolling() {
         SetMenuState(false);
     }
     EnableMenuItem(cmd::kStart, true);
-    EnableMenuItem(cmd::kConnect, true);
+    EnableConnectItems(true);
     EnableMenuItem(cmd::kStop, false);
     if (link_) polling_.StartReopenWait(link_->ReopenDelay());
 }
@@ -187,8 +191,6 @@ void CKalvioDlg::PauseServing(std::chrono::milliseconds pause) {
     if (job_.Start([pause](const std::atomic<bool>&) { platform::SleepFor(pause); })) job_.Await();
 }
 
-void CKalvioDlg::RunWithLink(const std::function<void(CConnect*)>& dialog) { dialog(link_.get()); }
-
 void CKalvioDlg::Configure() {
     CConfgStart wizard(link_.get());
     wizard.RunModal();
@@ -198,43 +200,44 @@ void CKalvioDlg::Configure() {
 }
 
 void CKalvioDlg::OnCommand(int id) {
-    IndicatorDialogs& dialogs = Dialogs();
+    static constexpr console::SharedCommandIds kShared = {cmd::kReadRegisters, cmd::kHelp, cmd::kAbout};
+    if (id == kAboutCommand) id = cmd::kAbout;  // the system menu's item does what the menu's does
+    if (console::RunSharedCommand(id, kShared, dialogs_.shared, {link_.get(), link::kIndicatorMode, log_})) return;
+    const console::SharedDialogs& shared = dialogs_.shared;
     switch (id) {
         case cmd::kStart:
             BeforeConnect();
             StartPolling();
             break;
         case cmd::kStop: StopPolling(); break;
-        case cmd::kReadRegisters: Open(dialogs.registerReader, 0, link_.get(), link::kIndicatorMode); break;
         case cmd::kExit: Close(0); break;
         case cmd::kConfigure: Configure(); break;
         case cmd::kConnect: {
             BeforeConnect();
-            options::CConnectDlg connect;
-            if (connect.RunModal() == kalvio::ui::kIdOk) StartPolling();
+            if (Open(shared.connect, 0)) StartPolling();
             break;
         }
+        case kalvio::ids::line_scan::kOpenCommand:
+            // Offered while not connected only: the scan needs the port to itself.
+            if (Open(shared.lineScan)) {
+                BeforeConnect();
+                StartPolling();
+            }
+            break;
         case cmd::kComOptions:
-            if (Open(dialogs.serialOptions, 0, link_.get(), kalvio::ids::serial_options::kIndicatorComMode) == 1)
-                Restart();
+            if (Open(shared.serialOptions, link_.get(), kalvio::ids::serial_options::kIndicatorComMode) == 1) Restart();
             break;
         case cmd::kTcpOptions:
-            if (Open(dialogs.ethernetOptions, 0, link_.get()) == 1) Restart();
+            if (Open(dialogs_.ethernetOptions, link_.get()) == 1) Restart();
             PauseServing(kAfterNetworkChange);
             break;
         case cmd::kLowerLineOptions:
-            Open(dialogs.serialOptions, 0, link_.get(), kalvio::ids::serial_options::kLowerLineMode);
+            Open(shared.serialOptions, link_.get(), kalvio::ids::serial_options::kLowerLineMode);
             break;
         case cmd::kDefaults:
-            if (Open(dialogs.defaults, 0, link_.get()) == 1) Restart();
+            if (Open(dialogs_.defaults, link_.get()) == 1) Restart();
             PauseServing(kAfterNetworkChange);
             break;
-        case cmd::kStartReadingsLog: log_.OnStart(); break;
-        case cmd::kStopReadingsLog: log_.OnStop(); break;
-        case kalvio::ids::traffic_monitor::kOpenCommand: Open(dialogs.trafficMonitor, 0); break;
-        case cmd::kHelp: Open(dialogs.help, 0); break;
-        case kAboutCommand:
-        case cmd::kAbout: Open(dialogs.about, 0); break;
         default: break;
     }
 }
@@ -254,8 +257,8 @@ void CKalvioDlg::OnLampPicked(int cell) {
     pickedCell_ = cell;
     pickedPosition_ = {lamp.left, lamp.top};
     if (cell == ind::kNewUnitCell && found != 0) {
-        Open(Dialogs().newUnitAddress, 0, link_.get(), found,
-             std::function<int(int)>([this](int id) { return SelectUnit(id); }));
+        if (dialogs_.newUnitAddress)
+            dialogs_.newUnitAddress(link_.get(), found, [this](int id) { return SelectUnit(id); });
         return;
     }
     // One copy under the console lock: its four fields come from one polling cycle. A
@@ -268,7 +271,7 @@ void CKalvioDlg::OnLampPicked(int cell) {
 
 void CKalvioDlg::OnFramePicked(int cell) {
     if (!SelectCellUnit(cell)) return;
-    sensor::CDektaDlg console(link::kRoutedMode);
+    sensor::CDektaDlg console(link::kRoutedMode, dialogs_.sensor);
     console.SetLink(link_.get());
     console.SetUnitNumber(selectedId_);
     polling_.DoublePollPause();
@@ -310,7 +313,7 @@ int CKalvioDlg::SelectUnit(int id) {
     if (!link_) return 1;
     const std::uint16_t unit = static_cast<std::uint16_t>(id);
     if (!link_->WriteRegisters(ind::kRouteId, 1, &unit)) return 0;
-    if (!link_->WriteRegisters(ind::kCommand, 1, &routeCommand_)) return 0;
+    if (!link_->WriteRegister21(routeCommand_)) return 0;
     ReadOne(*link_, routeReadRegister_);
     return 1;
 }

@@ -3,14 +3,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "indicator/IndicatorDialogs.h"
 #include "indicator/IndicatorPolling.h"
+#include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
 #include "readings/ConsoleLog.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
 
 namespace kalvio::indicator {
 
@@ -28,7 +26,8 @@ public:
     static constexpr std::chrono::milliseconds kAfterConfiguration{200};
     static constexpr std::chrono::milliseconds kAfterNetworkChange{3000};
 
-    explicit CKalvioDlg(std::chrono::milliseconds stopBound = kalvio::ui::Worker::kDefaultBound);
+    explicit CKalvioDlg(IndicatorDialogs dialogs = {},
+                        std::chrono::milliseconds stopBound = kalvio::ui::Worker::kDefaultBound);
     ~CKalvioDlg() override;
 
     // Connects, reads the configuration and starts polling when there is one.
@@ -48,7 +47,6 @@ public:
     CConnect* Link() const { return link_.get(); }
     int RouteCommand() const { return routeCommand_; }
     int RouteReadRegister() const { return routeReadRegister_; }
-    int SelectedId() const { return selectedId_; }
     IndicatorPolling& Polling() { return polling_; }
     readings::ConsoleLog& ReadingsLog() { return log_; }
 
@@ -63,16 +61,18 @@ protected:
 private:
     void Close(int result);
     void BeforeConnect();
+    // "Соединить..." and "Поиск устройств...", which both need the port free.
+    void EnableConnectItems(bool enabled);
     void Restart();
     void Configure();
     // Waits off the window thread, so the window stays live meanwhile.
     void PauseServing(std::chrono::milliseconds pause);
-    void RunWithLink(const std::function<void(CConnect*)>& dialog);
     void OnLampPicked(int cell);
     void OnFramePicked(int cell);
     // Runs the progress dialog over the reopen delay of the link being connected.
     void WaitOutReopenDelay(int seconds);
 
+    const IndicatorDialogs dialogs_;
     std::unique_ptr<CConnect> link_;
     std::uint16_t routeCommand_ = 0;
     int routeReadRegister_ = 0;

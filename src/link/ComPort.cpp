@@ -17,14 +17,6 @@ using Frame = TrafficFrame;
 std::chrono::milliseconds ReadWait(int count) { return count > 60 ? 200ms : 100ms; }
 std::chrono::milliseconds WriteWait(int count) { return count > 5 ? 400ms : 200ms; }
 
-std::string OpenFailureText(const kalvio::platform::SerialOpenError& error) {
-    switch (error.failure) {
-        case kalvio::platform::OpenFailure::Denied: return link_text::PortDenied(error.path, error.group);
-        case kalvio::platform::OpenFailure::Missing: return link_text::PortMissing(error.path);
-        default: return link_text::kPortBusy;
-    }
-}
-
 }  // namespace
 
 int CComPort::Open() {
@@ -41,7 +33,7 @@ bool CComPort::OpenPort(PendingMessages& messages) {
     kalvio::platform::SerialOpenError error;
     if (!port_.Open(settings_.portName, &error)) {
         kalvio::platform::Trace("serial open failed: " + error.detail);
-        messages.Add(OpenFailureText(error));
+        messages.Add(link_text::PortOpenFailure(error));
         return false;
     }
     // A line we could not set up is not used: its exchanges fail until Close.

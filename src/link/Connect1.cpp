@@ -67,12 +67,20 @@ int CConnect::SendCommand(std::uint16_t value) {
     return WriteRegisters(RegisterBase + kCommandRegister, 1, &value) ? 1 : 0;
 }
 
+int CConnect::SendCommands(std::span<const std::uint16_t> values, CommandRegister target) {
+    for (const std::uint16_t value : values) {
+        const int sent = target == CommandRegister::Sensor ? SendCommand(value) : WriteRegister21(value);
+        if (!sent) return 0;
+    }
+    return 1;
+}
+
 int CConnect::WriteAndStore(int first, int count, const std::uint16_t* values) {
     first += RegisterBase;
     SendCommand(kCommandBeginWrite);
     if (!WriteRegisters(first, count, values)) {
         kalvio::platform::ShowMessage(link_text::kNotWritten);
-        SendCommand(kCommandWriteFailed);
+        SendCommand(kCommandClose);
         SendCommand(kCommandEnd);
         return 0;
     }
@@ -85,11 +93,11 @@ int CConnect::WriteAndStore(int first, int count, const std::uint16_t* values) {
     return SendCommand(kCommandEnd);
 }
 
-int CConnect::WriteRegister21(std::uint16_t value) { return WriteRegisters(21, 1, &value); }
+int CConnect::WriteRegister21(std::uint16_t value) { return WriteRegisters(kIndicatorCommandRegister, 1, &value); }
 
 int CConnect::WriteRegister21Clearing22(std::uint16_t value) {
     const std::uint16_t zero = 0;
-    if (!WriteRegisters(22, 1, &zero)) return 0;
+    if (!WriteRegisters(kIndicatorWriteBuffer, 1, &zero)) return 0;
     WriteRegister21(value);
     return 1;
 }

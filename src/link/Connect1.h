@@ -1,7 +1,9 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
+#include <span>
 
 #include "link/Frame.h"
 #include "link/UnitModes.h"
@@ -18,15 +20,21 @@ inline std::atomic<int> RegisterBase{0};
 // owns a recursive lock held across a whole exchange with all its attempts and waits.
 class CConnect {
 public:
-    // Values of the command register (RegisterBase + 34).
+    // Values of a sensor unit's command register (RegisterBase + 34) that the link's
+    // stored write uses; the register map names the rest.
     enum Command : std::uint16_t {
         kCommandEnd = 0,
         kCommandBeginWrite = 1,
-        kCommandWriteFailed = 2,
+        // Closes a write or a test: after a failed block write, after the DAC record, at
+        // the end of the DAC test and of the output test through an indicator unit.
+        kCommandClose = 2,
         kCommandStore = 3,
         kCommandStoreFailed = 258,
     };
     static constexpr int kCommandRegister = 34;
+    // An indicator unit's command register and the ten-word buffer its commands take.
+    static constexpr int kIndicatorCommandRegister = 21;
+    static constexpr int kIndicatorWriteBuffer = 22;
     // In the direct device mode every write is preceded by copying register 25 into register 32.
     static constexpr int kPrepareSourceRegister = 25;
     static constexpr int kPrepareTargetRegister = 32;
@@ -45,6 +53,13 @@ public:
     virtual int ReadTenRegisters(int first, std::uint16_t words[10]);
 
     int SendCommand(std::uint16_t value);
+    // Each value in turn to a command register, each only after the one before it was
+    // confirmed: a command after a failed one would act on a unit in an unknown state.
+    enum class CommandRegister { Sensor, Indicator };
+    int SendCommands(std::span<const std::uint16_t> values, CommandRegister target = CommandRegister::Sensor);
+    int SendCommands(std::initializer_list<std::uint16_t> values, CommandRegister target = CommandRegister::Sensor) {
+        return SendCommands(std::span(values.begin(), values.size()), target);
+    }
     int WriteAndStore(int first, int count, const std::uint16_t* values);
     int WriteRegister21(std::uint16_t value);
     int WriteRegister21Clearing22(std::uint16_t value);

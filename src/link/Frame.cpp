@@ -72,6 +72,10 @@ bool ValidateWriteReply(FrameBuffer& reply, std::size_t received) {
     return reply[1] == kWriteMultipleRegisters && received >= 8 && CrcMatches(reply, 6);
 }
 
+bool ValidateExceptionReply(FrameBuffer& reply, std::uint8_t function, std::size_t received) {
+    return reply[1] == (function | 0x80) && received >= 5 && CrcMatches(reply, 3);
+}
+
 std::uint16_t ReplyWord(const FrameBuffer& reply, int k) {
     if (k < 0 || 4 + 2 * static_cast<std::size_t>(k) >= kFrameLengthByte) return 0;
     return GetWord(&reply[3 + 2 * k]);

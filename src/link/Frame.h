@@ -30,6 +30,8 @@ std::size_t BuildWriteRequest(FrameBuffer& frame, int unit, int first, int count
 // puts it; `received` bytes must reach past that CRC. The computed CRC is written back.
 bool ValidateReadReply(FrameBuffer& reply, int count, std::size_t received);
 bool ValidateWriteReply(FrameBuffer& reply, std::size_t received);
+// An exception reply to `function`: address, function with its high bit set, code, CRC.
+bool ValidateExceptionReply(FrameBuffer& reply, std::uint8_t function, std::size_t received);
 
 // The k-th requested register of a read reply (big-endian at 3 + 2k); 0 past the buffer.
 std::uint16_t ReplyWord(const FrameBuffer& reply, int k);

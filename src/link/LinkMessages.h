@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/SerialPort.h"
+
 namespace kalvio::link {
 
 // The link's own failure texts, shown exactly as the user knows them.
@@ -28,6 +30,13 @@ inline std::string PortDenied(const std::string& path, const std::string& group)
 }
 inline std::string PortMissing(const std::string& path) {
     return std::string(kPortBusy) + "\nПорт " + path + " не найден: адаптер отключён или имя порта указано неверно.";
+}
+inline std::string PortOpenFailure(const kalvio::platform::SerialOpenError& error) {
+    switch (error.failure) {
+        case kalvio::platform::OpenFailure::Denied: return PortDenied(error.path, error.group);
+        case kalvio::platform::OpenFailure::Missing: return PortMissing(error.path);
+        default: return kPortBusy;
+    }
 }
 }  // namespace link_text
 

@@ -15,6 +15,7 @@ public:
     ~PendingMessages() { ShowAll(); }
 
     void Add(std::string text) { texts_.push_back(std::move(text)); }
+    bool Empty() const { return texts_.empty(); }
     void ShowAll();
 
 private:

@@ -19,7 +19,6 @@ public:
     int Close() override;
     int ReopenDelay() override { return 10; }
     int IsOpen() override { return socketHeld_ ? 1 : 0; }
-    int DeviceMode() override { return deviceMode_; }
     int ReadTenRegisters(int first, std::uint16_t words[10]) override { return ReadTenThroughLink(first, words); }
     // Builds one request and sends it in one send call; non-zero when that succeeded.
     virtual int SendRequest(std::uint8_t function, int first, int count, const std::uint16_t* values = nullptr);
@@ -56,7 +55,6 @@ private:
     // arrive, and the transaction id, fixed at 0, cannot tell it from a later one.
     bool outOfStep_ = false;
     TcpLinkSettings settings_;
-    int deviceMode_ = 0;
 };
 
 }  // namespace kalvio::link

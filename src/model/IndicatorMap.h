@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "link/Connect1.h"
+
 // The indicator unit's holding registers. No register base is ever added to them; the
 // base applies only inside the routing windows.
 namespace kalvio::model::indicator {
@@ -21,8 +23,8 @@ enum BlockWord : int {
 };
 constexpr int kEntryCountRegister = kConfigFirst + kWordEntryCount;
 
-constexpr int kCommand = 21;      // Command values
-constexpr int kWriteBuffer = 22;  // registers 22..31
+constexpr int kCommand = link::CConnect::kIndicatorCommandRegister;  // Command values
+constexpr int kWriteBuffer = link::CConnect::kIndicatorWriteBuffer;  // registers 22..31
 constexpr int kWriteBufferWords = 10;
 constexpr int kRouteId = 22;          // the ID to route to, alone in the write buffer
 constexpr int kRouteReadSerial = 32;  // read once after routing over the serial line

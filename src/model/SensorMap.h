@@ -62,19 +62,14 @@ enum StateBit : int {
 };
 constexpr int kStateBitCount = 6;
 
-// Values written to the command register, each as a single-register write. The link's
-// stored-write bracket owns the first five; the map names them from there.
+// Values written to the command register, each as a single-register write, beside those
+// the link's stored write owns (link::CConnect::Command).
 enum Command : std::uint16_t {
-    kCommandEnd = link::CConnect::kCommandEnd,
-    kCommandBeginWrite = link::CConnect::kCommandBeginWrite,
-    kCommandAfterFailure = link::CConnect::kCommandWriteFailed,
-    kCommandStore = link::CConnect::kCommandStore,
     kCommandOutputTestStart = 20,  // discrete-output test through an indicator unit
     kCommandOutputTestStep = 21,
     kCommandOutputTestEnd = 22,
     kCommandDacTestStart = 30,
     kCommandDacTestEnd = 31,
-    kCommandStoreFailed = link::CConnect::kCommandStoreFailed,
     kCommandDirectOutputTest = 260,  // discrete-output test of a directly connected unit
     kCommandDirectOutputTestEnd = 261,
 };

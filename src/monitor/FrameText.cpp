@@ -89,7 +89,7 @@ std::string TransportText(const TrafficFrame& frame) {
 std::string HexText(const TrafficFrame& frame) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(frame.size * 3);
+    out.reserve(static_cast<std::size_t>(frame.size) * 3);
     for (std::size_t i = 0; i < frame.size; ++i) {
         if (i) out += ' ';
         out += kDigits[frame.bytes[i] >> 4];

@@ -7,9 +7,7 @@ namespace kalvio::options {
 bool WriteBufferAndApply(link::CConnect& link, const std::uint16_t* words, int count,
                          std::initializer_list<std::uint16_t> commands) {
     if (!link.WriteRegisters(model::indicator::kWriteBuffer, count, words)) return false;
-    for (const std::uint16_t command : commands)
-        if (!link.WriteRegister21(command)) return false;
-    return true;
+    return link.SendCommands(commands, link::CConnect::CommandRegister::Indicator) != 0;
 }
 
 }  // namespace kalvio::options

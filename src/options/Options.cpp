@@ -1,6 +1,7 @@
 #include "options/Options.h"
 
 #include "link/ConnectionSettings.h"
+#include "link/LinkMessages.h"
 #include "model/IndicatorMap.h"
 #include "model/SensorMap.h"
 #include "options/IndicatorBlocks.h"
@@ -103,7 +104,7 @@ void COptions::Apply() {
     }
     if (period && !link_) return;
     if (!link_) {
-        platform::ShowMessage(kNotWritten);
+        platform::ShowMessage(link::link_text::kNotWritten);
         EndDialog(0);
         return;
     }

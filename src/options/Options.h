@@ -21,7 +21,6 @@ public:
     static constexpr const char* kAddress25 = " Значение не должно быть равным 25 ";
     static constexpr const char* kBadPeriod = "Диапозон значения должен быть от 100 мс до 5000 мс";
     static constexpr const char* kBadRate = "Скорость обмена должна быть одной из списка";
-    static constexpr const char* kNotWritten = "Данные не записаны";
 
     COptions(link::CConnect* link, int mode);
 

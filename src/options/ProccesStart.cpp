@@ -17,8 +17,7 @@ void CProccesWait::Run(int) { platform::SleepFor(1s); }
 
 int CProccesConfig::Start() {
     if (!link) return 0;
-    const std::uint16_t begin = ind::kCommandConfigBegin;
-    return link->WriteRegisters(ind::kCommand, 1, &begin);
+    return link->WriteRegister21(ind::kCommandConfigBegin);
 }
 
 void CProccesConfig::Run(int id) {
@@ -33,16 +32,14 @@ void CProccesConfig::Run(int id) {
         written = link->WriteRegisters(ind::kWriteBuffer, ind::kEntryWords, entry.data());
     }
     if (!written) return Fail();
-    const std::uint16_t take = ind::kCommandConfigEntry;
-    const int taken = link->WriteRegisters(ind::kCommand, 1, &take);
+    const int taken = link->WriteRegister21(ind::kCommandConfigEntry);
     platform::SleepFor(300ms);
     if (!taken) return Fail();
     if (id == ind::kNewUnitId) Check();
 }
 
 void CProccesConfig::Check() {
-    const std::uint16_t end = ind::kCommandConfigEnd;
-    if (!link->WriteRegisters(ind::kCommand, 1, &end)) return Fail();
+    if (!link->WriteRegister21(ind::kCommandConfigEnd)) return Fail();
     for (int i = 0; i <= count; ++i) {
         link::FrameBuffer reply{};
         if (!link->ReadRegisters(ind::EntryRegister(i), 1, reply) || link::ReplyWord(reply, 0) == 0) return;

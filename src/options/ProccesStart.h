@@ -1,9 +1,7 @@
 #pragma once
 #include <atomic>
 
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
+#include "link/LinkFwd.h"
 
 namespace kalvio::options {
 

@@ -75,7 +75,7 @@ public:
 
     WriteResult Write(std::string_view name, std::string_view value, WriteWhen when = WriteWhen::Always) const;
     // Several values in one replacement of the file.
-    WriteResult Write(const std::vector<std::pair<std::string, std::string>>& values,
+    WriteResult Write(const std::vector<std::pair<std::string, std::string>>& changes,
                       WriteWhen when = WriteWhen::Always) const;
 
 private:

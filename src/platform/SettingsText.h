@@ -14,7 +14,7 @@ namespace kalvio::platform::settings_text {
 using Values = std::map<std::string, std::string, std::less<>>;
 
 // A larger file is not one we wrote: it is damaged, not read.
-inline constexpr std::size_t kMaxFileSize = 64 * 1024;
+inline constexpr std::size_t kMaxFileSize = std::size_t{64} * 1024;
 
 // A name can stand left of the first '=' of a line.
 bool IsValidName(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "link/LinkMessages.h"
 #include "platform/MessageSink.h"
 #include "registers/RegisterSpace.h"
 #include "resources/Resources.h"
@@ -50,7 +51,7 @@ void CWriteRegister::Write() {
         // WriteRegisters succeeds only on the unit's echo: a failed preparation step or an
         // exception reply is a failure.
         const int written = link_->WriteRegisters(holding, 1, &word);
-        platform::ShowMessage(written ? kWritten : kNotWritten);
+        platform::ShowMessage(written ? kWritten : link::link_text::kNotWritten);
     });
 }
 

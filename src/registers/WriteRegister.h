@@ -16,7 +16,6 @@ public:
     static constexpr const char* kValueTooLarge = "Задайте значение меньше 65500";
     static constexpr const char* kValueTooSmall = "Задайте значение не меньше -32768";
     static constexpr const char* kWritten = "Данные записаны";
-    static constexpr const char* kNotWritten = "Данные не записаны";
     static constexpr int kMaxValue = 65500;
     static constexpr int kMinValue = -32768;
 

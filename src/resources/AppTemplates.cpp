@@ -1,5 +1,5 @@
 // The application shell's dialogs: the About box (100) and the device-type choice (129).
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/AboutIds.h"
 #include "resources/ids/SharedIds.h"
@@ -9,7 +9,7 @@ namespace kalvio::resources {
 using namespace parts;
 using namespace ids;
 
-ui::DialogTemplate AboutTemplate() {
+static ui::DialogTemplate AboutTemplate() {
     DialogTemplate d = Dialog(about::kTemplate, "About Kalvio ", 206, 56);
     // The picture is 48 x 48 pixels, about 32 x 30 dialog units, in a sunken frame.
     d.controls.push_back(Picture(kProgramPicture, 10, 10, 34, 32, ui::kSunken));
@@ -17,8 +17,9 @@ ui::DialogTemplate AboutTemplate() {
     d.controls.push_back(DefaultButton(kOk, "OK", 148, 10, 50, 14));
     return d;
 }
+const DialogRegistration kAboutTemplateRegistration(AboutTemplate);
 
-ui::DialogTemplate StartTemplate() {
+static ui::DialogTemplate StartTemplate() {
     DialogTemplate d = Dialog(start::kTemplate, "Kalvio 1.1.4", 170, 92);
     d.iconId = kProgramIcon;
     d.controls.push_back(Label("Введите тип устройства", 14, 9, 142));
@@ -29,5 +30,6 @@ ui::DialogTemplate StartTemplate() {
     d.controls.push_back(Button(start::kCancelButton, "Отмена", 91, 69, 55, 14));
     return d;
 }
+const DialogRegistration kStartTemplateRegistration(StartTemplate);
 
 }  // namespace kalvio::resources

@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
+#include "resources/ids/SharedIds.h"
 #include "resources/Resources.h"
 #include "resources/Shapes.h"
 
@@ -45,7 +46,7 @@ Image MarkBox(Rgb inside) {
 
 }  // namespace
 
-Image LampBitmap(Rgb color) {
+static Image LampBitmap(Rgb color) {
     // The console copies only the top-left 20 x 20 pixels, so the lamp sits there.
     Image lamp(25, 25, kDialogFace);
     FillDisc(lamp, 10, 10, 9, [color](double dx, double dy, double d) {
@@ -56,16 +57,16 @@ Image LampBitmap(Rgb color) {
     return lamp;
 }
 
-Image EmptyBoxBitmap() { return MarkBox(kBoxGrey); }
+static Image EmptyBoxBitmap() { return MarkBox(kBoxGrey); }
 
-Image TickBitmap() {
+static Image TickBitmap() {
     Image tick = MarkBox(kWhite);
     ThickLine(tick, 4, 9, 8, 13, 3, kTickBlue);
     ThickLine(tick, 8, 13, 15, 4, 3, kTickBlue);
     return tick;
 }
 
-Image CrossBitmap() {
+static Image CrossBitmap() {
     Image cross = MarkBox(kWhite);
     for (int k = 0; k < 2; ++k) {
         cross.Line(4 + k, 4, 16 + k, 16, kCrossRed);
@@ -74,10 +75,20 @@ Image CrossBitmap() {
     return cross;
 }
 
-Image LegendBitmap(Rgb color) {
+static Image LegendBitmap(Rgb color) {
     Image legend(31, 18, kDialogFace);
     legend.Fill({0, 7, 31, 9}, color);
     return legend;
 }
+
+const BitmapRegistration kGreyLamp(ids::kGreyLampBitmap, [] { return LampBitmap({150, 150, 150}); });
+const BitmapRegistration kGreenLamp(ids::kGreenLampBitmap, [] { return LampBitmap({0, 190, 0}); });
+const BitmapRegistration kRedLamp(ids::kRedLampBitmap, [] { return LampBitmap({230, 0, 0}); });
+const BitmapRegistration kEmptyBox(ids::kEmptyBoxBitmap, EmptyBoxBitmap);
+const BitmapRegistration kTick(ids::kTickBitmap, TickBitmap);
+const BitmapRegistration kCross(ids::kCrossBitmap, CrossBitmap);
+const BitmapRegistration kConcentrationLegend(ids::kConcentrationLegendBitmap, [] { return LegendBitmap({0, 0, 0}); });
+const BitmapRegistration kThreshold2Legend(ids::kThreshold2LegendBitmap, [] { return LegendBitmap({255, 0, 0}); });
+const BitmapRegistration kThreshold1Legend(ids::kThreshold1LegendBitmap, [] { return LegendBitmap({255, 130, 6}); });
 
 }  // namespace kalvio::resources

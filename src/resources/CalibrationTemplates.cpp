@@ -1,5 +1,5 @@
 // The ADC calibration wizard: the question window (148) and the live codes (149).
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/AdcCodesIds.h"
 #include "resources/ids/AdcWizardIds.h"
@@ -8,7 +8,7 @@ namespace kalvio::resources {
 using namespace parts;
 using namespace ids;
 
-ui::DialogTemplate AdcWizardTemplate() {
+static ui::DialogTemplate AdcWizardTemplate() {
     // The longest question wraps onto a second line.
     DialogTemplate d = Dialog(adc_wizard::kTemplate, "Калибровка  АЦП - Kalvio", 240, 80);
     d.controls.push_back(
@@ -18,8 +18,9 @@ ui::DialogTemplate AdcWizardTemplate() {
     d.controls.push_back(Button(adc_wizard::kExit, "Выход", 130, 58, 55, 14));
     return d;
 }
+const DialogRegistration kAdcWizardTemplateRegistration(AdcWizardTemplate);
 
-ui::DialogTemplate AdcCodesTemplate() {
+static ui::DialogTemplate AdcCodesTemplate() {
     DialogTemplate d = Dialog(adc_codes::kTemplate, "Текущий код АЦП - Kalvio", 230, 106);
     d.controls.push_back(Text(adc_codes::kPointNumber, "1", 10, 8, 8, 8, ui::kRight));
     d.controls.push_back(Label(" точка", 18, 8, 40));
@@ -36,5 +37,6 @@ ui::DialogTemplate AdcCodesTemplate() {
     d.controls.push_back(Button(adc_codes::kExit, "Выход", 130, 84, 55, 14));
     return d;
 }
+const DialogRegistration kAdcCodesTemplateRegistration(AdcCodesTemplate);
 
 }  // namespace kalvio::resources

@@ -1,5 +1,5 @@
 // The connection dialog (141) and the progress dialog (132).
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/ConnectionIds.h"
 #include "resources/ids/ProgressIds.h"
@@ -8,7 +8,7 @@ namespace kalvio::resources {
 using namespace parts;
 using namespace ids;
 
-ui::DialogTemplate ConnectionTemplate() {
+static ui::DialogTemplate ConnectionTemplate() {
     DialogTemplate d = Dialog(connection::kTemplate, "Соединение - Kalvio", 236, 154);
     d.controls.push_back(Group("", 7, 4, 108, 100));
     d.controls.push_back(Group("", 121, 4, 108, 100));
@@ -29,13 +29,15 @@ ui::DialogTemplate ConnectionTemplate() {
     d.controls.push_back(Button(kCancel, "Выход", 131, 132, 55, 14));
     return d;
 }
+const DialogRegistration kConnectionTemplateRegistration(ConnectionTemplate);
 
-ui::DialogTemplate ProgressTemplate() {
+static ui::DialogTemplate ProgressTemplate() {
     // No close box and no buttons: the worker ends it.
     DialogTemplate d = Dialog(progress::kTemplate, "Подключение ", 220, 54, 0);
     d.controls.push_back(Text(progress::kText, "Идет подключение к устройству", 10, 12, 200, 8, ui::kCenter));
     d.controls.push_back(Control(progress::kBar, ControlKind::Progress, "", 10, 28, 200, 12));
     return d;
 }
+const DialogRegistration kProgressTemplateRegistration(ProgressTemplate);
 
 }  // namespace kalvio::resources

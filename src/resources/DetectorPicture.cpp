@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/Resources.h"
 #include "resources/Shapes.h"
+#include "resources/ids/SharedIds.h"
 
 namespace kalvio::resources {
 
@@ -45,11 +46,13 @@ void DrawDetector(Image& image) {
 
 }  // namespace
 
-Image ProgramPicture() {
+static Image ProgramPicture() {
     Image picture(48, 48, kDialogFace);
     DrawDetector(picture);
     return picture;
 }
+
+const BitmapRegistration kProgramPictureRegistration(ids::kProgramPicture, ProgramPicture);
 
 Image ApplicationIcon(int size) {
     Image icon(size, size, kIconTile);

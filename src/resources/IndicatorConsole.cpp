@@ -1,10 +1,10 @@
 // The indicator console: template 102 with its 21-cell panel, and its menu 139.
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "model/IndicatorMap.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/IndicatorConsoleIds.h"
 #include "resources/ids/SharedIds.h"
-#include "resources/ids/TrafficMonitorIds.h"
+#include "resources/SharedMenu.h"
 
 namespace kalvio::resources {
 using namespace parts;
@@ -42,7 +42,7 @@ void AddCell(DialogTemplate& d, int cell) {
 
 }  // namespace
 
-ui::DialogTemplate IndicatorConsoleTemplate() {
+static ui::DialogTemplate IndicatorConsoleTemplate() {
     DialogTemplate d = Dialog(kTemplate, "ДЕКТА 03 - Kalvio", 662, 382, ui::kSystemMenu | ui::kTaskbarButton);
     d.menuId = kMenu;
     d.iconId = kProgramIcon;
@@ -50,33 +50,31 @@ ui::DialogTemplate IndicatorConsoleTemplate() {
     for (int cell = 0; cell < kCellCount; ++cell) AddCell(d, cell);
     return d;
 }
+const DialogRegistration kIndicatorConsoleTemplateRegistration(IndicatorConsoleTemplate);
 
-ui::MenuTemplate IndicatorConsoleMenu() {
+static ui::MenuTemplate IndicatorConsoleMenu() {
     // No separators: this menu has none, unlike the sensor console's.
+    using ui::MenuItem;
+    std::vector<MenuItem> commands = {{kStart, "Запустить", {}}, {kStop, "Остановить", {}}};
+    for (MenuItem& item : shared_menu::RegistersAndTraffic(kReadRegisters)) commands.push_back(std::move(item));
+    commands.push_back({kExit, "Выход", {}});
     ui::MenuTemplate m;
     m.id = kMenu;
     m.popups = {
-        {0,
-         "Команды",
-         {{kStart, "Запустить", {}},
-          {kStop, "Остановить", {}},
-          {kReadRegisters, "Чтение регистров", {}},
-          {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}},
-          {kExit, "Выход", {}}}},
+        {0, "Команды", std::move(commands)},
         {0, "Конфигурирование", {{kConfigure, "Конфигурирование БИ", {}}}},
-        {0, "Подключение", {{kConnect, "Соединить...", {}}}},
+        {0, "Подключение", {{kConnect, "Соединить...", {}}, shared_menu::LineScan()}},
         {0,
          "Опции",
          {{kComOptions, "Опции подключения COM", {}},
           {kTcpOptions, "Опции подключения TCP/IP", {}},
           {kLowerLineOptions, "Опции сети нижнего уровня", {}},
           {kDefaults, "Настройки по умолчанию", {}}}},
-        {0,
-         "Журнал",
-         {{kStartReadingsLog, "Записывать показания в файл...", {}}, {kStopReadingsLog, "Остановить запись", {}}}},
-        {0, "Помощь", {{kHelp, "Помощь", {}}, {kAbout, "О программе...", {}}}},
+        {0, "Журнал", shared_menu::ReadingsLog()},
+        shared_menu::HelpPopup(kHelp, kAbout, false),
     };
     return m;
 }
+const MenuRegistration kIndicatorConsoleMenuRegistration(indicator_console::kMenu, IndicatorConsoleMenu);
 
 }  // namespace kalvio::resources

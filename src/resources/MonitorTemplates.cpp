@@ -1,5 +1,5 @@
 // The traffic monitor (180).
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
@@ -7,7 +7,7 @@ namespace kalvio::resources {
 using namespace parts;
 using namespace ids;
 
-ui::DialogTemplate TrafficMonitorTemplate() {
+static ui::DialogTemplate TrafficMonitorTemplate() {
     DialogTemplate d = Dialog(traffic_monitor::kTemplate, "Монитор обмена - Kalvio", 480, 276);
     d.controls.push_back(Control(traffic_monitor::kList, ControlKind::ListView, "", 8, 8, 464, 218, ui::kFollowTail));
     d.controls.push_back(Button(traffic_monitor::kPause, "Пауза", 8, 234, 60, 14));
@@ -18,5 +18,6 @@ ui::DialogTemplate TrafficMonitorTemplate() {
     d.controls.push_back(Button(kCancel, "Закрыть", 412, 256, 60, 14));
     return d;
 }
+const DialogRegistration kTrafficMonitorTemplateRegistration(TrafficMonitorTemplate);
 
 }  // namespace kalvio::resources

@@ -1,5 +1,5 @@
 // The option dialogs of a unit: serial line (144), Ethernet (145) and defaults (170).
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/DefaultSettingsIds.h"
 #include "resources/ids/EthernetOptionsIds.h"
@@ -9,7 +9,7 @@ namespace kalvio::resources {
 using namespace parts;
 using namespace ids;
 
-ui::DialogTemplate SerialOptionsTemplate() {
+static ui::DialogTemplate SerialOptionsTemplate() {
     // The dialog sets its caption and both labels by mode; the labels are wide enough
     // for the longest of those texts.
     DialogTemplate d = Dialog(serial_options::kTemplate, "Опции подключения БИ к СОМ", 214, 78);
@@ -21,8 +21,9 @@ ui::DialogTemplate SerialOptionsTemplate() {
     d.controls.push_back(Button(kCancel, "Отменить", 119, 56, 55, 14));
     return d;
 }
+const DialogRegistration kSerialOptionsTemplateRegistration(SerialOptionsTemplate);
 
-ui::DialogTemplate EthernetOptionsTemplate() {
+static ui::DialogTemplate EthernetOptionsTemplate() {
     DialogTemplate d = Dialog(ethernet_options::kTemplate, "Опции подключения БИ - Kalvio", 180, 106);
     d.controls.push_back(Label("IP адрес", 10, 12, 66));
     d.controls.push_back(IpAddress(ethernet_options::kAddress, 80, 10, 90));
@@ -36,8 +37,9 @@ ui::DialogTemplate EthernetOptionsTemplate() {
     d.controls.push_back(Button(kCancel, "Отменить", 97, 86, 55, 14));
     return d;
 }
+const DialogRegistration kEthernetOptionsTemplateRegistration(EthernetOptionsTemplate);
 
-ui::DialogTemplate DefaultSettingsTemplate() {
+static ui::DialogTemplate DefaultSettingsTemplate() {
     static const char* const kRows[9][2] = {
         {"Номер устройства ", "1"},
         {"Скорость обмена БИ с  СОМ портом", "9600"},
@@ -60,5 +62,6 @@ ui::DialogTemplate DefaultSettingsTemplate() {
     d.controls.push_back(Button(default_settings::kExit, "Выход", 135, 154, 55, 14));
     return d;
 }
+const DialogRegistration kDefaultSettingsTemplateRegistration(DefaultSettingsTemplate);
 
 }  // namespace kalvio::resources

@@ -1,6 +1,6 @@
 // The output tests: discrete outputs (152), DAC in percent of scale (153) and DAC by
 // output current (168).
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/DacCurrentTestIds.h"
 #include "resources/ids/DacPercentTestIds.h"
@@ -10,7 +10,7 @@ namespace kalvio::resources {
 using namespace parts;
 using namespace ids;
 
-ui::DialogTemplate DiscreteOutputTestTemplate() {
+static ui::DialogTemplate DiscreteOutputTestTemplate() {
     DialogTemplate d = Dialog(discrete_output_test::kTemplate, "Тест дискретных выходов - Kalvio", 200, 70);
     d.controls.push_back(Label("После нажатия кнопки \"Тест\" должны загореться все индикаторы устройства", 10, 10, 180,
                                18, ui::kMultiline));
@@ -18,8 +18,9 @@ ui::DialogTemplate DiscreteOutputTestTemplate() {
     d.controls.push_back(Button(discrete_output_test::kExit, "Выход", 107, 46, 55, 14));
     return d;
 }
+const DialogRegistration kDiscreteOutputTestTemplateRegistration(DiscreteOutputTestTemplate);
 
-ui::DialogTemplate DacPercentTestTemplate() {
+static ui::DialogTemplate DacPercentTestTemplate() {
     DialogTemplate d = Dialog(dac_percent_test::kTemplate, "Тест ЦАП - Kalvio", 160, 62);
     d.controls.push_back(Text(dac_percent_test::kPercent, "0", 30, 14, 40, 8, ui::kRight));
     d.controls.push_back(Label("% шкалы", 74, 14, 40));
@@ -27,8 +28,9 @@ ui::DialogTemplate DacPercentTestTemplate() {
     d.controls.push_back(Button(dac_percent_test::kExit, "Выход", 87, 38, 55, 14));
     return d;
 }
+const DialogRegistration kDacPercentTestTemplateRegistration(DacPercentTestTemplate);
 
-ui::DialogTemplate DacCurrentTestTemplate() {
+static ui::DialogTemplate DacCurrentTestTemplate() {
     DialogTemplate d = Dialog(dac_current_test::kTemplate, "Тест ЦАП - Kalvio", 160, 72);
     d.controls.push_back(Label("Задайте ток от 4  до 20 мА", 12, 12, 136));
     d.controls.push_back(Edit(dac_current_test::kCurrentField, 12, 24, 60));
@@ -36,5 +38,6 @@ ui::DialogTemplate DacCurrentTestTemplate() {
     d.controls.push_back(Button(kCancel, "Отмена", 87, 48, 55, 14));
     return d;
 }
+const DialogRegistration kDacCurrentTestTemplateRegistration(DacCurrentTestTemplate);
 
 }  // namespace kalvio::resources

@@ -1,5 +1,5 @@
 // The register browser: the reader (156) and the writer (157).
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/RegisterReaderIds.h"
 #include "resources/ids/RegisterWriterIds.h"
@@ -8,7 +8,7 @@ namespace kalvio::resources {
 using namespace parts;
 using namespace ids;
 
-ui::DialogTemplate RegisterReaderTemplate() {
+static ui::DialogTemplate RegisterReaderTemplate() {
     DialogTemplate d = Dialog(register_reader::kTemplate, "Чтение регистров  - Kalvio", 300, 238);
     d.controls.push_back(Label("Начальный регистр", 10, 12, 86));
     d.controls.push_back(Edit(register_reader::kFirstField, 100, 10, 40));
@@ -20,8 +20,9 @@ ui::DialogTemplate RegisterReaderTemplate() {
     d.controls.push_back(Button(register_reader::kExit, "Выход", 194, 216, 55, 14));
     return d;
 }
+const DialogRegistration kRegisterReaderTemplateRegistration(RegisterReaderTemplate);
 
-ui::DialogTemplate RegisterWriterTemplate() {
+static ui::DialogTemplate RegisterWriterTemplate() {
     DialogTemplate d = Dialog(register_writer::kTemplate, "Запись - Kalvio", 160, 76);
     d.controls.push_back(Label("Регистр", 12, 14, 50));
     d.controls.push_back(Edit(register_writer::kRegisterField, 70, 12, 60));
@@ -31,5 +32,6 @@ ui::DialogTemplate RegisterWriterTemplate() {
     d.controls.push_back(Button(register_writer::kExit, "Выход", 85, 54, 55, 14));
     return d;
 }
+const DialogRegistration kRegisterWriterTemplateRegistration(RegisterWriterTemplate);
 
 }  // namespace kalvio::resources

@@ -1,11 +1,11 @@
 // Looks numbered resources up; each is built once, on first use, from its builder.
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/ui/ResourceProvider.h"
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/Resources.h"
-#include "resources/ids/IndicatorConsoleIds.h"
-#include "resources/ids/SensorConsoleIds.h"
 #include "resources/ids/SharedIds.h"
 
 namespace kalvio::resources {
@@ -14,18 +14,25 @@ using namespace ids;
 
 namespace {
 
+std::vector<ui::DialogTemplate (*)()>& DialogBuilders() {
+    static std::vector<ui::DialogTemplate (*)()> builders;
+    return builders;
+}
+std::map<int, ui::MenuTemplate (*)()>& MenuBuilders() {
+    static std::map<int, ui::MenuTemplate (*)()> builders;
+    return builders;
+}
+std::map<int, std::function<ui::Image()>>& BitmapBuilders() {
+    static std::map<int, std::function<ui::Image()>> builders;
+    return builders;
+}
+
+// Every table is built whole on its first use, after all registrations (made before
+// main) are in, and never changes after.
 const std::map<int, ui::DialogTemplate>& Templates() {
     static const std::map<int, ui::DialogTemplate> templates = [] {
         std::map<int, ui::DialogTemplate> all;
-        for (ui::DialogTemplate (*build)() :
-             {AboutTemplate,           IndicatorConsoleTemplate,   StartTemplate,
-              SensorConsoleTemplate,   ProgressTemplate,           UnitStateTemplate,
-              ConnectionTemplate,      UnitCountTemplate,          UnitIdsTemplate,
-              SerialOptionsTemplate,   EthernetOptionsTemplate,    PasswordTemplate,
-              AdcWizardTemplate,       AdcCodesTemplate,           DacCalibrationTemplate,
-              ThresholdsTemplate,      DiscreteOutputTestTemplate, DacPercentTestTemplate,
-              RegisterReaderTemplate,  RegisterWriterTemplate,     DacCurrentTestTemplate,
-              DefaultSettingsTemplate, NewUnitAddressTemplate,     TrafficMonitorTemplate}) {
+        for (const auto build : DialogBuilders()) {
             ui::DialogTemplate t = build();
             all.emplace(t.id, std::move(t));
         }
@@ -34,25 +41,20 @@ const std::map<int, ui::DialogTemplate>& Templates() {
     return templates;
 }
 
+template <typename Item, typename Builders>
+std::map<int, Item> BuildAll(const Builders& builders) {
+    std::map<int, Item> all;
+    for (const auto& [id, build] : builders) all.emplace(id, build());
+    return all;
+}
+
 const std::map<int, ui::MenuTemplate>& Menus() {
-    static const std::map<int, ui::MenuTemplate> menus = {{indicator_console::kMenu, IndicatorConsoleMenu()},
-                                                          {sensor_console::kMenu, SensorConsoleMenu()}};
+    static const std::map<int, ui::MenuTemplate> menus = BuildAll<ui::MenuTemplate>(MenuBuilders());
     return menus;
 }
 
 const std::map<int, ui::Image>& Bitmaps() {
-    static const std::map<int, ui::Image> bitmaps = {
-        {kGreyLampBitmap, LampBitmap({150, 150, 150})},
-        {kGreenLampBitmap, LampBitmap({0, 190, 0})},
-        {kRedLampBitmap, LampBitmap({230, 0, 0})},
-        {kEmptyBoxBitmap, EmptyBoxBitmap()},
-        {kTickBitmap, TickBitmap()},
-        {kCrossBitmap, CrossBitmap()},
-        {kProgramPicture, ProgramPicture()},
-        {kConcentrationLegendBitmap, LegendBitmap({0, 0, 0})},
-        {kThreshold2LegendBitmap, LegendBitmap({255, 0, 0})},
-        {kThreshold1LegendBitmap, LegendBitmap({255, 130, 6})},
-    };
+    static const std::map<int, ui::Image> bitmaps = BuildAll<ui::Image>(BitmapBuilders());
     return bitmaps;
 }
 
@@ -64,6 +66,12 @@ const typename Map::mapped_type& Find(const Map& map, int id) {
 }
 
 }  // namespace
+
+DialogRegistration::DialogRegistration(ui::DialogTemplate (*build)()) { DialogBuilders().push_back(build); }
+MenuRegistration::MenuRegistration(int id, ui::MenuTemplate (*build)()) { MenuBuilders().emplace(id, build); }
+BitmapRegistration::BitmapRegistration(int id, std::function<ui::Image()> build) {
+    BitmapBuilders().emplace(id, std::move(build));
+}
 
 const ui::DialogTemplate& DialogTemplateById(int id) { return Find(Templates(), id); }
 const ui::MenuTemplate& MenuById(int id) { return Find(Menus(), id); }

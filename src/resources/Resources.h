@@ -16,6 +16,9 @@ ui::Image BitmapById(int id);
 ui::Image IconById(int id);
 std::vector<int> AllDialogTemplateIds();
 
+// The program's icon at a size in pixels; also drawn into the desktop's icon files.
+ui::Image ApplicationIcon(int size);
+
 // Makes these resources the ones the window layer loads menus, pictures and icons from.
 void InstallResources();
 

@@ -1,11 +1,11 @@
 // The sensor console: template 130 and its menu 146.
 #include <string>
 
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "resources/ids/SharedIds.h"
-#include "resources/ids/TrafficMonitorIds.h"
+#include "resources/SharedMenu.h"
 
 namespace kalvio::resources {
 using namespace parts;
@@ -82,7 +82,7 @@ void AddLegend(DialogTemplate& d) {
 
 }  // namespace
 
-ui::DialogTemplate SensorConsoleTemplate() {
+static ui::DialogTemplate SensorConsoleTemplate() {
     DialogTemplate d = Dialog(kTemplate, "ДЕКТА 05 / БС-К4 - Kalvio 1.1.4", 459, 316);
     d.menuId = kMenu;
     d.iconId = kProgramIcon;
@@ -91,24 +91,21 @@ ui::DialogTemplate SensorConsoleTemplate() {
     AddLegend(d);
     return d;
 }
+const DialogRegistration kSensorConsoleTemplateRegistration(SensorConsoleTemplate);
 
-ui::MenuTemplate SensorConsoleMenu() {
+static ui::MenuTemplate SensorConsoleMenu() {
     using ui::MenuItem;
     const MenuItem separator{};
+    std::vector<MenuItem> commands = {{kStart, "Запустить", {}},      {kStop, "Остановить", {}}, separator,
+                                      {kConnect, "Соединить...", {}}, shared_menu::LineScan(),   separator};
+    for (MenuItem& item : shared_menu::RegistersAndTraffic(kReadRegisters)) commands.push_back(std::move(item));
+    commands.insert(commands.end(), {separator, {kExit, "Выход", {}}});
+    std::vector<MenuItem> log = shared_menu::ReadingsLog();
+    log.insert(log.end(), {separator, {kSaveGraph, "Сохранить график...", {}}});
     ui::MenuTemplate m;
     m.id = kMenu;
     m.popups = {
-        {0,
-         "Команды",
-         {{kStart, "Запустить", {}},
-          {kStop, "Остановить", {}},
-          separator,
-          {kConnect, "Соединить...", {}},
-          separator,
-          {kReadRegisters, "Чтение регистров", {}},
-          {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}},
-          separator,
-          {kExit, "Выход", {}}}},
+        {0, "Команды", std::move(commands)},
         {0,
          "Настройка",
          {{kThresholds, "Установление порогов", {}},
@@ -119,15 +116,11 @@ ui::MenuTemplate SensorConsoleMenu() {
           separator,
           {kPassword, "Пароль", {}}}},
         {0, "Опции", {{kWriteOptions, "Запись настроек", {}}}},
-        {0,
-         "Журнал",
-         {{kStartReadingsLog, "Записывать показания в файл...", {}},
-          {kStopReadingsLog, "Остановить запись", {}},
-          separator,
-          {kSaveGraph, "Сохранить график...", {}}}},
-        {0, "Помощь", {{kHelp, "Помощь", {}}, separator, {kAbout, "О программе...", {}}}},
+        {0, "Журнал", std::move(log)},
+        shared_menu::HelpPopup(kHelp, kAbout, true),
     };
     return m;
 }
+const MenuRegistration kSensorConsoleMenuRegistration(sensor_console::kMenu, SensorConsoleMenu);
 
 }  // namespace kalvio::resources

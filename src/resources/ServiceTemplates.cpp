@@ -1,6 +1,6 @@
 // The service procedures on a sensor unit: thresholds (151), password (147), DAC
 // calibration (150) and the new unit's address (171).
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/DacCalibrationIds.h"
 #include "resources/ids/NewUnitAddressIds.h"
@@ -11,7 +11,7 @@ namespace kalvio::resources {
 using namespace parts;
 using namespace ids;
 
-ui::DialogTemplate ThresholdsTemplate() {
+static ui::DialogTemplate ThresholdsTemplate() {
     DialogTemplate d = Dialog(thresholds::kTemplate, "Установка порогов - Kalvio", 170, 78);
     d.controls.push_back(Label("Порог 1", 14, 14, 50));
     d.controls.push_back(Edit(thresholds::kThreshold1Field, 70, 12, 60));
@@ -21,8 +21,9 @@ ui::DialogTemplate ThresholdsTemplate() {
     d.controls.push_back(Button(thresholds::kCancelButton, "Отменить", 91, 56, 55, 14));
     return d;
 }
+const DialogRegistration kThresholdsTemplateRegistration(ThresholdsTemplate);
 
-ui::DialogTemplate PasswordTemplate() {
+static ui::DialogTemplate PasswordTemplate() {
     DialogTemplate d = Dialog(password::kTemplate, "Ввод пароля", 150, 66);
     d.controls.push_back(Text(password::kPrompt, "Введите пароль", 12, 10, 126));
     d.controls.push_back(Edit(password::kPasswordField, 12, 22, 126, 12, ui::kPassword));
@@ -32,8 +33,9 @@ ui::DialogTemplate PasswordTemplate() {
     d.controls.push_back(Button(kCancel, "Выход", 82, 44, 50, 14));
     return d;
 }
+const DialogRegistration kPasswordTemplateRegistration(PasswordTemplate);
 
-ui::DialogTemplate DacCalibrationTemplate() {
+static ui::DialogTemplate DacCalibrationTemplate() {
     DialogTemplate d = Dialog(dac_calibration::kTemplate, "Калибровка ЦАП - Kalvio", 180, 94);
     d.controls.push_back(Label("Выход ЦАП", 14, 12, 44));
     d.controls.push_back(Text(dac_calibration::kStage, "4 мА", 62, 12, 40));
@@ -45,8 +47,9 @@ ui::DialogTemplate DacCalibrationTemplate() {
     d.controls.push_back(Button(kCancel, "Выход", 97, 70, 55, 14));
     return d;
 }
+const DialogRegistration kDacCalibrationTemplateRegistration(DacCalibrationTemplate);
 
-ui::DialogTemplate NewUnitAddressTemplate() {
+static ui::DialogTemplate NewUnitAddressTemplate() {
     DialogTemplate d = Dialog(new_unit_address::kTemplate, "Запись адреса 25 БС- Kalvio", 180, 80);
     d.controls.push_back(Label("Текущий адрес БС", 12, 14, 84));
     d.controls.push_back(Text(new_unit_address::kCurrentAddress, " 0", 100, 14, 50));
@@ -56,5 +59,6 @@ ui::DialogTemplate NewUnitAddressTemplate() {
     d.controls.push_back(Button(kCancel, "Выход", 95, 58, 55, 14));
     return d;
 }
+const DialogRegistration kNewUnitAddressTemplateRegistration(NewUnitAddressTemplate);
 
 }  // namespace kalvio::resources

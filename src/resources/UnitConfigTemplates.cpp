@@ -1,5 +1,5 @@
 // The indicator configuration wizard: the unit count (142) and the unit IDs (143).
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/UnitCountIds.h"
 #include "resources/ids/UnitIdsIds.h"
@@ -8,7 +8,7 @@ namespace kalvio::resources {
 using namespace parts;
 using namespace ids;
 
-ui::DialogTemplate UnitCountTemplate() {
+static ui::DialogTemplate UnitCountTemplate() {
     DialogTemplate d = Dialog(unit_count::kTemplate, "Конфигурация - Kalvio", 167, 73);
     d.controls.push_back(Group("", 6, 4, 155, 62));
     d.controls.push_back(Label("Введите количество БС", 16, 18, 92));
@@ -17,8 +17,9 @@ ui::DialogTemplate UnitCountTemplate() {
     d.controls.push_back(Button(kCancel, "Выход", 90, 44, 55, 14));
     return d;
 }
+const DialogRegistration kUnitCountTemplateRegistration(UnitCountTemplate);
 
-ui::DialogTemplate UnitIdsTemplate() {
+static ui::DialogTemplate UnitIdsTemplate() {
     // The rows are created at run time from the two hidden patterns; the headings stand
     // over the columns the rows will fill.
     DialogTemplate d = Dialog(unit_ids::kTemplate, "Конфигурация -Ввод ID- Kalvio", 172, 68);
@@ -30,5 +31,6 @@ ui::DialogTemplate UnitIdsTemplate() {
     d.controls.push_back(Button(unit_ids::kExit, "Выход", 92, 46, 55, 14));
     return d;
 }
+const DialogRegistration kUnitIdsTemplateRegistration(UnitIdsTemplate);
 
 }  // namespace kalvio::resources

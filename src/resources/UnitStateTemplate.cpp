@@ -1,5 +1,5 @@
 // The device state dialog (140): nine lamps, each level with its label.
-#include "resources/Catalog.h"
+#include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/UnitStateIds.h"
 
@@ -30,7 +30,7 @@ constexpr LampRow kRows[9] = {
 
 }  // namespace
 
-ui::DialogTemplate UnitStateTemplate() {
+static ui::DialogTemplate UnitStateTemplate() {
     DialogTemplate d = Dialog(unit_state::kTemplate, "Состояние устройства", 147, 166);
     for (const LampRow& row : kRows) {
         // A two-line label starts a little higher so that its middle is level with the lamp.
@@ -42,5 +42,6 @@ ui::DialogTemplate UnitStateTemplate() {
     d.controls.push_back(DefaultButton(kOk, "OK", 50, 146, 41, 14));
     return d;
 }
+const DialogRegistration kUnitStateTemplateRegistration(UnitStateTemplate);
 
 }  // namespace kalvio::resources

@@ -2,28 +2,29 @@
 
 #include <string>
 
+#include "console/SharedCommands.h"
 #include "link/Connect1.h"
-#include "options/ConnectDlg.h"
 #include "platform/WallClock.h"
 #include "readings/ReadingRows.h"
 #include "resources/Resources.h"
+#include "resources/ids/LineScanIds.h"
+#include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
-#include "resources/ids/TrafficMonitorIds.h"
 #include "sensor/DektaDisplay.h"
 #include "sensor/GraphExport.h"
 #include "sensor/GraphLayout.h"
 #include "sensor/ServiceDialogs.h"
 #include "sensor/ZeroCorrection.h"
-#include "service/WritePassword.h"
 
 using kalvio::ui::Rect;
 
 namespace kalvio::sensor {
 
-CDektaDlg::CDektaDlg(int consoleMode, std::chrono::milliseconds stopBound)
+CDektaDlg::CDektaDlg(int consoleMode, SensorServiceDialogs dialogs, std::chrono::milliseconds stopBound)
     : Dialog(kalvio::resources::DialogTemplateById(ids::sensor_console::kTemplate)),
-      log_(*this, {ids::sensor_console::kStartReadingsLog, ids::sensor_console::kStopReadingsLog}, "kalvio-sensor",
+      dialogs_(std::move(dialogs)),
+      log_(*this, {ids::readings_log::kStart, ids::readings_log::kStop}, "kalvio-sensor",
            readings::rows::SensorHeader(), stopBound),
       job_(stopBound),
       polling_(
@@ -165,21 +166,24 @@ void CDektaDlg::OnStop() {
 }
 
 void CDektaDlg::OnConnect() {
-    options::CConnectDlg dialog;
-    dialog.callerMode = Mode();
-    if (dialog.RunModal() != kalvio::ui::kIdOk) return;
+    if (dialogs_.shared.connect && dialogs_.shared.connect(Mode())) OnConnected();
+}
+
+void CDektaDlg::OnLineScan() {
+    if (dialogs_.shared.lineScan && dialogs_.shared.lineScan()) OnConnected();
+}
+
+void CDektaDlg::OnConnected() {
     StartPolling();
     SetMenuState(MenuState::Running);
 }
 
 void CDektaDlg::OnPassword() {
-    service::CWritePassword dialog;
-    dialog.mode = 1;
-    if (dialog.RunModal() == kalvio::ui::kIdOk) SetMenuState(MenuState::Adjustment);
+    if (dialogs_.password && dialogs_.password()) SetMenuState(MenuState::Adjustment);
 }
 
 void CDektaDlg::OnAdcCalibration() {
-    const auto& wizard = ServiceDialogs().adcCalibration;
+    const auto& wizard = dialogs_.adcCalibration;
     if (!wizard) return;
     wizard(Link(), polling_);
     // The unit settles before polling takes the line again; a timer keeps the window live.
@@ -193,7 +197,7 @@ void CDektaDlg::OnTimer(int timerId) {
 }
 
 void CDektaDlg::OnDacTest() {
-    const auto& test = Mode() == link::kDirectMode ? ServiceDialogs().dacCurrentTest : ServiceDialogs().dacPercentTest;
+    const auto& test = Mode() == link::kDirectMode ? dialogs_.dacCurrentTest : dialogs_.dacPercentTest;
     if (test) test(Link());
 }
 
@@ -207,10 +211,10 @@ void CDektaDlg::OnSaveGraph() {
 }
 
 void CDektaDlg::OnCommand(int id) {
-    const SensorServiceDialogs& dialogs = ServiceDialogs();
-    const auto run = [](const std::function<void()>& command) {
-        if (command) command();
-    };
+    static constexpr console::SharedCommandIds kShared = {ids::sensor_console::kReadRegisters,
+                                                          ids::sensor_console::kHelp, ids::sensor_console::kAbout};
+    if (console::RunSharedCommand(id, kShared, dialogs_.shared, {Link(), Mode(), log_})) return;
+    const SensorServiceDialogs& dialogs = dialogs_;
     const auto withLink = [this](const std::function<void(link::CConnect*)>& run) {
         if (run) run(Link());
     };
@@ -224,7 +228,7 @@ void CDektaDlg::OnCommand(int id) {
             break;
         case ids::sensor_console::kStop: OnStop(); break;
         case ids::sensor_console::kConnect: OnConnect(); break;
-        case ids::sensor_console::kReadRegisters: withLinkAndMode(dialogs.registerReader, Mode()); break;
+        case ids::line_scan::kOpenCommand: OnLineScan(); break;
         case ids::sensor_console::kExit: Close(kalvio::ui::kIdCancel); break;
         case ids::sensor_console::kThresholds: withLink(dialogs.thresholds); break;
         case ids::sensor_console::kAdcCalibration: OnAdcCalibration(); break;
@@ -233,13 +237,8 @@ void CDektaDlg::OnCommand(int id) {
         case ids::sensor_console::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
         case ids::sensor_console::kPassword: OnPassword(); break;
         case ids::sensor_console::kWriteOptions:
-            withLinkAndMode(dialogs.serialOptions, ids::serial_options::kSensorMode);
+            if (dialogs.shared.serialOptions) dialogs.shared.serialOptions(Link(), ids::serial_options::kSensorMode);
             break;
-        case ids::traffic_monitor::kOpenCommand: run(dialogs.trafficMonitor); break;
-        case ids::sensor_console::kHelp: run(dialogs.help); break;
-        case ids::sensor_console::kAbout: run(dialogs.about); break;
-        case ids::sensor_console::kStartReadingsLog: log_.OnStart(); break;
-        case ids::sensor_console::kStopReadingsLog: log_.OnStop(); break;
         case ids::sensor_console::kSaveGraph: OnSaveGraph(); break;
         case ids::sensor_console::kZeroButton:
             zero_correction::Run(Link(), polling_.Concentration(),

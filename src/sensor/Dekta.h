@@ -1,6 +1,7 @@
 #pragma once
 #include <mutex>
 
+#include "link/LinkFwd.h"
 #include "link/UnitModes.h"
 #include "platform/ui/Dialog.h"
 #include "readings/ConsoleLog.h"
@@ -8,10 +9,7 @@
 #include "sensor/Graphic.h"
 #include "sensor/MenuState.h"
 #include "sensor/SensorPolling.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
+#include "sensor/ServiceDialogs.h"
 
 namespace kalvio::sensor {
 
@@ -26,7 +24,7 @@ public:
     static constexpr int kWizardRestartTimer = 1;
     static constexpr int kWizardRestartMs = 400;
 
-    explicit CDektaDlg(int consoleMode = link::kDirectMode,
+    explicit CDektaDlg(int consoleMode = link::kDirectMode, SensorServiceDialogs dialogs = {},
                        std::chrono::milliseconds stopBound = kalvio::ui::Worker::kDefaultBound);
     ~CDektaDlg() override;
 
@@ -67,12 +65,16 @@ private:
     void RunOffWindowThread(const std::function<void()>& job);
     void OnStop();
     void OnConnect();
+    // Polling again once a dialog has stored new connection settings.
+    void OnConnected();
+    void OnLineScan();
     void OnPassword();
     void OnAdcCalibration();
     void OnDacTest();
     void OnSaveGraph();
     void Close(int result);
 
+    const SensorServiceDialogs dialogs_;
     int unitNumber_ = 0;
     MenuState state_ = MenuState::Stopped;
     // The graph is drawn by the worker's snapshots and by the window's scrolling and

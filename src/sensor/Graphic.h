@@ -43,7 +43,6 @@ public:
     void SetInvalidateHandler(std::function<void()> handler) { invalidate_ = std::move(handler); }
 
     int Id() const { return id_; }
-    kalvio::ui::Rect WindowRect() const { return windowRect_; }
     int ClientWidth() const { return windowRect_.Width() - 2 * kEdge; }
     int ClientHeight() const { return windowRect_.Height() - 2 * kEdge; }
     int IsFull() const { return full_; }

@@ -1,6 +1,7 @@
 #include "sensor/MenuState.h"
 
 #include "link/UnitModes.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/SensorConsoleIds.h"
 
 namespace kalvio::sensor {
@@ -27,6 +28,8 @@ MenuPattern MenuPatternFor(MenuState state, int consoleMode) {
     pattern.items = {
         {ids::sensor_console::kStart, stopped},
         {ids::sensor_console::kConnect, stopped},
+        // The scan needs the port to itself, as connecting anew does.
+        {ids::line_scan::kOpenCommand, stopped},
         {ids::sensor_console::kStop, state == MenuState::Running || (adjustment && direct)},
         {ids::sensor_console::kPassword, state == MenuState::Running || state == MenuState::IndicatorLinked},
         {ids::sensor_console::kReadRegisters, !stopped},

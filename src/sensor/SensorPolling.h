@@ -3,13 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include "link/LinkFwd.h"
 #include "model/PollSnapshot.h"
 #include "platform/ui/Worker.h"
-
-namespace kalvio::link {
-class CConnect;
-class CComPort;
-}  // namespace kalvio::link
 
 namespace kalvio::sensor {
 

@@ -1,9 +1,8 @@
 #pragma once
 #include <functional>
 
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
+#include "console/SharedDialogs.h"
+#include "link/LinkFwd.h"
 
 namespace kalvio::sensor {
 
@@ -11,26 +10,19 @@ using link::CConnect;
 
 class SensorPolling;
 
-// The dialogs the sensor console's menu opens, one entry per command. An empty entry
-// is a dialog this build does not have yet: its command then does nothing. Each
-// dialog's own work fills in its entry, the application those of the shell; tests
-// replace entries to watch the console.
+// The dialogs the sensor console's menu opens, one entry per command, handed to the
+// console when it is made. The application fills them in, so the console never
+// includes a dialog; tests fill in what they watch, and an empty entry does nothing.
 struct SensorServiceDialogs {
+    console::SharedDialogs shared;
     std::function<void(CConnect*)> thresholds;  // "Установление порогов"
     // "Калибровка АЦП": the wizard clears the polling-run flag when it takes the line.
     std::function<void(CConnect*, SensorPolling&)> adcCalibration;
-    std::function<void(CConnect*)> dacCalibration;                   // "Калибровка ЦАП"
-    std::function<void(CConnect*)> dacPercentTest;                   // "Тест ЦАП", new unit or indicator
-    std::function<void(CConnect*)> dacCurrentTest;                   // "Тест ЦАП", direct line
-    std::function<void(CConnect*, int consoleMode)> outputTest;      // "Тест дискретных выходов"
-    std::function<void(CConnect*, int dialogMode)> serialOptions;    // "Запись настроек"
-    std::function<void(CConnect*, int consoleMode)> registerReader;  // "Чтение регистров"
-    // The application's own, which every console offers; the application fills them in.
-    std::function<void()> trafficMonitor;  // "Монитор обмена"
-    std::function<void()> help;            // "Помощь"
-    std::function<void()> about;           // "О программе..."
+    std::function<void(CConnect*)> dacCalibration;               // "Калибровка ЦАП"
+    std::function<void(CConnect*)> dacPercentTest;               // "Тест ЦАП", new unit or indicator
+    std::function<void(CConnect*)> dacCurrentTest;               // "Тест ЦАП", direct line
+    std::function<void(CConnect*, int consoleMode)> outputTest;  // "Тест дискретных выходов"
+    std::function<bool()> password;                              // "Пароль": true once it was right
 };
-
-SensorServiceDialogs& ServiceDialogs();
 
 }  // namespace kalvio::sensor

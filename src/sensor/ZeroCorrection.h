@@ -2,9 +2,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
+#include "link/LinkFwd.h"
 
 namespace kalvio::sensor {
 

@@ -36,7 +36,6 @@ public:
     }
     // The words for registers 6..21.
     const std::uint16_t* Sent() const { return words_.data(); }
-    int Stamp() const { return words_[kSentWords]; }
 
 private:
     static std::size_t At(int reg) { return static_cast<std::size_t>(reg - model::sensor::kCalibrationFirst); }

@@ -1,13 +1,10 @@
 #pragma once
 #include <functional>
 
+#include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
 #include "resources/ids/NewUnitAddressIds.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
 
 namespace kalvio::service {
 

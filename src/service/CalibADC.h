@@ -1,12 +1,9 @@
 #pragma once
+#include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
 #include "resources/ids/AdcCodesIds.h"
 #include "service/AdcRecord.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
 
 namespace kalvio::service {
 

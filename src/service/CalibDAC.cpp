@@ -3,6 +3,7 @@
 #include <string>
 
 #include "link/Connect1.h"
+#include "link/LinkMessages.h"
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
@@ -46,7 +47,7 @@ void CCalibDAC::Try() {
     const std::uint16_t code = static_cast<std::uint16_t>(code_);
     const bool opening = stage_ == k4mA;
     RunOffWindow(traffic_, [&] {
-        if (opening && !link->SendCommand(unit::kCommandBeginWrite)) return;
+        if (opening && !link->SendCommand(link::CConnect::kCommandBeginWrite)) return;
         link->WriteRegisters(link::RegisterBase + unit::kDacCode, 1, &code);
     });
 }
@@ -62,13 +63,13 @@ void CCalibDAC::Accept() {
     }
     if (stage_ != k20mA) return;
     if (!link) {
-        platform::ShowMessage(kNoLink);
+        platform::ShowMessage(link::link_text::kNotConnected);
         return;
     }
     pair_[1] = static_cast<std::uint16_t>(code_);
     bool stored = false;
     if (!RunOffWindow(traffic_, [&] {
-            stored = link->WriteAndStore(unit::kDac4mA, 2, pair_) && link->SendCommand(unit::kCommandAfterFailure);
+            stored = link->WriteAndStore(unit::kDac4mA, 2, pair_) && link->SendCommand(link::CConnect::kCommandClose);
         }))
         return;
     // A pair the unit did not store can be accepted again.

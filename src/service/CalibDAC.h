@@ -1,13 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
 #include "resources/ids/DacCalibrationIds.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
 
 namespace kalvio::service {
 
@@ -16,7 +13,6 @@ namespace kalvio::service {
 class CCalibDAC : public kalvio::ui::Dialog {
 public:
     static constexpr const char* kInvalidCode = "Недопустимое значение ";
-    static constexpr const char* kNoLink = "Устройство не подключено";
     static constexpr int kMaxCode = 65000;
     enum Stage { k4mA = 0, k20mA = 1, kDone = 2 };
 

@@ -39,17 +39,17 @@ void CInstalLevel::Apply() {
         return;
     }
     if (!link) {
-        platform::ShowMessage(kNoLink);
+        platform::ShowMessage(kNotConnectedThresholds);
         EndDialog(0);
         return;
     }
     enum class Outcome { NoAnswer, Done } outcome = Outcome::NoAnswer;
     const std::uint16_t words[2] = {static_cast<std::uint16_t>(threshold1), static_cast<std::uint16_t>(threshold2)};
     const bool finished = RunOffWindow(traffic_, [&] {
-        if (!link->SendCommand(unit::kCommandBeginWrite)) return;
+        if (!link->SendCommand(link::CConnect::kCommandBeginWrite)) return;
         outcome = Outcome::Done;
         // A failed block or store has already ended its bracket with 0 and said why.
-        if (link->WriteAndStore(unit::kThreshold1, 2, words)) link->SendCommand(unit::kCommandEnd);
+        if (link->WriteAndStore(unit::kThreshold1, 2, words)) link->SendCommand(link::CConnect::kCommandEnd);
     });
     if (!finished) return;
     if (outcome == Outcome::NoAnswer) {

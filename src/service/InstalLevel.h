@@ -1,11 +1,8 @@
 #pragma once
+#include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
 #include "resources/ids/ThresholdsIds.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
 
 namespace kalvio::service {
 
@@ -14,7 +11,7 @@ class CInstalLevel : public kalvio::ui::Dialog {
 public:
     static constexpr const char* kZero = "Значение должно быть отличным от нуля";
     static constexpr const char* kBadThresholds = "Неверные значения порогов";
-    static constexpr const char* kNoLink = "Устройство не подключенно";
+    static constexpr const char* kNotConnectedThresholds = "Устройство не подключенно";
     static constexpr const char* kNoAnswer = "Устройство не отвечает";
 
     CInstalLevel();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "link/Connect1.h"
+#include "link/LinkMessages.h"
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
@@ -121,7 +122,7 @@ void CStartCalbADC::TakeStamp(int stamp) {
         return;
     }
     if (!link) {
-        platform::ShowMessage(kNoLink);
+        platform::ShowMessage(link::link_text::kNotConnected);
         return;
     }
     // A record the unit did not take can be sent again from this window; the link has

@@ -1,14 +1,11 @@
 #pragma once
 #include <functional>
 
+#include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
 #include "resources/ids/AdcWizardIds.h"
 #include "service/AdcRecord.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
 
 namespace kalvio::service {
 
@@ -22,7 +19,6 @@ public:
     static constexpr const char* kNotIncreasing = "Введите значение концентрации больше предыдущего";
     static constexpr const char* kStampRange = "Введите значение от 1 до 255";
     static constexpr const char* kConfirm = "Для окончания калибровки и сохранения настроек нажмите 'OK' ";
-    static constexpr const char* kNoLink = "Устройство не подключено";
     static constexpr int kMaxConcentration = 50;
     static constexpr int kMaxStamp = 255;
 

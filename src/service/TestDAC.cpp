@@ -25,7 +25,7 @@ void CTestDAC::Start() {
     if (started_ || !link) return;
     bool started = false;
     if (!RunOffWindow(traffic_, [&] {
-            started = link->SendCommand(unit::kCommandBeginWrite) && link->SendCommand(unit::kCommandDacTestStart);
+            started = link->SendCommands({link::CConnect::kCommandBeginWrite, unit::kCommandDacTestStart});
         }))
         return;
     if (!started) return;  // the link has said why; a later "Тест" tries again
@@ -51,7 +51,7 @@ void CTestDAC::Exit() {
     if (!StopReading()) return;
     if (link && !RunOffWindow(traffic_, [this] {
             // The end of the test is confirmed before the unit is told the write is over.
-            if (link->SendCommand(unit::kCommandDacTestEnd)) link->SendCommand(unit::kCommandAfterFailure);
+            link->SendCommands({unit::kCommandDacTestEnd, link::CConnect::kCommandClose});
         }))
         return;
     EndDialog(0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "link/Connect1.h"
+#include "link/LinkMessages.h"
 #include "link/UnitModes.h"
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
@@ -21,21 +22,14 @@ namespace {
 // new-unit address) takes the direct unit's values.
 std::vector<std::uint16_t> PressCommands(int consoleMode, bool first) {
     if (consoleMode != link::kRoutedMode) return {unit::kCommandDirectOutputTest};
-    if (first) return {unit::kCommandBeginWrite, unit::kCommandOutputTestStart, unit::kCommandOutputTestStep};
+    if (first) return {link::CConnect::kCommandBeginWrite, unit::kCommandOutputTestStart, unit::kCommandOutputTestStep};
     return {unit::kCommandOutputTestStep};
 }
 
 std::vector<std::uint16_t> ExitCommands(int consoleMode) {
-    const std::uint16_t closing =
-        consoleMode == link::kRoutedMode ? unit::kCommandAfterFailure : unit::kCommandDirectOutputTestEnd;
-    return {unit::kCommandOutputTestEnd, closing, unit::kCommandEnd};
-}
-
-// Each value as its own command; the first that fails ends the sequence.
-bool SendAll(link::CConnect& link, const std::vector<std::uint16_t>& commands) {
-    for (const std::uint16_t command : commands)
-        if (!link.SendCommand(command)) return false;
-    return true;
+    const std::uint16_t closing = consoleMode == link::kRoutedMode ? std::uint16_t{link::CConnect::kCommandClose}
+                                                                   : std::uint16_t{unit::kCommandDirectOutputTestEnd};
+    return {unit::kCommandOutputTestEnd, closing, link::CConnect::kCommandEnd};
 }
 
 }  // namespace
@@ -49,19 +43,19 @@ void CTestDiskOut::OnCommand(int id) {
 
 void CTestDiskOut::Test() {
     if (!link) {
-        platform::ShowMessage(kNoLink);
+        platform::ShowMessage(link::link_text::kNotConnected);
         return;
     }
     bool sent = false;
     const auto commands = PressCommands(consoleMode, presses_ == 0);
-    if (!RunOffWindow(traffic_, [&] { sent = SendAll(*link, commands); })) return;
+    if (!RunOffWindow(traffic_, [&] { sent = link->SendCommands(commands); })) return;
     // A first press the unit did not take is made again in full.
     if (sent) ++presses_;
 }
 
 void CTestDiskOut::Exit() {
     const auto commands = ExitCommands(consoleMode);
-    if (link && !RunOffWindow(traffic_, [&] { SendAll(*link, commands); })) return;
+    if (link && !RunOffWindow(traffic_, [&] { link->SendCommands(commands); })) return;
     EndDialog(0);
 }
 

@@ -1,11 +1,8 @@
 #pragma once
+#include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
 #include "resources/ids/DiscreteOutputTestIds.h"
-
-namespace kalvio::link {
-class CConnect;
-}  // namespace kalvio::link
 
 namespace kalvio::service {
 
@@ -13,8 +10,6 @@ namespace kalvio::service {
 // on, by the command values of the way the console reaches the unit.
 class CTestDiskOut : public kalvio::ui::Dialog {
 public:
-    static constexpr const char* kNoLink = "Устройство не подключено";
-
     CTestDiskOut();
 
     link::CConnect* link = nullptr;  // the console's, not owned

@@ -16,6 +16,7 @@
 #include "resources/ids/DiscreteOutputTestIds.h"
 #include "resources/ids/DacPercentTestIds.h"
 #include "resources/ids/DefaultSettingsIds.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/ThresholdsIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
@@ -44,7 +45,7 @@ TEST(Consoles, SensorChoiceRunsTheDirectSensorConsoleWithHelpAndAbout) {
     EXPECT_TRUE(backend.Errors().empty());
 }
 
-TEST(Consoles, IndicatorChoiceRunsTheIndicatorConsoleWithHelpAndTheShellsWordForMissingDialogs) {
+TEST(Consoles, IndicatorChoiceRunsTheIndicatorConsoleWithHelp) {
     resources::InstallResources();
     ui::ScriptedBackend backend;
     RecordingOpener opener(true);
@@ -58,10 +59,6 @@ TEST(Consoles, IndicatorChoiceRunsTheIndicatorConsoleWithHelpAndTheShellsWordFor
     EXPECT_EQ(opener.opened[0].filename(), kHelpGuide);
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());
-    // A dialog no part of this build provides yet.
-    ASSERT_TRUE(indicator::Dialogs().notAvailable);
-    indicator::Dialogs().notAvailable();
-    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{CKalvioApp::kNotAvailable});
 }
 
 // The sensor console's service commands open the service dialogs; with no link they
@@ -69,8 +66,7 @@ TEST(Consoles, IndicatorChoiceRunsTheIndicatorConsoleWithHelpAndTheShellsWordFor
 TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     resources::InstallResources();
     ui::ScriptedBackend backend;
-    AvailableConsoles();
-    const sensor::SensorServiceDialogs& services = sensor::ServiceDialogs();
+    const sensor::SensorServiceDialogs services = SensorConsoleDialogs();
     backend.OnOpen(ids::thresholds::kTemplate, {script::Escape()});
     backend.OnOpen(ids::discrete_output_test::kTemplate, {script::Click(ids::discrete_output_test::kExit)});
     backend.OnOpen(ids::dac_current_test::kTemplate, {script::Escape()});
@@ -91,22 +87,26 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     EXPECT_TRUE(backend.Errors().empty());
 }
 
-// "Монитор обмена" in either console's menu opens the traffic monitor.
-TEST(Consoles, BothConsolesOpenTheTrafficMonitor) {
+// "Монитор обмена" and "Поиск устройств..." in either console's menu open their windows.
+TEST(Consoles, BothConsolesOpenTheTrafficMonitorAndTheLineScan) {
     resources::InstallResources();
-    ui::ScriptedBackend backend;
-    const int monitor = ids::traffic_monitor::kTemplate;
-    backend.OnOpen(129, {script::Click(1002), script::Click(1000)});
-    backend.OnOpen(130, {script::Menu(ids::traffic_monitor::kOpenCommand), script::Menu(32803)});
-    backend.OnOpen(monitor, {script::Click(ui::kIdCancel)});
-    EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
-    backend.OnOpen(129, {script::Click(1003), script::Click(1000)});
-    backend.OnOpen(102, {script::Menu(ids::traffic_monitor::kOpenCommand), script::Menu(32774)});
-    backend.OnOpen(monitor, {script::Click(ui::kIdCancel)});
-    EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
-    EXPECT_EQ(backend.Opened(), (std::vector<int>{129, 130, monitor, 129, 102, monitor}));
-    EXPECT_TRUE(backend.MessageTexts().empty());
-    EXPECT_TRUE(backend.Errors().empty());
+    const std::pair<int, int> commandAndTemplate[] = {
+        {ids::traffic_monitor::kOpenCommand, ids::traffic_monitor::kTemplate},
+        {ids::line_scan::kOpenCommand, ids::line_scan::kTemplate}};
+    for (const auto& [command, window] : commandAndTemplate) {
+        ui::ScriptedBackend backend;
+        backend.OnOpen(129, {script::Click(1002), script::Click(1000)});
+        backend.OnOpen(130, {script::Menu(command), script::Menu(32803)});
+        backend.OnOpen(window, {script::Click(ui::kIdCancel)});
+        EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
+        backend.OnOpen(129, {script::Click(1003), script::Click(1000)});
+        backend.OnOpen(102, {script::Menu(command), script::Menu(32774)});
+        backend.OnOpen(window, {script::Click(ui::kIdCancel)});
+        EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
+        EXPECT_EQ(backend.Opened(), (std::vector<int>{129, 130, window, 129, 102, window})) << window;
+        EXPECT_TRUE(backend.MessageTexts().empty()) << window;
+        EXPECT_TRUE(backend.Errors().empty()) << window;
+    }
 }
 
 // The indicator console's "Настройки по умолчанию" opens the defaults dialog; with no
@@ -114,10 +114,10 @@ TEST(Consoles, BothConsolesOpenTheTrafficMonitor) {
 TEST(Consoles, IndicatorDefaultsCommandOpensTheDefaultsDialog) {
     resources::InstallResources();
     ui::ScriptedBackend backend;
-    AvailableConsoles();
-    ASSERT_TRUE(indicator::Dialogs().defaults);
+    const indicator::IndicatorDialogs dialogs = IndicatorConsoleDialogs();
+    ASSERT_TRUE(dialogs.defaults);
     backend.OnOpen(ids::default_settings::kTemplate, {script::Click(ids::default_settings::kAccept)});
-    EXPECT_EQ(indicator::Dialogs().defaults(nullptr), 0);
+    EXPECT_EQ(dialogs.defaults(nullptr), 0);
     EXPECT_EQ(backend.Opened(), std::vector<int>{ids::default_settings::kTemplate});
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());

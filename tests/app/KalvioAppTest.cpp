@@ -17,13 +17,13 @@ struct AppRun {
     std::vector<std::string> messages;
 };
 
-AppRun Start(std::vector<ui::Step> choice, bool haveIndicator = true, bool haveSensor = true) {
+AppRun Start(std::vector<ui::Step> choice) {
     ui::ScriptedBackend backend;
     backend.OnOpen(129, std::move(choice));
     AppRun run;
     CKalvioApp::Consoles consoles;
-    if (haveIndicator) consoles.indicator = [&] { ++run.indicatorRuns; };
-    if (haveSensor) consoles.sensor = [&] { ++run.sensorRuns; };
+    consoles.indicator = [&] { ++run.indicatorRuns; };
+    consoles.sensor = [&] { ++run.sensorRuns; };
     run.exitStatus = CKalvioApp(consoles).InitInstance();
     run.messages = backend.MessageTexts();
     EXPECT_TRUE(backend.Errors().empty());
@@ -50,13 +50,6 @@ TEST(KalvioApp, CancelEndsWithoutAConsole) {
         EXPECT_TRUE(run.messages.empty());
         EXPECT_EQ(run.exitStatus, 0);
     }
-}
-
-TEST(KalvioApp, SaysSoWhenTheChosenConsoleIsNotInThisBuild) {
-    const AppRun run = Start({script::Click(1002), script::Click(1000)}, true, false);
-    EXPECT_EQ(run.indicatorRuns, 0);
-    EXPECT_EQ(run.messages, std::vector<std::string>{"Консоль этого устройства в данной сборке пока недоступна"});
-    EXPECT_EQ(run.exitStatus, 0);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class NewUnitCell : public IndicatorConsoleTest, public ::testing::WithParamInte
 protected:
     void SetUp() override {
         Serve({5, 7}, GetParam().tcp);
-        app::AvailableConsoles();
+        dialogs = app::IndicatorConsoleDialogs();
     }
     // Until the console shows the unit found at the new-unit slot.
     static ui::Step WaitForFound(int address) {
@@ -43,7 +43,7 @@ TEST_P(NewUnitCell, MovesTheFoundUnitToItsNewAddress) {
     backend.OnOpen(address_ids::kTemplate,
                    {script::Do([&](ui::Dialog& d) { shown = d.Text(address_ids::kCurrentAddress); }),
                     script::Type(address_ids::kNewAddressField, "26"), script::Click(address_ids::kWrite)});
-    indicator::CKalvioDlg().RunModal();
+    indicator::CKalvioDlg(dialogs).RunModal();
     EXPECT_EQ(shown, "25");
     EXPECT_TRUE(AddressWritten());
     EXPECT_EQ(unit->Control("unit 26 get 2"), "ok 26");
@@ -58,7 +58,7 @@ TEST_P(NewUnitCell, FailedRoutingChangesNoAddress) {
                                             script::Menu(console_ids::kExit)});
     backend.OnOpen(address_ids::kTemplate, {script::Type(address_ids::kNewAddressField, "26"),
                                             script::Click(address_ids::kWrite), script::Escape()});
-    indicator::CKalvioDlg().RunModal();
+    indicator::CKalvioDlg(dialogs).RunModal();
     EXPECT_FALSE(AddressWritten());
     EXPECT_EQ(unit->Control("unit 25 get 2"), "ok 25");
     ASSERT_FALSE(backend.MessageTexts().empty());

@@ -4,6 +4,8 @@
 #include "NamedCase.h"
 #include "indicator/PanelView.h"
 #include "link/LinkMessages.h"
+#include "resources/ids/LineScanIds.h"
+#include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/SharedIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "resources/ids/UnitStateIds.h"
@@ -66,7 +68,7 @@ TEST_P(ACycleOfTwoRequests, FailsWhenEitherFailsSendsNothingAfterItAndLeavesNoRe
                     }),
                     // The grey lamp has no record: the state dialog must not bring back the old one.
                     script::DoubleClickControl(console_ids::Cell(0).lamp), script::Menu(console_ids::kExit)});
-    CKalvioDlg().RunModal();
+    CKalvioDlg(dialogs).RunModal();
     EXPECT_TRUE(ended);
     EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});
     // The link's own message for the failed request, then the lost link.
@@ -93,7 +95,7 @@ TEST_F(IndicatorOnBank, AFailedRouteOpensNoSensorConsole) {
     backend.OnOpen(console_ids::kTemplate,
                    {script::Menu(console_ids::kStart), script::DoubleClickControl(console_ids::Cell(1).frame),
                     script::Menu(console_ids::kExit)});
-    CKalvioDlg().RunModal();
+    CKalvioDlg(dialogs).RunModal();
     EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});
     const auto traffic = BankTraffic();
     EXPECT_EQ(std::count(traffic.begin(), traffic.end(), Seen{16, ind::kRouteId, 1, {7}}), 1);
@@ -113,7 +115,7 @@ TEST_F(IndicatorOnBank, AConnectReplacesTheOldLinkClosingItFirst) {
                         EXPECT_TRUE(Console(d).Polling().Polling());
                     }),
                     script::Menu(console_ids::kExit)});
-    CKalvioDlg().RunModal();
+    CKalvioDlg(dialogs).RunModal();
     EXPECT_TRUE(backend.MessageTexts().empty()) << ::testing::PrintToString(backend.MessageTexts());
 }
 
@@ -133,6 +135,7 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             {console_ids::kExit, true},
             {console_ids::kConfigure, connected},
             {console_ids::kConnect, !connected},
+            {kalvio::ids::line_scan::kOpenCommand, !connected},
             {console_ids::kComOptions, connected},
             {console_ids::kTcpOptions, connected},
             {console_ids::kLowerLineOptions, connected},
@@ -141,8 +144,8 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             {console_ids::kAbout, true},
             {kalvio::ids::traffic_monitor::kOpenCommand, true},
             // Logging may be armed before any link: rows come with the polls.
-            {console_ids::kStartReadingsLog, true},
-            {console_ids::kStopReadingsLog, false}};
+            {kalvio::ids::readings_log::kStart, true},
+            {kalvio::ids::readings_log::kStop, false}};
 }
 
 TEST_F(IndicatorConsoleTest, AFreshConsoleShowsAnEmptyPanelAndOffersOnlyWhatNeedsNoLink) {
@@ -162,9 +165,11 @@ TEST_F(IndicatorConsoleTest, AFreshConsoleShowsAnEmptyPanelAndOffersOnlyWhatNeed
                                             }),
                                             script::Menu(console_ids::kReadRegisters), script::Menu(console_ids::kHelp),
                                             script::Menu(console_ids::kAbout), script::Menu(console_ids::kExit)});
-    EXPECT_EQ(CKalvioDlg().RunModal(), 0);
+    EXPECT_EQ(CKalvioDlg(dialogs).RunModal(), 0);
     EXPECT_EQ(enabled, ExpectedMenu(false));
-    EXPECT_EQ(notAvailable, 3) << "register browser, Help and About are not in this table";
+    // Register browser, Help and About are not in this table: their commands open nothing.
+    EXPECT_EQ(backend.Opened(), std::vector<int>{console_ids::kTemplate});
+    EXPECT_TRUE(backend.MessageTexts().empty());
 }
 
 TEST_F(IndicatorOnBank, TheMenuFollowsConnectAndStop) {
@@ -176,7 +181,7 @@ TEST_F(IndicatorOnBank, TheMenuFollowsConnectAndStop) {
                     }),
                     script::Do([&](ui::Dialog& d) { connected = MenuStates(d); }), script::Menu(console_ids::kStop),
                     script::Do([&](ui::Dialog& d) { stopped = MenuStates(d); }), script::Menu(console_ids::kExit)});
-    CKalvioDlg().RunModal();
+    CKalvioDlg(dialogs).RunModal();
     EXPECT_EQ(connected, ExpectedMenu(true));
     EXPECT_EQ(stopped, ExpectedMenu(false));
     EXPECT_TRUE(backend.MessageTexts().empty()) << ::testing::PrintToString(backend.MessageTexts());
@@ -201,7 +206,7 @@ TEST_P(TheNewUnitCellsLamp, OpensTheAddressDialogForAFoundUnitElseTheLastEntrysS
     bank.Set(last + ind::kRecordConcentration, 2500);
     bank.Set(last + ind::kRecordStateWord, 18);
     std::vector<int> addressDialogs;
-    indicator::Dialogs().newUnitAddress = [&](link::CConnect*, int found, const std::function<int(int)>&) {
+    dialogs.newUnitAddress = [&](link::CConnect*, int found, const std::function<int(int)>&) {
         addressDialogs.push_back(found);
     };
     std::vector<ui::Image> shown;
@@ -215,7 +220,7 @@ TEST_P(TheNewUnitCellsLamp, OpensTheAddressDialogForAFoundUnitElseTheLastEntrysS
                                                   shown.push_back(d.ImageOf(state_ids::kLinkLostLamp + i));
                                           }),
                                           script::Click(ui::kIdOk)});
-    CKalvioDlg().RunModal();
+    CKalvioDlg(dialogs).RunModal();
     EXPECT_EQ(addressDialogs, c.stateShown ? std::vector<int>{} : std::vector<int>{c.foundAddress});
     if (!c.stateShown) {
         EXPECT_TRUE(shown.empty());
@@ -237,12 +242,12 @@ TEST_F(IndicatorOnBank, LendsItsLinkToTheDialogsOfItsMenuAndRestartsAfterNewSett
     Configure({5, 25});
     std::vector<std::pair<std::string, int>> calls;
     link::CConnect* lent = nullptr;
-    auto& d = indicator::Dialogs();
-    d.registerReader = [&](link::CConnect* l, int mode) {
+    auto& d = dialogs;
+    d.shared.registerReader = [&](link::CConnect* l, int mode) {
         calls.push_back({"registers", mode});
         lent = l;
     };
-    d.serialOptions = [&](link::CConnect*, int mode) {
+    d.shared.serialOptions = [&](link::CConnect*, int mode) {
         calls.push_back({"serial", mode});
         return 0;
     };
@@ -260,12 +265,11 @@ TEST_F(IndicatorOnBank, LendsItsLinkToTheDialogsOfItsMenuAndRestartsAfterNewSett
                     script::Menu(console_ids::kReadRegisters), script::Menu(console_ids::kComOptions),
                     script::Menu(console_ids::kLowerLineOptions), script::Menu(console_ids::kTcpOptions),
                     script::Menu(console_ids::kDefaults), script::Menu(console_ids::kExit)});
-    CKalvioDlg().RunModal();
+    CKalvioDlg(dialogs).RunModal();
     EXPECT_EQ(lent, link);
     const std::vector<std::pair<std::string, int>> expected = {
         {"registers", 0}, {"serial", 1}, {"serial", 2}, {"ethernet", 0}, {"defaults", 0}};
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(notAvailable, 0);
     long pauses = 0;
     for (const auto& waits : sleeper.WaitsByThread()) pauses += std::count(waits.begin(), waits.end(), 3000);
     EXPECT_EQ(pauses, 2) << "after the TCP options and the defaults";

@@ -21,12 +21,6 @@ namespace ind = model::indicator;
 // command without a dialog counts instead of opening one.
 class IndicatorConsoleTest : public ConsoleTest {
 protected:
-    IndicatorConsoleTest() : saved_(indicator::Dialogs()) {
-        indicator::Dialogs() = {};
-        indicator::Dialogs().notAvailable = [this] { ++notAvailable; };
-    }
-    ~IndicatorConsoleTest() override { indicator::Dialogs() = saved_; }
-
     // An indicator unit configured for `ids` (25 is appended), reached over RTU or TCP.
     void Serve(const std::vector<int>& ids, bool tcp) {
         unit = sim::Simulator::Indicator(ids);
@@ -59,10 +53,10 @@ protected:
 
     std::unique_ptr<sim::Simulator> unit;
     bool tcpLink = false;
-    int notAvailable = 0;
+    // The table the console under test is made with; tests fill in what they watch.
+    indicator::IndicatorDialogs dialogs;
 
 private:
-    indicator::IndicatorDialogs saved_;
 };
 
 }  // namespace kalvio::test

@@ -4,6 +4,7 @@
 #include "IndicatorFixture.h"
 #include "ReadingsFolder.h"
 #include "readings/CsvText.h"
+#include "resources/ids/ReadingsLogIds.h"
 
 namespace kalvio::test {
 namespace {
@@ -31,11 +32,12 @@ TEST_F(IndicatorReadings, EachCycleWritesARowPerCellStampedWithTheCycleTime) {
     const fs::path file =
         folder / ("kalvio-indicator-" + readings::csv_text::DayStamp(std::chrono::system_clock::now()) + ".csv");
     backend.ChooseNext(folder);
-    backend.OnOpen(console_ids::kTemplate,
-                   {script::Do([](ui::Dialog& d) { EXPECT_FALSE(d.IsMenuItemEnabled(console_ids::kStopReadingsLog)); }),
-                    script::Menu(console_ids::kStartReadingsLog), script::Menu(console_ids::kStart), WaitForCycles(3),
-                    script::Menu(console_ids::kStopReadingsLog), script::Menu(console_ids::kStop),
-                    script::Menu(console_ids::kExit)});
+    backend.OnOpen(
+        console_ids::kTemplate,
+        {script::Do([](ui::Dialog& d) { EXPECT_FALSE(d.IsMenuItemEnabled(kalvio::ids::readings_log::kStop)); }),
+         script::Menu(kalvio::ids::readings_log::kStart), script::Menu(console_ids::kStart), WaitForCycles(3),
+         script::Menu(kalvio::ids::readings_log::kStop), script::Menu(console_ids::kStop),
+         script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
 
     const auto lines = Lines(file);

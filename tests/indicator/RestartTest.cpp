@@ -84,14 +84,13 @@ TEST_P(NewSettingsTaken, RestartThePollingOnANewLinkAfterTheReopenDelay) {
     const auto c = GetParam();
     Serve({5, 7}, c.tcp);
     ReopenHold hold;
-    auto& dialogs = indicator::Dialogs();
     int shown = 0;
     // Each says the unit took new settings.
     const auto changed = [&] {
         ++shown;
         return 1;
     };
-    dialogs.serialOptions = [&](link::CConnect*, int) { return changed(); };
+    dialogs.shared.serialOptions = [&](link::CConnect*, int) { return changed(); };
     dialogs.ethernetOptions = [&](link::CConnect*) { return changed(); };
     dialogs.defaults = [&](link::CConnect*) { return changed(); };
 
@@ -123,7 +122,7 @@ TEST_P(NewSettingsTaken, RestartThePollingOnANewLinkAfterTheReopenDelay) {
              EXPECT_EQ(after->IsOpen(), 1);
          }),
          WaitForCycles(1), script::Do([&](ui::Dialog&) { hold.Release({}); }), script::Menu(console_ids::kExit)});
-    CKalvioDlg().RunModal();
+    CKalvioDlg(dialogs).RunModal();
 
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(pollingAfter);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "LibmodbusUnit.h"
 #include "PtyBridge.h"
 #include "RecordingMessageSink.h"
 #include "RecordingSleeper.h"
@@ -27,45 +28,6 @@ void Settings(const std::vector<std::pair<std::string, std::string>>& values) {
     ASSERT_TRUE(key.CreateParent());
     ASSERT_TRUE(key.Write(values));
 }
-
-// A libmodbus server answering for unit 1 from a register table until stopped.
-class LibmodbusUnit {
-public:
-    explicit LibmodbusUnit(modbus_t* ctx) : ctx_(ctx), map_(modbus_mapping_new(0, 0, 1400, 0)) {
-        modbus_set_slave(ctx_, 1);
-        modbus_set_indication_timeout(ctx_, 0, 20000);
-    }
-    ~LibmodbusUnit() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        modbus_mapping_free(map_);
-        modbus_close(ctx_);
-        modbus_free(ctx_);
-    }
-    std::uint16_t& Register(int n) { return map_->tab_registers[n]; }
-
-    void Serve(int listener = -1) {
-        thread_ = std::thread([this, listener] {
-            if (listener >= 0) {
-                int fd = listener;
-                modbus_tcp_accept(ctx_, &fd);
-                ::close(listener);
-            }
-            std::uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
-            while (!stop_) {
-                const int n = modbus_receive(ctx_, query);
-                if (n > 0) modbus_reply(ctx_, query, n, map_);
-                if (n < 0 && errno != ETIMEDOUT && listener >= 0) break;
-            }
-        });
-    }
-
-private:
-    modbus_t* ctx_;
-    modbus_mapping_t* map_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 TEST(LibmodbusInterop, SerialLinkReadsAndWritesAnRtuSlave) {
     PtyBridge cable;

@@ -3,6 +3,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <vector>
+
+#include "sim/Uart.h"
+
 namespace kalvio::test {
 
 PtyBridge::PtyBridge() {
@@ -14,7 +18,11 @@ PtyBridge::PtyBridge() {
                 if (!(fds[i].revents & POLLIN)) continue;
                 unsigned char chunk[512];
                 const ssize_t n = ::read(fds[i].fd, chunk, sizeof chunk);
-                if (n > 0) (void)!::write(fds[1 - i].fd, chunk, static_cast<size_t>(n));
+                if (n <= 0) continue;
+                // Each end's UART runs at the speed its program set; a mismatch garbles.
+                const std::vector<std::uint8_t> heard =
+                    sim::HeardAt({chunk, chunk + n}, sim::LineSpeed(fds[i].fd), sim::LineSpeed(fds[1 - i].fd));
+                (void)!::write(fds[1 - i].fd, heard.data(), heard.size());
             }
         }
     });

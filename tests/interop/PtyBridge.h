@@ -7,8 +7,9 @@
 namespace kalvio::test {
 
 // Two pseudo-terminals joined back to back, like a null-modem cable: what is written to
-// one end's device comes out of the other's. Lets two programs that each open a serial
-// device by path talk to each other.
+// one end's device comes out of the other's, garbled as a real cable would garble it
+// when the two ends are set to different speeds. Lets two programs that each open a
+// serial device by path talk to each other.
 class PtyBridge {
 public:
     PtyBridge();

@@ -2,7 +2,6 @@
 // real mouse and key events while the unit is busy with the write: the click returns at
 // once, the buttons are greyed, a second click does nothing, and Esc closes only once the
 // unit has taken the whole write.
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +10,7 @@
 #include "resources/ids/SerialOptionsIds.h"
 #include "HeldExchange.h"
 #include "QtDriver.h"
+#include "QtUser.h"
 #include "ScriptedIndicator.h"
 #include "options/Options.h"
 
@@ -18,17 +18,6 @@ namespace kalvio::test {
 namespace {
 
 using namespace ids::serial_options;
-
-// Serves the window until `done` holds; false after a bound, against a hang.
-bool ServeUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 30000) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 const std::vector<Seen> kWrite = {{16, 34, 1, {1}}, {16, 2, 2, {7, 1}}, {16, 34, 1, {3}}, {16, 34, 1, {0}}};
 

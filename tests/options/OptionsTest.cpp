@@ -91,7 +91,7 @@ TEST_P(OptionsRules, RefuseWhatTheUnitCannotTake) {
         EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(result, ui::kIdCancel);
     } else if (c.mode == kIndicatorComMode) {
-        EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{COptions::kNotWritten});
+        EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNotWritten});
         EXPECT_EQ(result, 0);
     } else {
         EXPECT_THAT(backend.MessageTexts(), IsEmpty());

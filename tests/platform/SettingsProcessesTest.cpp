@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "Forked.h"
 #include "ScratchSettingsRoot.h"
 #include "platform/RegistryKey.h"
 #include "platform/SettingsText.h"
@@ -22,20 +22,6 @@ namespace fs = std::filesystem;
 using platform::RegistryKey;
 
 constexpr const char* kKeyName = "Software\\Store\\Shared\\1.0";
-
-// Runs `body` in a child process; the child's exit code is what `body` returns.
-template <typename Body>
-pid_t Fork(Body body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    return pid;
-}
-
-int ExitCode(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 class SettingsProcesses : public ::testing::Test {
 protected:

@@ -106,14 +106,14 @@ TEST_F(WriterTest, WithoutALinkNothingIsSentOrSaid) {
 TEST_F(WriterTest, AnExceptionReplyIsNotAWrite) {
     bank.Misbehave(4, Misbehaviour::Exception);
     Write(kIndicatorMode, "5", "1", &port);
-    EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, CWriteRegister::kNotWritten}));
+    EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, link_text::kNotWritten}));
 }
 
 TEST_F(WriterTest, AFailedPreparationStepIsNotAWrite) {
     port.SetDeviceMode(kDirectMode);
     bank.Misbehave(25, Misbehaviour::Exception);
     Write(kDirectMode, "1", "1", &port);
-    EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, CWriteRegister::kNotWritten}));
+    EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, link_text::kNotWritten}));
     for (const auto& s : Traffic(peer)) EXPECT_EQ(s.function, 3) << s;
 }
 

@@ -43,7 +43,7 @@ struct StopCase : NamedCase {
 // one does, and a worker that stays in its pause until the test lets it go.
 class ConsoleInQt : public ::testing::TestWithParam<StopCase> {
 protected:
-    ConsoleInQt() : saved_(ServiceDialogs()) {
+    ConsoleInQt() {
         resources::InstallResources();
         RegisterBase = 0;
         WriteSettings({{"PortName", peer.Path()},
@@ -55,30 +55,25 @@ protected:
                        {"PortEthernet", "3456"}});
         for (auto [r, v] : {std::pair{0, 20}, {1, 40}, {26, 0x1234}, {30, 1256}})
             bank.Set(r, static_cast<std::uint16_t>(v));
-        ServiceDialogs().adcCalibration = [this](CConnect*, SensorPolling& polling) {
+        dialogs_.adcCalibration = [this](CConnect*, SensorPolling& polling) {
             ++wizardRuns;
             polling.ClearRunFlag();
         };
     }
-    ~ConsoleInQt() override {
-        ServiceDialogs() = saved_;
-        RegisterBase = 0;
-    }
+    ~ConsoleInQt() override { RegisterBase = 0; }
 
     qt::QtBackend backend;
     RegisterBank bank;
     ScriptedRtuPeer peer{bank.AsResponder()};
     PauseGate gate;
     int wizardRuns = 0;
-
-private:
-    SensorServiceDialogs saved_;
+    SensorServiceDialogs dialogs_;
 };
 
 // The old worker is still in its last pause when the user acts, and stays there past the
 // 400 ms restart: the restart must neither start polling again nor hang the stop.
 TEST_P(ConsoleInQt, StoppingInsideTheRestartPauseCancelsIt) {
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs_);
     bool shown = false, stoppedIdle = false;
     std::thread release;
     WhenOpen(backend, [&](qt::DialogWindow& window) {

@@ -1,4 +1,5 @@
 #include "resources/ids/SensorConsoleIds.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/ConnectionIds.h"
 #include "resources/ids/PasswordIds.h"
 #include "ConsoleFixture.h"
@@ -8,6 +9,7 @@
 #include "link/LinkMessages.h"
 #include "link/TcpLink.h"
 #include "options/ConnectDlg.h"
+#include "app/Consoles.h"
 #include "sensor/Dekta.h"
 #include "service/WritePassword.h"
 #include "sensor/DektaDisplay.h"
@@ -34,6 +36,16 @@ namespace script = ui::script;
 const std::vector<std::uint16_t> kRead;
 const Seen kPoll{3, 0, 32, kRead};
 
+// The console's own dialogs as the tool has them (connection, password); the service
+// dialogs are left out, or watched by DektaServices.
+SensorServiceDialogs OwnDialogs() {
+    const SensorServiceDialogs all = app::SensorConsoleDialogs();
+    SensorServiceDialogs own;
+    own.shared.connect = all.shared.connect;
+    own.password = all.password;
+    return own;
+}
+
 // A sensor unit at address 1 on a pseudo-terminal, and the settings that point at it.
 class DektaTest : public ConsoleTest {
 protected:
@@ -47,6 +59,7 @@ protected:
                        {"PortEthernet", "3456"}});
         Unit(0);
     }
+    SensorServiceDialogs dialogs = OwnDialogs();
     // Thresholds 20 and 40, codes, 12.56 % and the adjustment-mode bit, at `base`.
     void Unit(int base) {
         for (auto [r, v] : {std::pair{0, 20}, {1, 40}, {26, 0x1234}, {27, 77}, {28, 4000}, {30, 1256}, {31, 1}})
@@ -74,6 +87,7 @@ protected:
                        kalvio::ids::sensor_console::kWriteOptions, kalvio::ids::sensor_console::kExit,
                        kalvio::ids::sensor_console::kHelp, kalvio::ids::sensor_console::kAbout})
             enabled[id] = d.IsMenuItemEnabled(id);
+        enabled[kalvio::ids::line_scan::kOpenCommand] = d.IsMenuItemEnabled(kalvio::ids::line_scan::kOpenCommand);
         enabled[kalvio::ids::sensor_console::kZeroButton] = d.IsEnabled(kalvio::ids::sensor_console::kZeroButton);
         return enabled;
     }
@@ -111,7 +125,7 @@ TEST_F(DektaTest, StartShowsTheUnitAndStopShowsTheClosedPort) {
                         EXPECT_EQ(d.Text(kalvio::ids::sensor_console::kStateLine), " Порт закрыт ");
                     }),
                     script::Menu(kalvio::ids::sensor_console::kExit)});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     EXPECT_EQ(console.RunModal(), ui::kIdCancel);
 
     EXPECT_EQ(stoppedMenu, Expected(MenuState::Stopped, kalvio::link::kDirectMode));
@@ -138,7 +152,7 @@ TEST_F(DektaTest, NothingIsSentAfterStopOrOnClosing) {
                     script::Menu(kalvio::ids::sensor_console::kStop),
                     script::Do([&](ui::Dialog&) { atStop = peer.Requests().size(); }), script::Escape()});
     {
-        CDektaDlg console;
+        CDektaDlg console(kalvio::link::kDirectMode, dialogs);
         EXPECT_EQ(console.RunModal(), ui::kIdCancel);
     }
     EXPECT_EQ(peer.Requests().size(), atStop);
@@ -148,7 +162,7 @@ TEST_F(DektaTest, NothingIsSentAfterStopOrOnClosing) {
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::sensor_console::kStart),
                                                             WaitForPolls(peer, atStop + 2), script::CloseBox()});
     {
-        CDektaDlg console;
+        CDektaDlg console(kalvio::link::kDirectMode, dialogs);
         EXPECT_EQ(console.RunModal(), ui::kIdCancel);
         atClose = peer.Requests().size();
     }
@@ -160,7 +174,7 @@ TEST_F(DektaTest, NothingIsSentAfterStopOrOnClosing) {
 TEST_F(DektaTest, EnterClosesWithTheOkResult) {
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
                    {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(), script::Enter()});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     EXPECT_EQ(console.RunModal(), ui::kIdOk);
     EXPECT_FALSE(console.Polling().WorkerActive());
 }
@@ -187,7 +201,7 @@ TEST_P(DektaPassword, UnlocksTheServiceCommandsOnlyWithTheRightPassword) {
                    {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
                     script::Menu(kalvio::ids::sensor_console::kPassword), Keep<std::map<int, bool>>(menu, MenuOf),
                     script::Menu(kalvio::ids::sensor_console::kExit)});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     console.RunModal();
     EXPECT_EQ(menu, Expected(c.unlocks ? MenuState::Adjustment : MenuState::Running, kalvio::link::kDirectMode));
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>(c.wrongMessages, CWritePassword::kWrongPassword));
@@ -210,7 +224,7 @@ TEST_F(DektaTest, ConnectStoresTheSettingsAndStartsPolling) {
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
                    {script::Menu(kalvio::ids::sensor_console::kConnect), WaitForValues(),
                     Keep<std::map<int, bool>>(menu, MenuOf), script::Menu(kalvio::ids::sensor_console::kExit)});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     console.RunModal();
     EXPECT_EQ(menu, Expected(MenuState::Running, kalvio::link::kDirectMode));
     EXPECT_EQ(platform::RegistryKey(kSettingsKeyName).Read("ScanRate", 20), "500");
@@ -222,7 +236,7 @@ TEST_F(DektaTest, ConnectCancelledChangesNothing) {
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
                    {script::Menu(kalvio::ids::sensor_console::kConnect), Keep<std::map<int, bool>>(menu, MenuOf),
                     script::Menu(kalvio::ids::sensor_console::kExit)});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     console.RunModal();
     EXPECT_EQ(menu, Expected(MenuState::Stopped, kalvio::link::kDirectMode));
     EXPECT_THAT(peer.Requests(), IsEmpty());
@@ -235,7 +249,7 @@ TEST_F(DektaTest, StartWithAPortThatCannotBeOpenedRunsWithoutAWorker) {
                    {script::Menu(kalvio::ids::sensor_console::kStart), Keep<std::map<int, bool>>(menu, MenuOf),
                     script::Menu(kalvio::ids::sensor_console::kStop), Keep<std::map<int, bool>>(stopped, MenuOf),
                     script::Menu(kalvio::ids::sensor_console::kExit)});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     console.RunModal();
     EXPECT_EQ(menu, Expected(MenuState::Running, kalvio::link::kDirectMode));
     EXPECT_EQ(stopped, Expected(MenuState::Stopped, kalvio::link::kDirectMode));
@@ -255,7 +269,7 @@ TEST_F(DektaTest, UnitThatStopsAnsweringLeavesTheLastValuesAndTheMenu) {
          Keep<std::string>(concentration,
                            [](CDektaDlg& d) { return d.Text(kalvio::ids::sensor_console::kConcentrationField); }),
          script::Menu(kalvio::ids::sensor_console::kExit)});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     console.RunModal();
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNotConnected});
     EXPECT_EQ(menu, Expected(MenuState::Running, kalvio::link::kDirectMode));
@@ -285,7 +299,7 @@ TEST_P(DektaZero, CorrectsTheZeroBelowSixPercentAfterAsking) {
              return static_cast<CDektaDlg&>(d).Polling().Concentration() == c.concentration / 100.0f;
          }),
          script::Click(kalvio::ids::sensor_console::kZeroButton), script::Menu(kalvio::ids::sensor_console::kExit)});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     console.RunModal();
     EXPECT_EQ(backend.MessageTexts(), c.messages);
     EXPECT_EQ(bank.Get(8), c.corrects ? 1000 : 1200);
@@ -351,7 +365,7 @@ TEST_F(DektaTest, GraphScrollBarAppearsWhenFullAndMovesTheView) {
          script::Do(offset), script::Scroll(kalvio::ids::sensor_console::kGraphScrollBar, ScrollRequest::Left),
          script::Do(offset), script::Escape()});
     InstantUnit unit;
-    CDektaDlg console(kalvio::link::kRoutedMode);
+    CDektaDlg console(kalvio::link::kRoutedMode, dialogs);
     console.SetLink(&unit);
     console.RunModal();
     EXPECT_TRUE(hiddenAtFirst);
@@ -362,7 +376,7 @@ TEST_F(DektaTest, GraphScrollBarAppearsWhenFullAndMovesTheView) {
 
 TEST_F(DektaTest, AxisLabelsAreLaidOutFromTheGraphRectangle) {
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Escape()});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     console.RunModal();
     const ui::Rect graph = console.ControlRect(kalvio::ids::sensor_console::kGraphPlaceholder);
     const int column = graph.Width() / 24, row = graph.Height() / 5;
@@ -380,25 +394,26 @@ TEST_F(DektaTest, AxisLabelsAreLaidOutFromTheGraphRectangle) {
 // Watches which service dialog each menu command would open, and with what.
 class DektaServices : public DektaTest {
 protected:
-    DektaServices() : saved(ServiceDialogs()) {
-        auto& d = ServiceDialogs();
+    DektaServices() {
+        auto& d = dialogs;
         d.thresholds = [this](CConnect* l) { Note("thresholds", l, 0); };
         d.dacCalibration = [this](CConnect* l) { Note("dacCalibration", l, 0); };
         d.dacPercentTest = [this](CConnect* l) { Note("dacPercentTest", l, 0); };
         d.dacCurrentTest = [this](CConnect* l) { Note("dacCurrentTest", l, 0); };
         d.outputTest = [this](CConnect* l, int mode) { Note("outputTest", l, mode); };
-        d.serialOptions = [this](CConnect* l, int mode) { Note("serialOptions", l, mode); };
-        d.registerReader = [this](CConnect* l, int mode) { Note("registerReader", l, mode); };
+        d.shared.serialOptions = [this](CConnect* l, int mode) {
+            Note("serialOptions", l, mode);
+            return 0;
+        };
+        d.shared.registerReader = [this](CConnect* l, int mode) { Note("registerReader", l, mode); };
         d.adcCalibration = [this](CConnect* l, SensorPolling& polling) {
             Note("adcCalibration", l, 0);
             polling.ClearRunFlag();  // the wizard takes the line
         };
     }
-    ~DektaServices() override { ServiceDialogs() = saved; }
     void Note(const char* what, CConnect* link, int mode) {
         opened.push_back(std::string(what) + (link ? " link " : " none ") + std::to_string(mode));
     }
-    SensorServiceDialogs saved;
     std::vector<std::string> opened;
 };
 
@@ -413,7 +428,7 @@ TEST_F(DektaServices, EachCommandOpensItsDialogWithTheLinkAndMode) {
          script::Menu(kalvio::ids::sensor_console::kDacTest), script::Menu(kalvio::ids::sensor_console::kOutputTest),
          script::Menu(kalvio::ids::sensor_console::kWriteOptions),
          script::Menu(kalvio::ids::sensor_console::kReadRegisters), script::Menu(kalvio::ids::sensor_console::kExit)});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     console.RunModal();
     EXPECT_EQ(opened, (std::vector<std::string>{"thresholds link 0", "dacCalibration link 0", "dacCurrentTest link 0",
                                                 "outputTest link 5", "serialOptions link 3", "registerReader link 5"}));
@@ -428,7 +443,7 @@ TEST_F(DektaServices, DacTestOfANewUnitIsThePercentTest) {
         {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
          script::Menu(kalvio::ids::sensor_console::kPassword), script::Menu(kalvio::ids::sensor_console::kDacTest),
          script::Menu(kalvio::ids::sensor_console::kExit)});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     console.RunModal();
     EXPECT_EQ(console.Mode(), kalvio::link::kNewUnitMode);
     EXPECT_EQ(opened, std::vector<std::string>{"dacPercentTest link 0"});
@@ -455,7 +470,7 @@ TEST_F(DektaServices, PollingRestartsAfterTheAdcWizardWhenItsTimerFires) {
                         EXPECT_TRUE(static_cast<CDektaDlg&>(d).Polling().WorkerActive());
                     }),
                     script::Menu(kalvio::ids::sensor_console::kExit)});
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     console.RunModal();
     EXPECT_EQ(opened, std::vector<std::string>{"adcCalibration link 0"});
     EXPECT_EQ(peer.Garbled(), 0);
@@ -491,7 +506,7 @@ TEST_P(DektaWizardRestart, StoppingInsideThePauseCancelsTheRestart) {
     backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
                                                       script::Click(kalvio::ids::password::kOkButton)});
     backend.OnOpen(kalvio::ids::sensor_console::kTemplate, steps);
-    CDektaDlg console;
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
     console.RunModal();
     EXPECT_FALSE(console.Polling().WorkerActive());
     if (!GetParam().closes) {
@@ -525,7 +540,7 @@ TEST_F(DektaTest, AStopPastItsBoundTellsTheUserAndKeepsTheConsole) {
          script::Menu(kalvio::ids::sensor_console::kStop),
          script::Do([](ui::Dialog& d) { EXPECT_EQ(static_cast<CDektaDlg&>(d).State(), MenuState::Stopped); }),
          script::Menu(kalvio::ids::sensor_console::kExit)});
-    CDektaDlg console(kalvio::link::kDirectMode, 50ms);
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs, 50ms);
     EXPECT_EQ(console.RunModal(), ui::kIdCancel);
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>(3, ui::Worker::kStuckMessage));
     EXPECT_FALSE(console.Polling().WorkerActive());
@@ -585,7 +600,7 @@ TEST_P(DektaRouted, PollsTheRoutingWindowAndClosesItselfWhenTheUnitIsLost) {
                         stopGreyed = stopGreyed && !d.IsMenuItemEnabled(kalvio::ids::sensor_console::kStop);
                         bank.MisbehaveWhen([](const RtuRequest&) { return true; }, Misbehaviour::Silent);
                     })});
-    CDektaDlg console(kalvio::link::kRoutedMode);
+    CDektaDlg console(kalvio::link::kRoutedMode, OwnDialogs());
     console.SetLink(link.get());
     console.SetUnitNumber(7);
     EXPECT_EQ(console.RunModal(), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NamedCase.h"
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/MenuState.h"
 
@@ -30,6 +31,8 @@ TEST_P(MenuStates, EnableWhatTheStateAllows) {
     const MenuPattern p = MenuPatternFor(c.state, c.mode);
     EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kStart), c.start);
     EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kConnect), c.connect);
+    // The scan needs the port free, as connecting anew does.
+    EXPECT_EQ(Shown(p, kalvio::ids::line_scan::kOpenCommand), c.connect);
     EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kStop), c.stop);
     EXPECT_EQ(Shown(p, kalvio::ids::sensor_console::kPassword), c.password);
     for (int item : {kalvio::ids::sensor_console::kThresholds, kalvio::ids::sensor_console::kAdcCalibration,

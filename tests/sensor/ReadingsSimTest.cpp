@@ -8,6 +8,7 @@
 #include "SimTraffic.h"
 #include "readings/ConsoleLog.h"
 #include "readings/CsvText.h"
+#include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/Dekta.h"
 #include "sensor/Graphic.h"
@@ -48,8 +49,8 @@ protected:
     }
     static ui::Step ExpectLogMenu(bool logging) {
         return script::Do([logging](ui::Dialog& d) {
-            EXPECT_EQ(d.IsMenuItemEnabled(ids::kStartReadingsLog), !logging);
-            EXPECT_EQ(d.IsMenuItemEnabled(ids::kStopReadingsLog), logging);
+            EXPECT_EQ(d.IsMenuItemEnabled(kalvio::ids::readings_log::kStart), !logging);
+            EXPECT_EQ(d.IsMenuItemEnabled(kalvio::ids::readings_log::kStop), logging);
         });
     }
     fs::path Today() const {
@@ -64,9 +65,9 @@ TEST_F(SensorReadings, EveryPollBecomesARowUntilTheLogIsStopped) {
     std::size_t rowsAtStop = 0;
     backend.OnOpen(
         ids::kTemplate,
-        {ExpectLogMenu(false), script::Menu(ids::kStartReadingsLog), ExpectLogMenu(true), script::Menu(ids::kStart),
-         WaitForRows(file, 3), script::Menu(ids::kStopReadingsLog), ExpectLogMenu(false),
-         script::Do([&](ui::Dialog&) { rowsAtStop = Rows(file); }),
+        {ExpectLogMenu(false), script::Menu(kalvio::ids::readings_log::kStart), ExpectLogMenu(true),
+         script::Menu(ids::kStart), WaitForRows(file, 3), script::Menu(kalvio::ids::readings_log::kStop),
+         ExpectLogMenu(false), script::Do([&](ui::Dialog&) { rowsAtStop = Rows(file); }),
          // Polls go on; the file does not grow.
          script::WaitUntil([this](ui::Dialog&) { return Received(*unit).size() > 20; }), script::Menu(ids::kExit)});
     CDektaDlg().RunModal();
@@ -90,7 +91,7 @@ TEST_F(SensorReadings, RowsAfterMidnightGoToTheNextDaysFile) {
     clock.Set(MoscowTime(2026, 12, 31, 23, 59, 59, 0), std::chrono::milliseconds(200));
     const fs::path newYear = folder / "kalvio-sensor-2027-01-01.csv";
     backend.ChooseNext(folder);
-    backend.OnOpen(ids::kTemplate, {script::Menu(ids::kStartReadingsLog), script::Menu(ids::kStart),
+    backend.OnOpen(ids::kTemplate, {script::Menu(kalvio::ids::readings_log::kStart), script::Menu(ids::kStart),
                                     WaitForRows(newYear, 2), script::Menu(ids::kExit)});
     CDektaDlg().RunModal();
     EXPECT_THAT(Files(), ElementsAre(folder / "kalvio-sensor-2026-12-31.csv", newYear));
@@ -101,7 +102,7 @@ TEST_F(SensorReadings, RowsAfterMidnightGoToTheNextDaysFile) {
 TEST_F(SensorReadings, AFolderRemovedWhileLoggingIsReportedOnceAndLoggingStops) {
     const fs::path file = Today();
     backend.ChooseNext(folder);
-    backend.OnOpen(ids::kTemplate, {script::Menu(ids::kStartReadingsLog), script::Menu(ids::kStart),
+    backend.OnOpen(ids::kTemplate, {script::Menu(kalvio::ids::readings_log::kStart), script::Menu(ids::kStart),
                                     WaitForRows(file, 2), script::Do([this](ui::Dialog&) { fs::remove_all(folder); }),
                                     script::WaitUntil([this](ui::Dialog&) { return !backend.MessageTexts().empty(); }),
                                     // Many more polls: none of them speaks again.
@@ -120,8 +121,8 @@ TEST_F(SensorReadings, AFolderThatTakesNoFileIsSaidAtOnceAndNothingStarts) {
     const fs::path missing = folder / "missing";
     backend.ChooseNext(missing);
     backend.ChooseNext(std::nullopt);  // the second try is cancelled
-    backend.OnOpen(ids::kTemplate, {script::Menu(ids::kStartReadingsLog), ExpectLogMenu(false),
-                                    script::Menu(ids::kStartReadingsLog), script::Menu(ids::kExit)});
+    backend.OnOpen(ids::kTemplate, {script::Menu(kalvio::ids::readings_log::kStart), ExpectLogMenu(false),
+                                    script::Menu(kalvio::ids::readings_log::kStart), script::Menu(ids::kExit)});
     CDektaDlg().RunModal();
     EXPECT_THAT(
         backend.MessageTexts(),

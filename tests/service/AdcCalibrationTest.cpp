@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "UnitFixture.h"
+#include "link/LinkMessages.h"
 #include "model/CodeText.h"
 #include "platform/Calendar.h"
 #include "service/CalibADC.h"
@@ -346,7 +347,7 @@ TEST_F(AdcCalibrationAlone, WithoutALinkSendsNothingAndSaysSo) {
     Plan({{"1", "10"}, {"1"}});
     EXPECT_EQ(Run(), 0);
     EXPECT_THAT(Traffic(), IsEmpty());
-    EXPECT_THAT(backend.MessageTexts(), ElementsAre(kConfirm, CStartCalbADC::kNoLink));
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(kConfirm, link::link_text::kNotConnected));
     EXPECT_EQ(lastStep, 2);
 }
 

@@ -1,5 +1,6 @@
 // The DAC calibration against the simulator, with the traffic from its log.
 #include "UnitFixture.h"
+#include "link/LinkMessages.h"
 #include "service/CalibDAC.h"
 
 namespace kalvio::test {
@@ -118,7 +119,7 @@ TEST_F(DacCalibrationAlone, WithoutALinkSendsNothingAndStaysAt20mA) {
     Connect(kNewUnit);
     Run(Steps({TryCode("100"), AcceptCode("100"), AcceptCode("200")}), false);
     EXPECT_THAT(Traffic(), IsEmpty());
-    EXPECT_THAT(backend.MessageTexts(), ElementsAre(CCalibDAC::kNoLink));
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(link::link_text::kNotConnected));
     EXPECT_EQ(stage, CCalibDAC::k20mA);
 }
 

@@ -1,5 +1,6 @@
 // The output tests against the simulator, with the traffic from its log.
 #include "UnitFixture.h"
+#include "link/LinkMessages.h"
 #include "service/TestDAC.h"
 #include "service/TestDacDEKTA05.h"
 #include "service/TestDiskOut.h"
@@ -82,7 +83,7 @@ TEST_F(DiscreteOutputsBehindIndicator, WithoutALinkSaysSoAndLeavesQuietly) {
     CTestDiskOut dialog;
     dialog.consoleMode = link::kRoutedMode;
     EXPECT_EQ(dialog.RunModal(), 0);
-    EXPECT_THAT(backend.MessageTexts(), ElementsAre(CTestDiskOut::kNoLink));
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(link::link_text::kNotConnected));
 }
 
 // ---- DAC in percent of scale ----

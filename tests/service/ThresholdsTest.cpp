@@ -85,7 +85,7 @@ TEST_F(ThresholdsRefused, LargestWordIsSent) {
 TEST_F(ThresholdsRefused, WithoutALinkSaysSoAndCloses) {
     backend.OnOpen(ids::kTemplate, Typed("10", "20"));
     EXPECT_EQ(CInstalLevel().RunModal(), 0);
-    EXPECT_THAT(backend.MessageTexts(), ElementsAre(CInstalLevel::kNoLink));
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(CInstalLevel::kNotConnectedThresholds));
 }
 
 TEST_F(ThresholdsRefused, EscapeSendsNothing) {

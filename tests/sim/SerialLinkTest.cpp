@@ -141,7 +141,7 @@ TEST_F(SerialLink, ExceptionFaultLeavesTheUnitAsItWas) {
     ASSERT_EQ(sim->Control("fault exception 4"), "ok exception 4");
     const std::uint16_t thresholds[] = {12, 34};
     EXPECT_EQ(link.WriteRegisters(sensor::kThreshold1, 2, thresholds), 0);
-    const std::uint16_t store = sensor::kCommandStore;
+    const std::uint16_t store = kalvio::link::CConnect::kCommandStore;
     EXPECT_EQ(link.WriteRegisters(sensor::kCommand, 1, &store), 0);
     EXPECT_EQ(sim->Register(simulated::kThreshold1), 20);
     EXPECT_EQ(sim->Register(simulated::kThreshold2), 40);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ private:
     QMessageBox* seen_ = nullptr;
     QElapsedTimer since_;
 };
+
+// Serves the window until `done` holds; false after a bound, against a hang.
+inline bool ServeUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 60000) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
 
 // Long enough for what an input caused (paints, queued handlers, syncs) to have happened.
 inline void Settle() { QTest::qWait(40); }

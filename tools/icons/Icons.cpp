@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/qt/ImageConvert.h"
-#include "resources/Catalog.h"
+#include "resources/Resources.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/FileLock.h"
+#include "platform/ReplaceFile.h"
 #include "platform/SettingsText.h"
 #include "platform/Trace.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using settings_text::Values;
-
-constexpr std::string_view kTempInfix = ".tmp-";
 
 struct Loaded {
     enum class State { Missing, Read, Damaged, Unreadable };
@@ -55,56 +54,23 @@ WriteResult Failed(WriteFailure failure, int error, fs::path path) { return {fai
 
 // A temporary file seen while the lock is held belongs to a writer that died.
 void RemoveStaleTemporaries(const fs::path& file) {
-    const std::string prefix = file.filename().string() + std::string(kTempInfix);
+    const std::string prefix = file.filename().string() + std::string(kReplaceTempInfix);
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
         if (entry.path().filename().string().starts_with(prefix)) fs::remove(entry.path(), ec);
     }
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t put = ::write(fd, data.data(), data.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
-// Replaces `file` by `data` through a temporary file of this write, synced before the
-// rename and the folder after it, so the file holds the old text or the new one.
+// Replaces `file` by `data`, keeping the damaged file under `damagedCopy` when one is given.
 WriteResult Replace(const fs::path& file, std::string_view data, const fs::path& damagedCopy) {
-    const fs::path folder = file.parent_path();
-    std::string temp = file.string() + std::string(kTempInfix) + "XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        return Failed(IsPermissionError(error) ? WriteFailure::ReadOnlyFolder : WriteFailure::System, error, folder);
+    const ReplaceOutcome outcome = ReplaceFile(file, data, FileAccess::OwnerOnly, damagedCopy);
+    if (outcome.Replaced()) return {WriteFailure::None, 0, true, file};
+    if (!outcome.temporaryMade) {
+        const WriteFailure failure =
+            IsPermissionError(outcome.error) ? WriteFailure::ReadOnlyFolder : WriteFailure::System;
+        return Failed(failure, outcome.error, file.parent_path());
     }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && !damagedCopy.empty() && std::rename(file.c_str(), damagedCopy.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(temp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return Failed(WriteFailure::System, error, file);
-    }
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {WriteFailure::None, 0, true, file};
+    return Failed(WriteFailure::System, outcome.error, file);
 }
 
 }  // namespace

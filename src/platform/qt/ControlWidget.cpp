@@ -220,7 +220,7 @@ void ApplyListView(QTreeWidget* list, const ui::ControlState& state) {
 }  // namespace
 
 QWidget* CreateControlWidget(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
-                             std::function<void()> afterInput) {
+                             const std::function<void()>& afterInput) {
     QWidget* widget = nullptr;
     switch (state.kind) {
         case ui::ControlKind::Static: {

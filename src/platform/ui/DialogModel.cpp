@@ -213,13 +213,6 @@ void DialogModel::SetItems(int id, std::vector<std::string> items) {
     });
 }
 
-void DialogModel::AddItem(int id, std::string item) {
-    Change(id, [&](ControlState& c) {
-        c.items.push_back(std::move(item));
-        return true;
-    });
-}
-
 std::vector<std::string> DialogModel::Items(int id) const {
     std::lock_guard lock(mutex_);
     const ControlState* c = Find(id);

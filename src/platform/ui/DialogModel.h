@@ -54,7 +54,6 @@ public:
 
     // Combo boxes.
     void SetItems(int id, std::vector<std::string> items);
-    void AddItem(int id, std::string item);
     std::vector<std::string> Items(int id) const;
     // Combo entry or list-view row; -1 for none. A combo with an edit field also takes
     // the entry's text.

@@ -18,9 +18,6 @@ enum Command : int {
     kHelp = 32804,
     kAbout = 32805,
     kDefaults = 32808,
-    // Added beside the original menu, in a range of their own.
-    kStartReadingsLog = 32840,
-    kStopReadingsLog = 32841,
 };
 
 inline constexpr int kPanel = 1116;

@@ -20,9 +20,8 @@ enum Command : int {
     kExit = 32803,
     kHelp = 32806,
     kAbout = 32807,
-    // Added beside the original menu, in a range of their own.
-    kStartReadingsLog = 32840,
-    kStopReadingsLog = 32841,
+    // Added beside the original menu, in a range of their own (the readings log's are
+    // in ReadingsLogIds.h).
     kSaveGraph = 32842,
 };
 

@@ -3,12 +3,10 @@
 #include <png.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+
+#include "platform/ReplaceFile.h"
 
 namespace kalvio::ui {
 
@@ -21,43 +19,31 @@ std::vector<png_byte> RgbBytes(const Image& image) {
     return bytes;
 }
 
-// The picture into an open file; errno of the failure, else 0.
-int WriteTo(std::FILE* file, const Image& image) {
+// The picture as the bytes of a PNG file; empty when libpng refused it.
+std::string Encoded(const Image& image) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.Width());
     png.height = static_cast<png_uint_32>(image.Height());
     png.format = PNG_FORMAT_RGB;
-    const std::vector<png_byte> bytes = RgbBytes(image);
-    errno = 0;
-    const bool written = png_image_write_to_stdio(&png, file, 0, bytes.data(), 0, nullptr) != 0;
+    const std::vector<png_byte> pixels = RgbBytes(image);
+    png_alloc_size_t size = 0;
+    std::string bytes;
+    if (png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr) != 0) {
+        bytes.resize(size);
+        if (png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels.data(), 0, nullptr) == 0) bytes.clear();
+    }
     png_image_free(&png);
-    if (!written) return errno != 0 ? errno : EIO;
-    if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0) return errno;
-    return 0;
+    return bytes;
 }
 
 }  // namespace
 
 int SavePng(const Image& image, const std::filesystem::path& path) {
     if (image.Empty()) return EINVAL;
-    std::string temporary = path.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return errno;
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    // mkstemp makes the file private; a picture is an ordinary document.
-    ::fchmod(fd, 0644);
-    int error = WriteTo(file, image);
-    if (std::fclose(file) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(temporary.c_str());
-    return error;
+    const std::string bytes = Encoded(image);
+    if (bytes.empty()) return EIO;
+    return platform::ReplaceFile(path, bytes, platform::FileAccess::Document).error;
 }
 
 }  // namespace kalvio::ui

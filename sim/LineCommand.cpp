@@ -1,0 +1,109 @@
+#include "LineCommand.h"
+
+#include <csignal>
+#include <cstdio>
+#include <vector>
+
+#include "Words.h"
+
+namespace kalvio::sim {
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: kalvio-sim line [--pty PATH] UNIT...
+
+Several units on one serial line, each at its own address and line speed, served on
+one pseudo-terminal paced at the speed the tool sets. A unit at another speed than
+the line's hears garbage, and its answers reach the tool as garbage.
+
+  UNIT          KIND:ADDRESS:BAUD[:late=MS]: sensor (4800, 9600, 19200 baud) or
+                indicator (1200 to 19200 baud); late=MS answers MS after the request
+  --pty PATH    PATH becomes a symlink to the pseudo-terminal (removed on exit)
+
+Example: kalvio-sim line --pty /tmp/kalvio-line sensor:5:9600 indicator:7:19200 sensor:12:9600:late=60
+)";
+
+std::vector<std::string> Split(const std::string& text, char at) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t to; (to = text.find(at, from)) != std::string::npos; from = to + 1)
+        parts.push_back(text.substr(from, to - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "kalvio-sim: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+bool ParseLineUnit(const std::string& text, LineUnitSpec& spec, std::string& error) {
+    const std::vector<std::string> parts = Split(text, ':');
+    long address = 0, baud = 0, late = 0;
+    const bool kindKnown = !parts.empty() && (parts[0] == "sensor" || parts[0] == "indicator");
+    const bool lateGiven = parts.size() == 4 && parts[3].rfind("late=", 0) == 0 && ParseInt(parts[3].substr(5), late);
+    if (!kindKnown || (parts.size() != 3 && !lateGiven) || !ParseInt(parts[1], address) || !ParseInt(parts[2], baud) ||
+        address < 1 || address > 247 || late < 0 || late > 10000) {
+        error = "a unit is KIND:ADDRESS:BAUD[:late=MS], e.g. sensor:5:9600, not " + text;
+        return false;
+    }
+    spec.unit.kind = parts[0] == "sensor" ? Simulator::Kind::Sensor : Simulator::Kind::Indicator;
+    spec.unit.address = static_cast<int>(address);
+    spec.unit.baud = static_cast<int>(baud);
+    spec.lateMs = static_cast<int>(late);
+    return true;
+}
+
+int RunLine(int argc, char** argv) {
+    std::string link;
+    std::vector<LineUnitSpec> specs;
+    for (int i = 0; i < argc; ++i) {
+        const std::string word = argv[i];
+        std::string error;
+        LineUnitSpec spec;
+        if (word == "--help" || word == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (word == "--pty" && i + 1 < argc) {
+            link = argv[++i];
+        } else if (ParseLineUnit(word, spec, error)) {
+            specs.push_back(spec);
+        } else {
+            return Fail(error);
+        }
+    }
+    if (specs.empty()) return Fail(std::string("no unit on the line\n") + kUsage);
+
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    SharedLine line;
+    for (const LineUnitSpec& spec : specs) {
+        std::string error;
+        if (!line.Add(spec.unit, &error)) return Fail(error);
+        if (spec.lateMs > 0) line.UnitAt(line.Size() - 1).Control("fault slow " + std::to_string(spec.lateMs));
+    }
+    std::string error;
+    const std::string path = line.StartPty(link, &error);
+    if (path.empty()) return Fail(error);
+    std::printf("kalvio-sim: rtu on %s%s%s\n", path.c_str(), link.empty() ? "" : ", linked at ", link.c_str());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        std::string unit = line.UnitAt(i).Status() + " at " + std::to_string(specs[i].unit.baud) + " baud";
+        if (specs[i].lateMs > 0) unit += ", answers after " + std::to_string(specs[i].lateMs) + " ms";
+        std::printf("  %s\n", unit.c_str());
+    }
+    std::printf("kalvio-sim: ready\n");
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    line.Stop();
+    std::printf("kalvio-sim: stopped by %s\n", received == SIGINT ? "SIGINT" : "SIGTERM");
+    return 0;
+}
+
+}  // namespace kalvio::sim

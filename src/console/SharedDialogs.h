@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+
+#include "link/LinkFwd.h"
+
+namespace kalvio::console {
+
+// What every console offers, filled in by the application so that a console never
+// includes the shell or a dialog's folder. Tests fill in only what they watch; an
+// empty entry does nothing.
+struct SharedDialogs {
+    std::function<void(link::CConnect*, int consoleMode)> registerReader;  // "Чтение регистров"
+    // Serial-line options in a dialog mode; 1 when the unit took new settings and a
+    // console that talks to it must reconnect.
+    std::function<int(link::CConnect*, int dialogMode)> serialOptions;
+    // "Соединить...": the connection dialog for the caller's mode (a sensor console's, 0
+    // from the indicator console); true when the user saved new settings.
+    std::function<bool(int callerMode)> connect;
+    // "Поиск устройств...": true when the user chose a unit found and its settings were saved.
+    std::function<bool()> lineScan;
+    std::function<void()> trafficMonitor;  // "Монитор обмена"
+    std::function<void()> help;            // "Помощь"
+    std::function<void()> about;           // "О программе..."
+};
+
+}  // namespace kalvio::console

@@ -1,0 +1,6 @@
+#pragma once
+// The link's classes by name, for headers that only pass a link along.
+namespace kalvio::link {
+class CConnect;
+class CComPort;
+}  // namespace kalvio::link

@@ -1,0 +1,27 @@
+#include "resources/SharedMenu.h"
+
+#include "resources/ids/LineScanIds.h"
+#include "resources/ids/ReadingsLogIds.h"
+#include "resources/ids/TrafficMonitorIds.h"
+
+namespace kalvio::resources::shared_menu {
+
+std::vector<ui::MenuItem> RegistersAndTraffic(int readRegistersId) {
+    return {{readRegistersId, "Чтение регистров", {}}, {ids::traffic_monitor::kOpenCommand, "Монитор обмена", {}}};
+}
+
+ui::MenuItem LineScan() { return {ids::line_scan::kOpenCommand, "Поиск устройств...", {}}; }
+
+std::vector<ui::MenuItem> ReadingsLog() {
+    return {{ids::readings_log::kStart, "Записывать показания в файл...", {}},
+            {ids::readings_log::kStop, "Остановить запись", {}}};
+}
+
+ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated) {
+    ui::MenuItem popup{0, "Помощь", {{helpId, "Помощь", {}}}};
+    if (separated) popup.items.push_back(ui::MenuItem{});
+    popup.items.push_back({aboutId, "О программе...", {}});
+    return popup;
+}
+
+}  // namespace kalvio::resources::shared_menu

@@ -1,0 +1,16 @@
+#pragma once
+#include <vector>
+
+#include "platform/ui/Template.h"
+
+// The menu items of the commands every console has, each written once; a console's
+// menu places them and gives the ids that differ between consoles.
+namespace kalvio::resources::shared_menu {
+
+std::vector<ui::MenuItem> RegistersAndTraffic(int readRegistersId);  // in "Команды"
+ui::MenuItem LineScan();                                             // after "Соединить..."
+std::vector<ui::MenuItem> ReadingsLog();                             // first in "Журнал"
+// The "Помощь" popup; `separated` puts a separator between its two items.
+ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated);
+
+}  // namespace kalvio::resources::shared_menu

@@ -1,0 +1,51 @@
+#pragma once
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "link/Frame.h"
+#include "platform/SerialPort.h"
+#include "scan/ProbeTiming.h"
+
+namespace kalvio::scan {
+
+// What came back to one read request, or what was found waiting on the line.
+struct Answer {
+    enum class Kind {
+        Silent,        // nothing arrived
+        Registers,     // a sound reply from the address asked
+        Refused,       // a sound exception reply from the address asked
+        CrcError,      // bytes that are no sound frame
+        OtherAddress,  // a sound frame from another address than the one asked
+        PortFailed,    // the port itself failed: the adapter was pulled, say
+    } kind = Kind::Silent;
+    int from = 0;  // the address the frame names (Registers, Refused, OtherAddress)
+    std::array<std::uint16_t, kProbeCount> words{};
+    std::chrono::microseconds firstByteAfter{0};  // since the request started out
+};
+
+// One serial line, asked one read at a time with waits set by the caller. Frames are
+// built and checked by the link's framing.
+class LineProbe {
+public:
+    // False with `error` set to the text the user reads.
+    bool Open(const std::string& port, std::string& error);
+    // Sets the line speed and lets the line fall silent.
+    bool SetSpeed(int baud);
+    // Reads `count` (at most kProbeCount) registers from `first` at `address`;
+    // `firstByteWait` counts from the start of the request.
+    Answer Ask(int address, int first, int count, std::chrono::microseconds firstByteWait);
+    // What arrived since the last answer was read: a late answer, or noise.
+    Answer TakeStray();
+
+private:
+    // Reads the rest of a frame whose first byte is in `frame`, up to `expected` bytes.
+    std::size_t ReadRest(link::FrameBuffer& frame, std::size_t expected);
+    Answer Classify(link::FrameBuffer& frame, std::size_t received, int address, int count) const;
+
+    platform::SerialPort port_;
+    ProbeTiming timing_ = TimingAt(9600);
+};
+
+}  // namespace kalvio::scan

@@ -1,0 +1,43 @@
+#pragma once
+#include <chrono>
+
+namespace kalvio::scan {
+
+// The probe every address gets: registers 0..3, which hold the address and speed
+// record of either kind of unit.
+constexpr int kProbeFirst = 0;
+constexpr int kProbeCount = 4;
+constexpr int kProbeRequestBytes = 8;
+constexpr int kProbeReplyBytes = 5 + 2 * kProbeCount;
+
+// How long a probe waits at one line speed. A scan asks up to 247 addresses that
+// mostly stay silent, so the wait for a silent one decides the scan's length: it is
+// what the line itself takes, not the link's generous bound.
+struct ProbeTiming {
+    std::chrono::microseconds character;  // one byte on the wire: ten bits
+    std::chrono::microseconds request;    // the probe going out
+    std::chrono::microseconds reply;      // its answer coming back
+    // From the start of the request until the answer's first byte has arrived: the
+    // request, the unit's answer delay and one character.
+    std::chrono::microseconds firstByte;
+    // The line's silence between frames: 3.5 characters.
+    std::chrono::microseconds silence;
+    // A gap this long inside what arrives ends an answer. Adapters hand bytes on in
+    // bursts, so it is far longer than the line's own silence.
+    std::chrono::microseconds gap;
+};
+
+// The longest a unit may take between the end of a request and its answer and still
+// count as answering in time; one that answers later is found on the second look.
+constexpr std::chrono::microseconds kAnswerDelay{5000};
+// The second look at an address that gave a doubtful or misplaced answer waits this
+// much beyond the exchange itself.
+constexpr std::chrono::microseconds kLateAnswerAllowance{300000};
+
+ProbeTiming TimingAt(int baud);
+
+// What no scan of 247 addresses at `baud` can beat: each address's shortest exchange,
+// the request and its answer on the wire.
+std::chrono::microseconds ScanFloor(int baud, int addresses = 247);
+
+}  // namespace kalvio::scan

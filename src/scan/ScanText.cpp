@@ -1,0 +1,48 @@
+#include "scan/ScanText.h"
+
+namespace kalvio::scan::scan_text {
+
+const char* Kind(const Found& found) {
+    if (found.Doubtful()) return "не определено";
+    switch (found.kind) {
+        case UnitKind::Sensor: return "сенсорный блок";
+        case UnitKind::Indicator: return "блок индикации";
+        default: return "другое устройство Modbus";
+    }
+}
+
+std::string Answer(const Found& found) {
+    switch (found.answer) {
+        case Found::Answer::Sound: return "отвечает";
+        case Found::Answer::Late: return "отвечает с задержкой";
+        case Found::Answer::CrcErrors: return "сомнительно: ошибки CRC";
+        case Found::Answer::OtherAddress:
+            return "сомнительно: ответ пришёл на запрос к адресу " + std::to_string(found.askedAddress);
+    }
+    return {};
+}
+
+const char* KindWord(UnitKind kind) {
+    switch (kind) {
+        case UnitKind::Sensor: return "sensor";
+        case UnitKind::Indicator: return "indicator";
+        default: return "other";
+    }
+}
+
+const char* AnswerWord(Found::Answer answer) {
+    switch (answer) {
+        case Found::Answer::Sound: return "sound";
+        case Found::Answer::Late: return "late";
+        case Found::Answer::CrcErrors: return "crc-errors";
+        case Found::Answer::OtherAddress: return "other-address";
+    }
+    return "";
+}
+
+std::string Line(const Found& found) {
+    return std::to_string(found.address) + "\t" + std::to_string(found.baud) + "\t" + KindWord(found.kind) + "\t" +
+           AnswerWord(found.answer) + "\t" + Kind(found) + ", " + Answer(found);
+}
+
+}  // namespace kalvio::scan::scan_text

@@ -1,0 +1,85 @@
+// kalvio-scan as a script meets it.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "ChildProcess.h"
+#include "sim/SharedLine.h"
+
+namespace kalvio::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+int RunScan(const std::vector<std::string>& args, std::string& output) {
+    std::vector<std::string> argv{KALVIO_SCAN_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ChildProcess::Run(argv, output, 60s);
+}
+
+TEST(ScanTool, PrintsOneTabSeparatedLinePerUnit) {
+    sim::SharedLine line;
+    ASSERT_TRUE(line.Add({sim::Simulator::Kind::Sensor, 4, 19200}));
+    ASSERT_TRUE(line.Add({sim::Simulator::Kind::Indicator, 9, 9600}));
+    const std::string path = line.StartPty();
+    std::string output;
+    EXPECT_EQ(RunScan({"--quiet", "--baud", "19200,9600", "--from", "1", "--to", "12", path}, output), 0);
+    EXPECT_EQ(output,
+              "4\t19200\tsensor\tsound\tсенсорный блок, отвечает\n"
+              "9\t9600\tindicator\tsound\tблок индикации, отвечает\n");
+}
+
+TEST(ScanTool, ExitsWithOneWhenNothingAnswers) {
+    sim::SharedLine line;
+    ASSERT_TRUE(line.Add({sim::Simulator::Kind::Sensor, 4, 4800}));
+    const std::string path = line.StartPty();
+    std::string output;
+    EXPECT_EQ(RunScan({"--quiet", "--baud", "19200", "--from", "1", "--to", "8", path}, output), 1);
+    EXPECT_EQ(output, "");
+}
+
+// Both programs as a person runs them: the simulated line in one process, the scan in another.
+TEST(ScanTool, FindsTheUnitsKalvioSimPutsOnALineAndNoOthers) {
+    ChildProcess line({KALVIO_SIM_PROGRAM, "line", "sensor:5:19200", "indicator:7:9600", "sensor:9:4800:late=40"});
+    ASSERT_TRUE(line.WaitForOutput("kalvio-sim: ready", 10s)) << line.Output();
+    const std::string marker = "rtu on ";
+    const std::size_t at = line.Output().find(marker) + marker.size();
+    const std::string path = line.Output().substr(at, line.Output().find('\n', at) - at);
+    std::string output;
+    EXPECT_EQ(RunScan({"--quiet", "--baud", "19200,9600,4800", "--to", "12", path}, output), 0);
+    EXPECT_EQ(output,
+              "5\t19200\tsensor\tsound\tсенсорный блок, отвечает\n"
+              "7\t9600\tindicator\tsound\tблок индикации, отвечает\n"
+              "9\t4800\tsensor\tlate\tсенсорный блок, отвечает с задержкой\n");
+    line.Signal(SIGTERM);
+    EXPECT_EQ(line.Wait(10s), 0);
+}
+
+TEST(ScanTool, KalvioSimRefusesALineUnitItCannotPlay) {
+    for (const char* unit : {"sensor:5:1200", "sensor:0:9600", "meter:5:9600", "sensor:5", "sensor:5:9600:late=x"}) {
+        std::string output;
+        EXPECT_EQ(ChildProcess::Run({KALVIO_SIM_PROGRAM, "line", unit}, output, 10s), 2) << unit << ": " << output;
+    }
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+TEST(ScanTool, RefusesWhatItCannotScanWithStatusTwo) {
+    const std::vector<UsageCase> cases{
+        {"no port", {"--quiet"}},
+        {"speed no unit uses", {"--baud", "38400", "/dev/null"}},
+        {"address past 247", {"--to", "248", "/dev/null"}},
+        {"range backwards", {"--from", "9", "--to", "3", "/dev/null"}},
+        {"missing port", {"/nonexistent/ttyKALVIO"}},
+    };
+    for (const UsageCase& c : cases) {
+        std::string output;
+        EXPECT_EQ(RunScan(c.args, output), 2) << c.name << ": " << output;
+    }
+}
+
+}  // namespace
+}  // namespace kalvio::test
