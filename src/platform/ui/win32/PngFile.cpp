@@ -1,15 +1,14 @@
 #include "platform/ui/PngFile.h"
 
-#include <windows.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/win32/Errno.h"
+#include "platform/ReplaceFile.h"
 
 // No libpng for the Windows build: a PNG is a signature and three chunks, the picture
 // itself deflated by zlib, which is all a true-colour image without options needs.
@@ -67,23 +66,9 @@ int SavePng(const Image& image, const std::filesystem::path& path) {
     PutChunk(file, "IDAT", *deflated);
     PutChunk(file, "IEND", {});
 
-    // A temporary file beside the picture, written through, then put in its place.
-    std::filesystem::path temporary = path;
-    temporary += L".tmp-" + std::to_wstring(::GetCurrentProcessId());
-    const HANDLE handle =
-        ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return platform::win32::ErrnoOf(::GetLastError());
-    DWORD written = 0;
-    bool ok = ::WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &written, nullptr) &&
-              written == file.size() && ::FlushFileBuffers(handle);
-    int error = ok ? 0 : platform::win32::ErrnoOf(::GetLastError());
-    ::CloseHandle(handle);
-    if (ok && !::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ok = false;
-        error = platform::win32::ErrnoOf(::GetLastError());
-    }
-    if (!ok) ::DeleteFileW(temporary.c_str());
-    return error;
+    return platform::ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()),
+                                 platform::FileAccess::Document)
+        .error;
 }
 
 }  // namespace kalvio::ui
