@@ -87,9 +87,13 @@ bool SerialPort::SetTimeouts(const SerialTimeouts& timeouts) {
     if (handle_ == kNoHandle) return false;
     COMMTIMEOUTS applied{};
     if (!::GetCommTimeouts(HandleOf(handle_), &applied)) return false;
-    applied.ReadIntervalTimeout = Milliseconds(timeouts.interval);
     applied.ReadTotalTimeoutMultiplier = Milliseconds(timeouts.perByte);
     applied.ReadTotalTimeoutConstant = Milliseconds(timeouts.constant);
+    // No total bound means "what has arrived, at once", as on Linux; to Windows, zero
+    // totals with an interval would mean waiting for the first byte for ever. The line
+    // scan asks this when a probe's wait for an answer has already run out.
+    const bool atOnce = applied.ReadTotalTimeoutMultiplier == 0 && applied.ReadTotalTimeoutConstant == 0;
+    applied.ReadIntervalTimeout = atOnce ? MAXDWORD : Milliseconds(timeouts.interval);
     // Writes never time out.
     applied.WriteTotalTimeoutMultiplier = 0;
     applied.WriteTotalTimeoutConstant = 0;
