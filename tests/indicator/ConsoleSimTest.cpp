@@ -204,7 +204,8 @@ protected:
     // Until two more record polls came, on a thread that need not serve the window.
     bool TwoMorePolls() {
         ClearLog();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        // Only a guard against a hang: a sanitized build on a loaded machine needs seconds.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (;;) {
             int polls = 0;
             for (const auto& s : Traffic()) polls += s.function == 3 && s.first == ind::kRecordFirst;
