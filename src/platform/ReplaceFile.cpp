@@ -1,6 +1,5 @@
 #include "platform/ReplaceFile.h"
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
