@@ -229,7 +229,7 @@ TEST_P(CountChanges, LeaveTheCellsOfTheNewCountShownAndTheOthersReset) {
     });
     // A first cycle: the poller has slept its pause and is known by it.
     std::vector<ui::Step> steps = {script::Menu(console_ids::kStart), script::Do([this](ui::Dialog&) { ClearLog(); }),
-                                   WaitForCycles(1)};
+                                   WaitForCycles()};
     std::vector<std::string> expectedMessages;
     for (std::size_t k = 1; k < counts.size(); ++k) {
         steps.push_back(script::Do([this, &pause, count = counts[k]](ui::Dialog&) {
@@ -320,7 +320,7 @@ TEST_P(StopDuringASlowRequest, EndsThePollingBeforeTheLinkClosesAndWaitsOutTheRe
     Serve({5, 7}, GetParam().tcp);
     bool closed = false, stillPolling = true;
     backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart), WaitForCycles(1), script::Do([&](ui::Dialog& d) {
+                   {script::Menu(console_ids::kStart), WaitForCycles(), script::Do([&](ui::Dialog& d) {
                         ASSERT_EQ(unit->Control("fault slow 400").rfind("ok", 0), 0u);
                         const std::size_t seen = Traffic().size();
                         d.WaitServing([&] { return Traffic().size() > seen; }, std::chrono::seconds(5));
