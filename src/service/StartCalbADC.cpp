@@ -34,14 +34,14 @@ constexpr const char* kStampQuestion = "Введите номер клейма (
 
 }  // namespace
 
-CStartCalbADC::CStartCalbADC() : CStartCalbADC(nullptr, ownRecord_, 0) {}
+CStartCalbADC::CStartCalbADC() : CStartCalbADC(nullptr, nullptr, 0) {}
 
-CStartCalbADC::CStartCalbADC(link::CConnect* lent, AdcRecord& record, int step)
+CStartCalbADC::CStartCalbADC(link::CConnect* lent, AdcRecord* shared, int step)
     : Dialog(kalvio::resources::DialogTemplateById(kTemplate)),
       link(lent),
-      record_(record),
+      record_(shared ? *shared : ownRecord_),
       step_(step),
-      pointCount_(record.Points()) {}
+      pointCount_(record_.Points()) {}
 
 void CStartCalbADC::ShowQuestion() {
     // The stamp comes after the last point, whatever that point's number.
@@ -105,7 +105,7 @@ void CStartCalbADC::TakeConcentration(int percent) {
     record_.SetConcentration(step_, percent);
     CCalibADC live(link, record_, step_);
     if (live.RunModal() == CCalibADC::kTaken) {
-        CStartCalbADC next(link, record_, step_ + 1);
+        CStartCalbADC next(link, &record_, step_ + 1);
         next.RunModal();
     }
     EndDialog(0);

@@ -156,8 +156,7 @@ TEST_P(WizardLoad, WritesEachEntryAndItsCommandThenEndsWith25) {
                             ASSERT_EQ(unit->Control(c.fault).rfind("ok", 0), 0u);
                         }
                     }),
-                    script::Menu(console_ids::kConfigure),
-                    WaitForCycles(), script::Do([&](ui::Dialog& d) {
+                    script::Menu(console_ids::kConfigure), WaitForCycles(), script::Do([&](ui::Dialog& d) {
                         for (int cell = 0; cell < 3; ++cell)
                             EXPECT_EQ(d.Text(console_ids::Cell(cell).number), c.cells[cell]) << cell;
                     }),
