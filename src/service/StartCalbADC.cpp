@@ -9,7 +9,6 @@
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
 #include "service/CalibADC.h"
-#include "service/OffWindow.h"
 
 namespace kalvio::service {
 
@@ -80,7 +79,7 @@ void CStartCalbADC::TakePointCount(int count) {
     if (stopPolling && !stopPolling()) return;
     if (link) {
         bool started = false;
-        if (!RunOffWindow(traffic_, [&] {
+        if (!ui::RunOffWindow(traffic_, [&] {
                 started = link->WriteRegisters(link::RegisterBase + kStartRegister, 1, &kStartValue) != 0;
             }))
             return;
@@ -127,8 +126,8 @@ void CStartCalbADC::TakeStamp(int stamp) {
     }
     // A record the unit did not take can be sent again from this window; the link has
     // said what failed.
-    RunOffWindow(traffic_,
-                 [this] { link->WriteAndStore(unit::kCalibrationFirst, AdcRecord::kSentWords, record_.Sent()); });
+    ui::RunOffWindow(traffic_,
+                     [this] { link->WriteAndStore(unit::kCalibrationFirst, AdcRecord::kSentWords, record_.Sent()); });
 }
 
 }  // namespace kalvio::service
