@@ -1,8 +1,6 @@
 // Help: which document it opens, how it hands it to the desktop, and what a failure says.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "app/Help.h"
 #include "platform/ui/ScriptedBackend.h"
 #include "RecordingOpener.h"
+#include "TempFolder.h"
 
 namespace kalvio::app {
 namespace {
@@ -23,16 +22,11 @@ namespace fs = std::filesystem;
 class InScratchDirectory : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_FALSE(dir_.empty());
         previous_ = fs::current_path();
-        char pattern[] = "/tmp/kalvio-help-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         fs::current_path(dir_);
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::current_path(previous_); }
     static void Touch(const fs::path& path, const std::string& content = "x") { std::ofstream(path) << content; }
     static std::string Read(const fs::path& path) {
         std::ifstream in(path);
@@ -41,7 +35,9 @@ protected:
         return text.str();
     }
 
-    fs::path dir_, previous_;
+    test::TempFolder scratch_{"help"};
+    const fs::path dir_ = scratch_.Path();
+    fs::path previous_;
 };
 
 using HelpDocument = InScratchDirectory;
