@@ -13,7 +13,9 @@
 #include "RecordingOpener.h"
 #include "TempFolder.h"
 
-namespace kalvio::app {
+namespace kalvio::test {
+
+using namespace app;
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,7 +37,7 @@ protected:
         return text.str();
     }
 
-    test::TempFolder scratch_{"help"};
+    TempFolder scratch_{"help"};
     const fs::path dir_ = scratch_.Path();
     fs::path previous_;
 };
@@ -141,4 +143,4 @@ TEST_F(DesktopOpenerTest, ReportsAMissingOpener) {
 }
 
 }  // namespace
-}  // namespace kalvio::app
+}  // namespace kalvio::test
