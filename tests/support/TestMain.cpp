@@ -3,26 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "TempFolder.h"
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/kalvio-test-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    if (dir == nullptr) return 2;
+    const kalvio::test::TempFolder home("test");
+    if (home.Path().empty()) return 2;
+    const char* dir = home.Path().c_str();
     ::setenv("KALVIO_CONFIG_HOME", dir, 1);
     ::setenv("XDG_CONFIG_HOME", dir, 1);
     ::setenv("KALVIO_LOOPBACK_ONLY", "1", 1);
     // An empty device folder: port lists show what a test puts there, not this machine's.
-    const std::string devices = std::string(dir) + "/dev";
+    const std::string devices = (home / "dev").string();
     if (::mkdir(devices.c_str(), 0700) != 0) return 2;
     ::setenv("KALVIO_DEVICE_ROOT", devices.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    return rc;
+    return RUN_ALL_TESTS();
 }
