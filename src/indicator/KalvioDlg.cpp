@@ -188,7 +188,7 @@ void CKalvioDlg::Close(int result) {
 }
 
 void CKalvioDlg::PauseServing(std::chrono::milliseconds pause) {
-    if (job_.Start([pause](const std::atomic<bool>&) { platform::SleepFor(pause); })) job_.Await();
+    kalvio::ui::RunOffWindow(job_, [pause] { platform::SleepFor(pause); });
 }
 
 void CKalvioDlg::Configure() {

@@ -141,12 +141,6 @@ bool CDektaDlg::StopPolling() {
     return polling_.Stop();
 }
 
-void CDektaDlg::RunOffWindowThread(const std::function<void()>& job) {
-    // A dozen exchanges queue behind the poll on the line; the window keeps painting and
-    // showing the link's messages meanwhile.
-    if (job_.Start([job](const std::atomic<bool>&) { job(); })) job_.Await();
-}
-
 void CDektaDlg::Close(int result) {
     // A worker stuck past its bound keeps the window open: the user has been told and
     // may close again once the line answers.
@@ -241,8 +235,9 @@ void CDektaDlg::OnCommand(int id) {
             break;
         case ids::sensor_console::kSaveGraph: OnSaveGraph(); break;
         case ids::sensor_console::kZeroButton:
-            zero_correction::Run(Link(), polling_.Concentration(),
-                                 [this](const std::function<void()>& traffic) { RunOffWindowThread(traffic); });
+            zero_correction::Run(Link(), polling_.Concentration(), [this](const std::function<void()>& traffic) {
+                kalvio::ui::RunOffWindow(job_, traffic);
+            });
             break;
         default: break;
     }

@@ -62,7 +62,6 @@ private:
     void ShowGraphLocked();
     // False when the worker is stuck past its bound (the user has been told).
     bool StopPolling();
-    void RunOffWindowThread(const std::function<void()>& job);
     void OnStop();
     void OnConnect();
     // Polling again once a dialog has stored new connection settings.

@@ -41,7 +41,7 @@ std::array<int, CStateError::kLampCount> CStateError::LampValues(const model::St
     lamps[1] = state.threshold1Exceeded != 0 ? kPresent : kAbsent;
     lamps[2] = state.threshold2Exceeded != 0 ? kPresent : kAbsent;
     for (int bit = 0; bit < kStateBits; ++bit)
-        lamps[static_cast<std::size_t>(3 + bit)] = (state.stateWord >> bit) & 1 ? kPresent : kAbsent;
+        lamps[3 + static_cast<std::size_t>(bit)] = (state.stateWord >> bit) & 1 ? kPresent : kAbsent;
     return lamps;
 }
 

@@ -7,7 +7,6 @@
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
-#include "service/OffWindow.h"
 
 namespace kalvio::service {
 
@@ -43,7 +42,7 @@ void CBc25Dlg::Write() {
     }
     bool written = false;
     const std::uint16_t word = static_cast<std::uint16_t>(address);
-    if (!RunOffWindow(traffic_, [&] {
+    if (!ui::RunOffWindow(traffic_, [&] {
             // Without the route to 25 the write would rename whichever unit is still routed.
             if (!link || !selectUnit || !selectUnit(unit::kNewUnitAddress)) return;
             written = link->WriteRegisters(link::RegisterBase + unit::kAddress, 1, &word) != 0;

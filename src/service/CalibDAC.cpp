@@ -7,7 +7,6 @@
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
-#include "service/OffWindow.h"
 
 namespace kalvio::service {
 
@@ -46,7 +45,7 @@ void CCalibDAC::Try() {
     if (!ReadCode() || !link) return;
     const std::uint16_t code = static_cast<std::uint16_t>(code_);
     const bool opening = stage_ == k4mA;
-    RunOffWindow(traffic_, [&] {
+    ui::RunOffWindow(traffic_, [&] {
         if (opening && !link->SendCommand(link::CConnect::kCommandBeginWrite)) return;
         link->WriteRegisters(link::RegisterBase + unit::kDacCode, 1, &code);
     });
@@ -68,7 +67,7 @@ void CCalibDAC::Accept() {
     }
     pair_[1] = static_cast<std::uint16_t>(code_);
     bool stored = false;
-    if (!RunOffWindow(traffic_, [&] {
+    if (!ui::RunOffWindow(traffic_, [&] {
             stored = link->WriteAndStore(unit::kDac4mA, 2, pair_) && link->SendCommand(link::CConnect::kCommandClose);
         }))
         return;

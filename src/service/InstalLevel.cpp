@@ -6,7 +6,6 @@
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
-#include "service/OffWindow.h"
 
 namespace kalvio::service {
 
@@ -45,7 +44,7 @@ void CInstalLevel::Apply() {
     }
     enum class Outcome { NoAnswer, Done } outcome = Outcome::NoAnswer;
     const std::uint16_t words[2] = {static_cast<std::uint16_t>(threshold1), static_cast<std::uint16_t>(threshold2)};
-    const bool finished = RunOffWindow(traffic_, [&] {
+    const bool finished = ui::RunOffWindow(traffic_, [&] {
         if (!link->SendCommand(link::CConnect::kCommandBeginWrite)) return;
         outcome = Outcome::Done;
         // A failed block or store has already ended its bracket with 0 and said why.

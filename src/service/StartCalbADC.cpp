@@ -9,7 +9,6 @@
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
 #include "service/CalibADC.h"
-#include "service/OffWindow.h"
 
 namespace kalvio::service {
 
@@ -34,14 +33,14 @@ constexpr const char* kStampQuestion = "Введите номер клейма (
 
 }  // namespace
 
-CStartCalbADC::CStartCalbADC() : CStartCalbADC(nullptr, ownRecord_, 0) {}
+CStartCalbADC::CStartCalbADC() : CStartCalbADC(nullptr, nullptr, 0) {}
 
-CStartCalbADC::CStartCalbADC(link::CConnect* lent, AdcRecord& record, int step)
+CStartCalbADC::CStartCalbADC(link::CConnect* lent, AdcRecord* shared, int step)
     : Dialog(kalvio::resources::DialogTemplateById(kTemplate)),
       link(lent),
-      record_(record),
+      record_(shared ? *shared : ownRecord_),
       step_(step),
-      pointCount_(record.Points()) {}
+      pointCount_(record_.Points()) {}
 
 void CStartCalbADC::ShowQuestion() {
     // The stamp comes after the last point, whatever that point's number.
@@ -80,7 +79,7 @@ void CStartCalbADC::TakePointCount(int count) {
     if (stopPolling && !stopPolling()) return;
     if (link) {
         bool started = false;
-        if (!RunOffWindow(traffic_, [&] {
+        if (!ui::RunOffWindow(traffic_, [&] {
                 started = link->WriteRegisters(link::RegisterBase + kStartRegister, 1, &kStartValue) != 0;
             }))
             return;
@@ -105,7 +104,7 @@ void CStartCalbADC::TakeConcentration(int percent) {
     record_.SetConcentration(step_, percent);
     CCalibADC live(link, record_, step_);
     if (live.RunModal() == CCalibADC::kTaken) {
-        CStartCalbADC next(link, record_, step_ + 1);
+        CStartCalbADC next(link, &record_, step_ + 1);
         next.RunModal();
     }
     EndDialog(0);
@@ -127,8 +126,8 @@ void CStartCalbADC::TakeStamp(int stamp) {
     }
     // A record the unit did not take can be sent again from this window; the link has
     // said what failed.
-    RunOffWindow(traffic_,
-                 [this] { link->WriteAndStore(unit::kCalibrationFirst, AdcRecord::kSentWords, record_.Sent()); });
+    ui::RunOffWindow(traffic_,
+                     [this] { link->WriteAndStore(unit::kCalibrationFirst, AdcRecord::kSentWords, record_.Sent()); });
 }
 
 }  // namespace kalvio::service

@@ -38,8 +38,9 @@ protected:
     void OnOK() override { Apply(); }
 
 private:
-    // A later window of the same procedure, sharing the first window's record.
-    CStartCalbADC(link::CConnect* lent, AdcRecord& record, int step);
+    // A window of the procedure: the first keeps the record (`shared` null), each later
+    // one shares the first one's.
+    CStartCalbADC(link::CConnect* lent, AdcRecord* shared, int step);
 
     void ShowQuestion();
     void Apply();

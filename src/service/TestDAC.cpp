@@ -5,7 +5,6 @@
 #include "link/Connect1.h"
 #include "model/SensorMap.h"
 #include "resources/Resources.h"
-#include "service/OffWindow.h"
 
 namespace kalvio::service {
 
@@ -24,7 +23,7 @@ void CTestDAC::OnCommand(int id) {
 void CTestDAC::Start() {
     if (started_ || !link) return;
     bool started = false;
-    if (!RunOffWindow(traffic_, [&] {
+    if (!ui::RunOffWindow(traffic_, [&] {
             started = link->SendCommands({link::CConnect::kCommandBeginWrite, unit::kCommandDacTestStart});
         }))
         return;
@@ -49,7 +48,7 @@ bool CTestDAC::StopReading() {
 
 void CTestDAC::Exit() {
     if (!StopReading()) return;
-    if (link && !RunOffWindow(traffic_, [this] {
+    if (link && !ui::RunOffWindow(traffic_, [this] {
             // The end of the test is confirmed before the unit is told the write is over.
             link->SendCommands({unit::kCommandDacTestEnd, link::CConnect::kCommandClose});
         }))

@@ -6,7 +6,6 @@
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
-#include "service/OffWindow.h"
 
 namespace kalvio::service {
 
@@ -32,7 +31,7 @@ void CTestDacDekta05::Test() {
     if (!link) return;
     const std::uint16_t word = static_cast<std::uint16_t>(current);
     // The link reports a failed block or store itself; the dialog stays for another value.
-    RunOffWindow(traffic_, [&] { link->WriteAndStore(unit::kTestCurrent, 1, &word); });
+    ui::RunOffWindow(traffic_, [&] { link->WriteAndStore(unit::kTestCurrent, 1, &word); });
 }
 
 }  // namespace kalvio::service

@@ -9,7 +9,6 @@
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
-#include "service/OffWindow.h"
 
 namespace kalvio::service {
 
@@ -48,14 +47,14 @@ void CTestDiskOut::Test() {
     }
     bool sent = false;
     const auto commands = PressCommands(consoleMode, presses_ == 0);
-    if (!RunOffWindow(traffic_, [&] { sent = link->SendCommands(commands); })) return;
+    if (!ui::RunOffWindow(traffic_, [&] { sent = link->SendCommands(commands); })) return;
     // A first press the unit did not take is made again in full.
     if (sent) ++presses_;
 }
 
 void CTestDiskOut::Exit() {
     const auto commands = ExitCommands(consoleMode);
-    if (link && !RunOffWindow(traffic_, [&] { link->SendCommands(commands); })) return;
+    if (link && !ui::RunOffWindow(traffic_, [&] { link->SendCommands(commands); })) return;
     EndDialog(0);
 }
 

@@ -20,7 +20,9 @@
 #include "resources/ids/ThresholdsIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
-namespace kalvio::app {
+namespace kalvio::test {
+
+using namespace app;
 namespace {
 
 namespace script = ui::script;
@@ -124,4 +126,4 @@ TEST(Consoles, IndicatorDefaultsCommandOpensTheDefaultsDialog) {
 }
 
 }  // namespace
-}  // namespace kalvio::app
+}  // namespace kalvio::test

@@ -1,8 +1,6 @@
 // Help: which document it opens, how it hands it to the desktop, and what a failure says.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +11,11 @@
 #include "app/Help.h"
 #include "platform/ui/ScriptedBackend.h"
 #include "RecordingOpener.h"
+#include "TempFolder.h"
 
-namespace kalvio::app {
+namespace kalvio::test {
+
+using namespace app;
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,16 +24,11 @@ namespace fs = std::filesystem;
 class InScratchDirectory : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_FALSE(dir_.empty());
         previous_ = fs::current_path();
-        char pattern[] = "/tmp/kalvio-help-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         fs::current_path(dir_);
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::current_path(previous_); }
     static void Touch(const fs::path& path, const std::string& content = "x") { std::ofstream(path) << content; }
     static std::string Read(const fs::path& path) {
         std::ifstream in(path);
@@ -41,7 +37,9 @@ protected:
         return text.str();
     }
 
-    fs::path dir_, previous_;
+    TempFolder scratch_{"help"};
+    const fs::path dir_ = scratch_.Path();
+    fs::path previous_;
 };
 
 using HelpDocument = InScratchDirectory;
@@ -145,4 +143,4 @@ TEST_F(DesktopOpenerTest, ReportsAMissingOpener) {
 }
 
 }  // namespace
-}  // namespace kalvio::app
+}  // namespace kalvio::test

@@ -5,7 +5,9 @@
 #include "app/StartDlg.h"
 #include "platform/ui/ScriptedBackend.h"
 
-namespace kalvio::app {
+namespace kalvio::test {
+
+using namespace app;
 namespace {
 
 namespace script = ui::script;
@@ -53,4 +55,4 @@ TEST(KalvioApp, CancelEndsWithoutAConsole) {
 }
 
 }  // namespace
-}  // namespace kalvio::app
+}  // namespace kalvio::test

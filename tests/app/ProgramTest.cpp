@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+namespace kalvio::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,3 +74,4 @@ TEST(KalvioAppProgram, AnswersVersionAndHelpWithoutADisplay) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -17,7 +17,9 @@
 #include "platform/ui/ResourceProvider.h"
 #include "resources/Resources.h"
 
-namespace kalvio::app {
+namespace kalvio::test {
+
+using namespace app;
 namespace {
 
 // Plays steps against whatever window is on top, one step per tick once it is ready.
@@ -103,4 +105,4 @@ TEST_F(StartDlgInQt, CancelButtonEndsCancelled) {
 }
 
 }  // namespace
-}  // namespace kalvio::app
+}  // namespace kalvio::test

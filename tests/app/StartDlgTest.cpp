@@ -4,7 +4,9 @@
 #include "app/StartDlg.h"
 #include "platform/ui/ScriptedBackend.h"
 
-namespace kalvio::app {
+namespace kalvio::test {
+
+using namespace app;
 namespace {
 
 namespace script = ui::script;
@@ -69,4 +71,4 @@ TEST(StartDlg, EndsWithTheChosenCodeOrCancelled) {
 }
 
 }  // namespace
-}  // namespace kalvio::app
+}  // namespace kalvio::test

@@ -204,7 +204,8 @@ protected:
     // Until two more record polls came, on a thread that need not serve the window.
     bool TwoMorePolls() {
         ClearLog();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        // Only a guard against a hang: a sanitized build on a loaded machine needs seconds.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (;;) {
             int polls = 0;
             for (const auto& s : Traffic()) polls += s.function == 3 && s.first == ind::kRecordFirst;
@@ -228,7 +229,7 @@ TEST_P(CountChanges, LeaveTheCellsOfTheNewCountShownAndTheOthersReset) {
     });
     // A first cycle: the poller has slept its pause and is known by it.
     std::vector<ui::Step> steps = {script::Menu(console_ids::kStart), script::Do([this](ui::Dialog&) { ClearLog(); }),
-                                   WaitForCycles(1)};
+                                   WaitForCycles()};
     std::vector<std::string> expectedMessages;
     for (std::size_t k = 1; k < counts.size(); ++k) {
         steps.push_back(script::Do([this, &pause, count = counts[k]](ui::Dialog&) {
@@ -319,7 +320,7 @@ TEST_P(StopDuringASlowRequest, EndsThePollingBeforeTheLinkClosesAndWaitsOutTheRe
     Serve({5, 7}, GetParam().tcp);
     bool closed = false, stillPolling = true;
     backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart), WaitForCycles(1), script::Do([&](ui::Dialog& d) {
+                   {script::Menu(console_ids::kStart), WaitForCycles(), script::Do([&](ui::Dialog& d) {
                         ASSERT_EQ(unit->Control("fault slow 400").rfind("ok", 0), 0u);
                         const std::size_t seen = Traffic().size();
                         d.WaitServing([&] { return Traffic().size() > seen; }, std::chrono::seconds(5));

@@ -41,7 +41,7 @@ TEST_F(IndicatorReadings, EachCycleWritesARowPerCellStampedWithTheCycleTime) {
     CKalvioDlg().RunModal();
 
     const auto lines = Lines(file);
-    ASSERT_GE(lines.size(), 1u + 2 * 3);  // the last cycle counted may end after the stop
+    ASSERT_GE(lines.size(), 1u + 3 * 3);  // a heading, then three whole cycles of three cells
     // Rows of one cycle share its time stamp; each cycle names cells 1, 2 and the new-unit cell.
     std::map<std::string, std::vector<std::string>> cellsByTime;
     for (std::size_t i = 1; i < lines.size(); ++i) {

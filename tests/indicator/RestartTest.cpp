@@ -110,7 +110,7 @@ TEST_P(NewSettingsTaken, RestartThePollingOnANewLinkAfterTheReopenDelay) {
     bool pollingAfter = false;
     backend.OnOpen(
         console_ids::kTemplate,
-        {script::Menu(console_ids::kStart), WaitForCycles(2), script::Do([&](ui::Dialog& d) {
+        {script::Menu(console_ids::kStart), WaitForCycles(), script::Do([&](ui::Dialog& d) {
              before = Console(d).Link();
              sentBefore = Traffic().size();
              hold.Arm();
@@ -121,7 +121,7 @@ TEST_P(NewSettingsTaken, RestartThePollingOnANewLinkAfterTheReopenDelay) {
              ASSERT_NE(after, nullptr);
              EXPECT_EQ(after->IsOpen(), 1);
          }),
-         WaitForCycles(1), script::Do([&](ui::Dialog&) { hold.Release({}); }), script::Menu(console_ids::kExit)});
+         WaitForCycles(), script::Do([&](ui::Dialog&) { hold.Release({}); }), script::Menu(console_ids::kExit)});
     CKalvioDlg(dialogs).RunModal();
 
     EXPECT_EQ(shown, 1);

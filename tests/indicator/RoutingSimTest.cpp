@@ -47,7 +47,7 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
     int base = 0;
     CKalvioDlg* owner = nullptr;
     backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart), WaitForCycles(1), script::Do([&](ui::Dialog& d) {
+                   {script::Menu(console_ids::kStart), WaitForCycles(), script::Do([&](ui::Dialog& d) {
                         base = link::RegisterBase;
                         EXPECT_EQ(Console(d).RouteCommand(), c.routeCommand);
                         EXPECT_EQ(Console(d).RouteReadRegister(), c.routeRead);
@@ -115,7 +115,7 @@ TEST_P(Refusals, OpenNoSensorConsoleAndRouteNothing) {
     }
     ASSERT_EQ(unit->Control("scan").rfind("ok", 0), 0u);
     backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart), WaitForCycles(1),
+                   {script::Menu(console_ids::kStart), WaitForCycles(),
                     script::DoubleClickControl(console_ids::Cell(c.cell).frame), script::Menu(console_ids::kExit)});
     CKalvioDlg().RunModal();
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{c.message});
@@ -179,7 +179,7 @@ TEST_P(AfterStop, ADoubleClickDoesNothing) {
     bool openAfter = true;
     const auto cell = console_ids::Cell(1);
     backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart), WaitForCycles(1), script::Menu(console_ids::kStop),
+                   {script::Menu(console_ids::kStart), WaitForCycles(), script::Menu(console_ids::kStop),
                     script::Do([&](ui::Dialog&) { atStop = Traffic().size(); }),
                     script::DoubleClickControl(c.lamp ? cell.lamp : cell.frame),
                     script::Do([&](ui::Dialog& d) { openAfter = Console(d).Link()->IsOpen() != 0; }),

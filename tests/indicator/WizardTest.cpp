@@ -151,14 +151,12 @@ TEST_P(WizardLoad, WritesEachEntryAndItsCommandThenEndsWith25) {
     const auto c = GetParam();
     Serve({1, 2}, c.tcp);
     backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart), WaitForCycles(1), script::Do([&](ui::Dialog&) {
+                   {script::Menu(console_ids::kStart), WaitForCycles(), script::Do([&](ui::Dialog&) {
                         if (*c.fault) {
                             ASSERT_EQ(unit->Control(c.fault).rfind("ok", 0), 0u);
                         }
                     }),
-                    script::Menu(console_ids::kConfigure),
-                    // A cycle that took the old entries may still be showing them.
-                    WaitForCycles(3), script::Do([&](ui::Dialog& d) {
+                    script::Menu(console_ids::kConfigure), WaitForCycles(), script::Do([&](ui::Dialog& d) {
                         for (int cell = 0; cell < 3; ++cell)
                             EXPECT_EQ(d.Text(console_ids::Cell(cell).number), c.cells[cell]) << cell;
                     }),

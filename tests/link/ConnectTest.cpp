@@ -10,8 +10,6 @@ namespace kalvio::test {
 using namespace link;
 namespace {
 
-const std::vector<std::uint16_t> kNone;
-
 // The shared operations over a serial link (device mode 0) to a scripted unit.
 class SharedOperations : public ::testing::Test {
 protected:

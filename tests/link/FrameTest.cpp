@@ -9,12 +9,10 @@
 #include "ModbusReplies.h"
 #include "NamedCase.h"
 
-using namespace kalvio::link;
+namespace kalvio::test {
 
+using namespace link;
 namespace {
-
-using kalvio::test::kCaseName;
-using kalvio::test::NamedCase;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -116,7 +114,7 @@ TEST(ReplyValidation, WritesComputedCrcAndLengthBack) {
 TEST(ReplyValidation, ReadOf127RegistersReachesPastWhatTheLengthByteDescribes) {
     std::vector<std::uint16_t> values(127);
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint16_t>(1000 + i);
-    const Bytes wire = kalvio::test::RtuReadReply(1, values);
+    const Bytes wire = RtuReadReply(1, values);
     ASSERT_EQ(wire.size(), 259u);
     FrameBuffer reply = Frame(wire);
     ASSERT_TRUE(ValidateReadReply(reply, 127, wire.size()));
@@ -185,3 +183,4 @@ TEST(Crc, SharedTablesEqualTablesBuiltPerFrame) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -16,6 +16,13 @@
 #include "link/TcpLink.h"
 #include "platform/TcpClient.h"
 
+// GCC names a sanitized build with a macro, clang with a feature test.
+#if defined(__has_feature)
+#define KALVIO_CLANG_SANITIZER (__has_feature(address_sanitizer) || __has_feature(thread_sanitizer))
+#else
+#define KALVIO_CLANG_SANITIZER 0
+#endif
+
 namespace kalvio::test {
 
 using namespace link;
@@ -227,7 +234,7 @@ int InChild(const std::function<int()>& body) {
 }
 
 TEST_F(TcpLinkTest, WithoutASocketTheConnectAttemptFailsTooAndTheLinkCountsAsOpen) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || KALVIO_CLANG_SANITIZER
     // A sanitizer's runtime opens descriptors of its own (to probe memory), so a process
     // without any misreports under it; the plain build runs this case.
     GTEST_SKIP() << "needs a process without free descriptors, which a sanitizer's runtime cannot work in";

@@ -6,6 +6,7 @@
 #include "model/ConcentrationText.h"
 #include "model/Decode.h"
 
+namespace kalvio::test {
 namespace {
 
 using kalvio::model::Concentration;
@@ -48,3 +49,4 @@ TEST(ConcentrationTextRounding, CarryMovesToTheNextDecade) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -9,6 +9,7 @@
 #include "model/PollSnapshot.h"
 #include "model/SensorMap.h"
 
+namespace kalvio::test {
 namespace {
 
 using namespace kalvio::model;
@@ -104,3 +105,4 @@ TEST(SensorMap, CalibrationRecordHoldsEachPointAndTheDateOnce) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -8,8 +8,9 @@
 #include "model/IndicatorMap.h"
 #include "model/LiveRecords.h"
 
-using namespace kalvio::link;
+namespace kalvio::test {
 
+using namespace link;
 namespace {
 
 using namespace kalvio::model;
@@ -107,3 +108,4 @@ TEST(Cells, LastEntryGoesToTheNewUnitCell) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "LinkSettings.h"
 #include "ScriptedFixture.h"
+#include "TempFolder.h"
 #include "link/Connect1.h"
 #include "resources/Resources.h"
 
@@ -19,14 +19,8 @@ protected:
         resources::InstallResources();
         RemoveSettings();
         link::RegisterBase = 0;
-        char pattern[] = "/tmp/kalvio-names-XXXXXX";
-        if (::mkdtemp(pattern)) names = pattern;
     }
-    ~BrowserTest() override {
-        link::RegisterBase = 0;
-        std::error_code ec;
-        std::filesystem::remove_all(names, ec);
-    }
+    ~BrowserTest() override { link::RegisterBase = 0; }
     void WriteNames(const std::string& file, const std::string& bytes) const {
         std::ofstream(names / file, std::ios::binary) << bytes;
     }
@@ -36,7 +30,8 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-    std::filesystem::path names;
+    TempFolder namesFolder{"names"};
+    std::filesystem::path names = namesFolder.Path();
 };
 
 }  // namespace kalvio::test

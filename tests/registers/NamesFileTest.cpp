@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
+#include "TempFolder.h"
 #include "platform/Cp1251.h"
 #include "registers/RegisterNames.h"
 
@@ -15,20 +15,12 @@ using registers::LoadRegisterNames;
 
 class NamesFile : public ::testing::Test {
 protected:
-    NamesFile() {
-        char pattern[] = "/tmp/kalvio-names-XXXXXX";
-        if (::mkdtemp(pattern)) first = pattern;
-        second = first / "beside";
-        std::filesystem::create_directory(second);
-    }
-    ~NamesFile() override {
-        std::error_code ec;
-        std::filesystem::remove_all(first, ec);
-    }
+    NamesFile() { std::filesystem::create_directory(second); }
     static void Write(const std::filesystem::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    std::filesystem::path first, second;
+    TempFolder folder{"names"};
+    std::filesystem::path first = folder.Path(), second = first / "beside";
 };
 
 TEST(Cp1251, DecodesCyrillicAndReplacesTheUndefinedByte) {

@@ -5,7 +5,9 @@
 
 #include "resources/Resources.h"
 
-namespace kalvio::resources {
+namespace kalvio::test {
+
+using namespace resources;
 namespace {
 
 using ui::Image;
@@ -110,4 +112,4 @@ TEST(Bitmaps, UnknownIdsGiveEmptyImages) {
 }
 
 }  // namespace
-}  // namespace kalvio::resources
+}  // namespace kalvio::test

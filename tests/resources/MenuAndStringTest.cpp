@@ -9,7 +9,9 @@
 #include "platform/ui/ResourceProvider.h"
 #include "resources/Resources.h"
 
-namespace kalvio::resources {
+namespace kalvio::test {
+
+using namespace resources;
 namespace {
 
 struct Entry {
@@ -126,4 +128,4 @@ TEST(WindowLayer, FindsMenusPicturesAndTheIconOnceInstalled) {
 }
 
 }  // namespace
-}  // namespace kalvio::resources
+}  // namespace kalvio::test

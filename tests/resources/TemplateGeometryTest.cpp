@@ -8,7 +8,9 @@
 
 #include "resources/Resources.h"
 
-namespace kalvio::resources {
+namespace kalvio::test {
+
+using namespace resources;
 namespace {
 
 using ui::ControlKind;
@@ -207,4 +209,4 @@ TEST(TemplateRegistry, UnknownIdGivesAnEmptyTemplate) {
 }
 
 }  // namespace
-}  // namespace kalvio::resources
+}  // namespace kalvio::test

@@ -8,7 +8,9 @@
 #include "resources/ids/IndicatorConsoleIds.h"
 #include "resources/Resources.h"
 
-namespace kalvio::resources {
+namespace kalvio::test {
+
+using namespace resources;
 namespace {
 
 using ui::ControlKind;
@@ -330,4 +332,4 @@ TEST(PasswordTemplate, MasksTheField) { EXPECT_TRUE(Find(147, 1117)->flags & ui:
 TEST(ProgressTemplate, HasNoCloseBox) { EXPECT_EQ(DialogTemplateById(132).flags & ui::kSystemMenu, 0u); }
 
 }  // namespace
-}  // namespace kalvio::resources
+}  // namespace kalvio::test

@@ -4,13 +4,13 @@
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/DektaDisplay.h"
 
-using namespace kalvio::link;
-using namespace kalvio::sensor;
+namespace kalvio::test {
 
+using namespace link;
+using namespace kalvio::sensor;
 namespace {
 
 using namespace dekta_display;
-using kalvio::test::NamedCase;
 
 const std::string kFirst = kAboveThreshold1, kSecond = kAboveThreshold2, kSep = kSeparator;
 
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, StateLines, ::testing::Values(
               "Концентрация превышает 50% НКПР  "},
     StateCase{{"SecondOnlyWhenFirstIsHigher"}, 30.0f, 40, 20, 0x20,
               kSecond + kSep + "Концентрация превышает 50% НКПР  "}),
-    kalvio::test::kCaseName);
+    kCaseName);
 // clang-format on
 
 TEST(SnapshotFields, ShowThresholdsCodesConcentrationAndState) {
@@ -90,3 +90,4 @@ TEST(GraphSample, IsTwiceThePercentRoundedHalfUp) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -2,8 +2,9 @@
 
 #include "sensor/Graphic.h"
 
-using namespace kalvio::sensor;
+namespace kalvio::test {
 
+using namespace kalvio::sensor;
 namespace {
 
 using kalvio::ui::Image;
@@ -159,3 +160,4 @@ TEST(GraphRange, RefusesAnEmptyOrTooLargeRange) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -5,11 +5,10 @@
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/MenuState.h"
 
+namespace kalvio::test {
+
 using namespace kalvio::sensor;
-
 namespace {
-
-using kalvio::test::NamedCase;
 
 // One row of the state table; -1 marks an item the state leaves as it is.
 struct MenuCase : NamedCase {
@@ -58,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuStates, ::testing::Values(
     MenuCase{{"AdjustmentDirect"}, MenuState::Adjustment, 5,  0,   0,   1,   0,   1,   1,   1,   true},
     MenuCase{{"AdjustmentNewUnit"}, MenuState::Adjustment, 25, 0,  0,   1,   0,   1,   1,   1,   true},
     MenuCase{{"AdjustmentIndicator"}, MenuState::Adjustment, 3, 0, 0,   0,   0,   1,   1,  -1,   true}),
-    kalvio::test::kCaseName);
+    kCaseName);
 // clang-format on
 
 }  // namespace
+}  // namespace kalvio::test

@@ -13,8 +13,9 @@
 #include "platform/RegistryKey.h"
 #include "service/AdjustmentPassword.h"
 
-using namespace kalvio::link;
+namespace kalvio::test {
 
+using namespace link;
 namespace {
 
 using namespace kalvio::service;
@@ -115,7 +116,7 @@ TEST_F(PasswordFixture, UnreadableFileOpensNothing) {
     ASSERT_TRUE(StoreAdjustmentPassword(572));
     std::filesystem::permissions(key.File(), std::filesystem::perms::none);
     {
-        kalvio::test::WithoutFileOverride asAUser;
+        WithoutFileOverride asAUser;
         if (::faccessat(AT_FDCWD, key.File().c_str(), R_OK, AT_EACCESS) == 0) {
             std::filesystem::permissions(key.File(), std::filesystem::perms::owner_all);
             GTEST_SKIP() << "this thread cannot give up its override of file permissions";
@@ -183,3 +184,4 @@ TEST_F(PasswordFixture, CommandLineToolSaysWhyItCouldNotStore) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

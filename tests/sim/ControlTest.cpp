@@ -5,6 +5,7 @@
 
 #include "sim/Simulator.h"
 
+namespace kalvio::test {
 namespace {
 
 using kalvio::sim::Simulator;
@@ -90,3 +91,4 @@ TEST(ControlLanguage, IndicatorUnitAndItsLine) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -7,6 +7,7 @@
 #include "sim/Pdu.h"
 #include "sim/Words.h"
 
+namespace kalvio::test {
 namespace {
 
 using namespace kalvio::sim;
@@ -100,3 +101,4 @@ TEST(FaultShape, ConnectionFaultsOnlyOverTcp) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

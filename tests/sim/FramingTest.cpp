@@ -10,12 +10,10 @@
 #include "sim/TcpFraming.h"
 #include "sim/Wire.h"
 
-using namespace kalvio::link;
+namespace kalvio::test {
 
+using namespace link;
 namespace {
-
-using kalvio::test::kCaseName;
-using kalvio::test::NamedCase;
 
 using namespace kalvio::sim;
 using Bytes = std::vector<std::uint8_t>;
@@ -155,3 +153,4 @@ TEST(TcpFraming, HeaderCarriesTheLength) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -8,10 +8,8 @@
 #include "sim/IndicatorUnit.h"
 #include "sim/SensorRegisters.h"
 
+namespace kalvio::test {
 namespace {
-
-using kalvio::test::kCaseName;
-using kalvio::test::NamedCase;
 
 using namespace kalvio::sim;
 namespace ind = kalvio::sim::indicator;
@@ -199,3 +197,4 @@ TEST_F(Indicator, WritesOnlyWhereTheToolWrites) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

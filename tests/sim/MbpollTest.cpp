@@ -14,6 +14,7 @@
 #include "sim/SensorRegisters.h"
 #include "sim/Simulator.h"
 
+namespace kalvio::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -69,7 +70,7 @@ protected:
         argv.insert(argv.end(), options.begin(), options.end());
         argv.push_back(GetParam() == Transport::Rtu ? target : "127.0.0.1");
         argv.insert(argv.end(), values.begin(), values.end());
-        return kalvio::test::ChildProcess::Run(argv, output, 10s);
+        return ChildProcess::Run(argv, output, 10s);
     }
 
     // The function codes of the requests the simulator answered.
@@ -124,3 +125,4 @@ INSTANTIATE_TEST_SUITE_P(Transports, Mbpoll, ::testing::Values(Transport::Rtu, T
                          [](const auto& info) { return info.param == Transport::Rtu ? "Rtu" : "Tcp"; });
 
 }  // namespace
+}  // namespace kalvio::test

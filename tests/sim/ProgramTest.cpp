@@ -21,12 +21,12 @@
 #include "model/IndicatorMap.h"
 #include "model/SensorMap.h"
 
-using namespace kalvio::link;
+namespace kalvio::test {
 
+using namespace link;
 namespace {
 
 using namespace std::chrono_literals;
-using kalvio::test::ChildProcess;
 namespace fs = std::filesystem;
 namespace ind = kalvio::model::indicator;
 namespace sensor = kalvio::model::sensor;
@@ -75,7 +75,7 @@ protected:
         EXPECT_EQ(child->Wait(10s), 0) << child->Output();
     }
     std::uint16_t ReadOverSerial(const std::string& port, int reg) {
-        kalvio::test::UseSerialLink(port, 1);
+        UseSerialLink(port, 1);
         CComPort link;
         EXPECT_EQ(link.Open(), 1);
         FrameBuffer reply{};
@@ -84,7 +84,7 @@ protected:
         return ReplyWord(reply, 0);
     }
     std::uint16_t ReadOverTcp(int port, int reg) {
-        kalvio::test::UseTcpLink(port, 1);
+        UseTcpLink(port, 1);
         CTcpLink link;
         EXPECT_EQ(link.Open(), 1);
         FrameBuffer reply{};
@@ -93,8 +93,8 @@ protected:
         return ReplyWord(reply, 0);
     }
 
-    kalvio::test::RecordingSleeper sleeper;
-    kalvio::test::RecordingMessageSink messages;
+    RecordingSleeper sleeper;
+    RecordingMessageSink messages;
     std::unique_ptr<ChildProcess> child;
 };
 
@@ -131,7 +131,7 @@ TEST_F(Program, StateFileKeepsWhatWasStored) {
     const std::string state = Scratch("sensor.state");
     for (int run = 0; run < 2; ++run) {
         Start({"sensor", "--unit", "3", "--pty", link, "--baud", "19200", "--state", state});
-        kalvio::test::UseSerialLink(link, 3, 19200);
+        UseSerialLink(link, 3, 19200);
         CComPort port;
         ASSERT_EQ(port.Open(), 1);
         FrameBuffer reply{};
@@ -231,3 +231,4 @@ TEST(ProgramArguments, HelpExplainsEveryOption) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -10,10 +10,8 @@
 #include "sim/SensorUnit.h"
 #include "sim/Words.h"
 
+namespace kalvio::test {
 namespace {
-
-using kalvio::test::kCaseName;
-using kalvio::test::NamedCase;
 
 using namespace kalvio::sim;
 
@@ -249,3 +247,4 @@ TEST(ProfileText, RefusesWhatIsNotAProfile) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -1,9 +1,9 @@
 #pragma once
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+
+#include "TempFolder.h"
 
 namespace kalvio::test {
 
@@ -12,22 +12,11 @@ namespace kalvio::test {
 // them as udev makes them.
 class FakeDeviceFolder {
 public:
-    FakeDeviceFolder() {
-        const char* own = std::getenv("KALVIO_DEVICE_ROOT");
-        previous_ = own ? own : "";
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/kalvio-dev-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) root_ = pattern;
-        ::setenv("KALVIO_DEVICE_ROOT", root_.c_str(), 1);
-    }
-    ~FakeDeviceFolder() {
-        ::setenv("KALVIO_DEVICE_ROOT", previous_.c_str(), 1);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
+    FakeDeviceFolder() { root_.NameIn("KALVIO_DEVICE_ROOT"); }
     FakeDeviceFolder(const FakeDeviceFolder&) = delete;
     FakeDeviceFolder& operator=(const FakeDeviceFolder&) = delete;
 
-    const std::filesystem::path& Root() const { return root_; }
+    const std::filesystem::path& Root() const { return root_.Path(); }
 
     std::filesystem::path AddNode(const std::string& name,
                                   std::filesystem::perms perms = std::filesystem::perms::owner_read |
@@ -51,8 +40,7 @@ public:
     }
 
 private:
-    std::string previous_;
-    std::filesystem::path root_;
+    TempFolder root_{"dev"};
 };
 
 }  // namespace kalvio::test

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/WallClock.h"
 
 namespace kalvio::test {
@@ -51,12 +52,6 @@ public:
     ReadingsFolder() {
         ::setenv("TZ", "MSK-3", 1);
         ::tzset();
-        char pattern[] = "/tmp/kalvio-readings-XXXXXX";
-        folder = ::mkdtemp(pattern);
-    }
-    ~ReadingsFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     static std::string Contents(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -68,7 +63,8 @@ public:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    std::filesystem::path folder;
+    TempFolder scratch{"readings"};
+    std::filesystem::path folder = scratch.Path();
 };
 
 class ReadingsFolderTest : public ::testing::Test, protected ReadingsFolder {};

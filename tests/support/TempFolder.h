@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <string_view>
+
+#include "TestEnvironment.h"
 
 namespace kalvio::test {
 
@@ -20,13 +23,18 @@ public:
             std::string name = "kalvio-" + std::string(label) + "-";
             for (int i = 0; i < 6; ++i) name += kLetters[random() % kLetters.size()];
             std::error_code ec;
-            if (std::filesystem::create_directory(parent / name, ec))
+            if (std::filesystem::create_directory(parent / name, ec)) {
                 path_ = parent / name;
-            else if (ec)
+                // Private, as mkdtemp makes it: settings and scratch files of one run.
+                std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::replace, ec);
+            } else if (ec) {
                 return;
+            }
         }
     }
     ~TempFolder() {
+        if (!variable_.empty()) SetEnvironment(variable_.c_str(), before_);
         std::error_code ec;
         if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
@@ -36,8 +44,18 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
+    // Points the environment variable `variable` at the folder while this lives; the value
+    // it had comes back before the folder goes. For one variable.
+    void NameIn(const char* variable) {
+        const char* before = std::getenv(variable);
+        variable_ = variable;
+        before_ = before ? before : "";
+        SetEnvironment(variable, path_.string());
+    }
+
 private:
     std::filesystem::path path_;
+    std::string variable_, before_;
 };
 
 }  // namespace kalvio::test

@@ -5,7 +5,9 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/FieldText.h"
 
-namespace kalvio::ui {
+namespace kalvio::test {
+
+using namespace ui;
 namespace {
 
 struct BoundedCase {
@@ -45,4 +47,4 @@ TEST(DialogUnitsTest, ScaleByQuarterAverageWidthAndEighthHeightRounded) {
 }
 
 }  // namespace
-}  // namespace kalvio::ui
+}  // namespace kalvio::test

@@ -91,4 +91,13 @@ private:
     std::atomic<bool> finished_{true};
 };
 
+// Runs `job` on `worker` and returns once it is done, the window served meanwhile: a
+// dialog's exchanges queue behind the console's poll on a slow line while the window
+// keeps painting and showing the link's messages. False when the worker could not start
+// or is stuck past its bound (the user has been told); `job` then has not finished and
+// its outcome is unknown.
+inline bool RunOffWindow(Worker& worker, const std::function<void()>& job) {
+    return worker.Start([job](const std::atomic<bool>&) { job(); }) && worker.Await();
+}
+
 }  // namespace kalvio::ui

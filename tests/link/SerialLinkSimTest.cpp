@@ -19,12 +19,10 @@
 #include "sim/SensorRegisters.h"
 #include "sim/Simulator.h"
 
-using namespace kalvio::link;
+namespace kalvio::test {
 
+using namespace link;
 namespace {
-
-using kalvio::test::kCaseName;
-using kalvio::test::NamedCase;
 
 using kalvio::sim::Direction;
 using kalvio::sim::Simulator;
@@ -57,12 +55,12 @@ protected:
         std::string error;
         const std::string path = sim->StartPty({}, 0, &error);
         ASSERT_FALSE(path.empty()) << error;
-        kalvio::test::UseSerialLink(path, unit);
+        UseSerialLink(path, unit);
         ASSERT_EQ(link.Open(), 1);
     }
 
-    kalvio::test::RecordingSleeper sleeper;
-    kalvio::test::RecordingMessageSink messages;
+    RecordingSleeper sleeper;
+    RecordingMessageSink messages;
     std::unique_ptr<Simulator> sim;
     CComPort link;
 };
@@ -234,3 +232,4 @@ TEST_F(SerialIndicator, RoutedUnitThroughWindow800) {
 }
 
 }  // namespace
+}  // namespace kalvio::test

@@ -37,17 +37,19 @@ protected:
     static ui::Step WaitForText(int id, std::string text) {
         return ui::script::WaitUntil([id, text](ui::Dialog& d) { return d.Text(id) == text; });
     }
-    // Until the panel shows the records of a cycle that began after this step.
-    ui::Step WaitForCycles(int cycles = 2) {
-        return ui::script::Do([this, cycles](ui::Dialog& d) {
+    // Until the panel shows the records of `cycles` whole cycles that read the entry count
+    // after this step: the first record poll seen may belong to a cycle that read it before
+    // (a configuration read holds the link meanwhile), and the last one seen has only begun.
+    ui::Step WaitForCycles(int cycles = 1) {
+        return ui::script::Do([this, cycles](ui::Dialog&) {
             const auto polls = [this] {
                 int n = 0;
                 for (const auto& s : Traffic()) n += s.function == 3 && s.first == ind::kRecordFirst;
                 return n;
             };
             const int from = polls();
-            backend.WaitServing([&] { return polls() >= from + cycles; }, std::chrono::seconds(5));
-            (void)d;
+            // The bound only guards against a hang: a sanitized build on a loaded machine is slow.
+            backend.WaitServing([&] { return polls() >= from + cycles + 2; }, std::chrono::seconds(60));
         });
     }
 

@@ -21,12 +21,10 @@
 #include "sim/SensorRegisters.h"
 #include "sim/Simulator.h"
 
-using namespace kalvio::link;
+namespace kalvio::test {
 
+using namespace link;
 namespace {
-
-using kalvio::test::kCaseName;
-using kalvio::test::NamedCase;
 
 using kalvio::sim::Direction;
 using kalvio::sim::Simulator;
@@ -44,7 +42,7 @@ protected:
         std::string error;
         const int port = sim->StartTcp("127.0.0.1:0", &error);
         ASSERT_GT(port, 0) << error;
-        kalvio::test::UseTcpLink(port);
+        UseTcpLink(port);
         ASSERT_EQ(link.Open(), 1);
     }
     void TearDown() override { link.Close(); }
@@ -62,8 +60,8 @@ protected:
         link.ReadRegisters(ind::kRouteReadTcp, 1, reply);
     }
 
-    kalvio::test::RecordingSleeper sleeper;
-    kalvio::test::RecordingMessageSink messages;
+    RecordingSleeper sleeper;
+    RecordingMessageSink messages;
     std::unique_ptr<Simulator> sim;
     CTcpLink link;
 };
@@ -137,7 +135,7 @@ TEST_F(TcpIndicator, StateFileKeepsTheConfigurationAcrossARestart) {
     options.stateFile = std::string(std::getenv("KALVIO_CONFIG_HOME")) + "/indicator.state";
     sim = std::make_unique<Simulator>(options);
     const int port = sim->StartTcp();
-    kalvio::test::UseTcpLink(port);
+    UseTcpLink(port);
     ASSERT_EQ(link.Open(), 1);
 
     ASSERT_EQ(link.WriteRegister21(ind::kCommandConfigBegin), 1);
@@ -229,3 +227,4 @@ TEST(TcpServer, RefusesToBindOutsideLoopback) {
 }
 
 }  // namespace
+}  // namespace kalvio::test
