@@ -17,7 +17,10 @@ std::string Cp1251ToUtf8(std::string_view text) {
     wide.reserve(text.size());
     for (const char c : text) {
         wchar_t converted = 0;
-        if (::MultiByteToWideChar(kCyrillicCodePage, MB_ERR_INVALID_CHARS, &c, 1, &converted, 1) != 1)
+        // The system's table gives the one undefined byte (0x98) as a C1 control, which no
+        // defined byte of the code page becomes: it is replaced, as on Linux.
+        if (::MultiByteToWideChar(kCyrillicCodePage, MB_ERR_INVALID_CHARS, &c, 1, &converted, 1) != 1 ||
+            (converted >= 0x80 && converted <= 0x9F))
             converted = kReplacement;
         wide += converted;
     }

@@ -98,7 +98,7 @@ StoredValue RegistryKey::Lookup(std::string_view name, std::size_t bufferSize) c
     DWORD bytes = 0;
     LSTATUS status = ::RegQueryValueExW(key.Get(), valueName.c_str(), nullptr, &type, nullptr, &bytes);
     if (status == ERROR_FILE_NOT_FOUND) return {};
-    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ))
         return {StoredValue::State::Unreadable, {}};
     std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
     status =
@@ -109,6 +109,8 @@ StoredValue RegistryKey::Lookup(std::string_view name, std::size_t bufferSize) c
     while (!text.empty() && text.back() == L'\0') text.pop_back();
     std::string value = win32::Utf8(text);
     if (value.size() + 1 > bufferSize) return {StoredValue::State::Unreadable, {}};
+    // A multi-string is read as the tool has always read it, as one C string: its first.
+    if (type == REG_MULTI_SZ) value = value.substr(0, value.find('\0'));
     return {StoredValue::State::Found, std::move(value)};
 }
 
