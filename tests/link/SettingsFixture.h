@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RecordingMessageSink.h"
-#include "TempFolder.h"
+#include "ScratchSettingsRoot.h"
 #include "link/ConnectionSettings.h"
 #include "platform/RegistryKey.h"
 
@@ -16,15 +16,12 @@ inline std::optional<std::string> Value(const char* name) {
     return platform::RegistryKey(link::kSettingsKeyName).Read(name, 1000);
 }
 
-// Each test starts with no settings at all, a first run: a settings root of its own,
-// which on Windows moves the key below a registry key of its own as well. Named in the
-// constructor, so what a derived fixture keeps of the key is already the test's own.
+// Each test starts with no settings at all, a first run.
 class Settings : public ::testing::Test {
 protected:
-    Settings() { root.NameIn("KALVIO_CONFIG_HOME"); }
-    void SetUp() override { ASSERT_FALSE(root.Path().empty()); }
+    void SetUp() override { ASSERT_TRUE(root.Ready()); }
 
-    TempFolder root{"settings"};
+    ScratchSettingsRoot root;  // first: what a fixture keeps of the key is the test's own
     RecordingMessageSink messages;
 };
 
