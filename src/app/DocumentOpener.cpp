@@ -1,33 +1,15 @@
 #include "app/DocumentOpener.h"
 
 #include <atomic>
-#include <chrono>
-#include <string>
-
-#include "platform/Process.h"
-#include "platform/ui/Backend.h"
 
 namespace kalvio::app {
 
 namespace {
 
-// xdg-open hands the document over and exits at once; one still running after this
-// is showing the document itself and has succeeded as far as we can tell.
-constexpr auto kHandOverBound = std::chrono::seconds(2);
-
 DesktopOpener desktopOpener;
 std::atomic<DocumentOpener*> installed{nullptr};
 
 }  // namespace
-
-bool DesktopOpener::Open(const std::filesystem::path& document) {
-    auto opener = platform::ChildProcess::Start("xdg-open", {std::filesystem::absolute(document).string()});
-    if (!opener) return false;
-    // The window keeps serving its workers' updates and messages meanwhile.
-    if (ui::CurrentBackend().WaitServing([&] { return opener->Ended(); }, kHandOverBound)) return opener->Succeeded();
-    opener->LeaveRunning();
-    return true;
-}
 
 DocumentOpener& CurrentDocumentOpener() {
     DocumentOpener* opener = installed.load();

@@ -11,8 +11,9 @@ public:
     virtual bool Open(const std::filesystem::path& document) = 0;
 };
 
-// The desktop's default opener (xdg-open), started directly with the path as its one
-// argument, never through a shell, so no file name can turn into a command.
+// The desktop's default opener: on Windows the shell's "open" of the document; elsewhere
+// xdg-open, started directly with the path as its one argument, never through a shell,
+// so no file name can turn into a command.
 class DesktopOpener : public DocumentOpener {
 public:
     bool Open(const std::filesystem::path& document) override;

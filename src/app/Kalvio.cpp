@@ -2,7 +2,7 @@
 
 #include "app/StartDlg.h"
 #include "platform/MessageSink.h"
-#include "platform/Process.h"
+#include "platform/TcpClient.h"
 #include "resources/Resources.h"
 #include "resources/ids/SharedIds.h"
 
@@ -11,7 +11,7 @@ namespace kalvio::app {
 CKalvioApp::CKalvioApp(Consoles consoles) : consoles_(std::move(consoles)) {}
 
 int CKalvioApp::InitInstance() {
-    if (!platform::IgnoreBrokenPipes()) {  // the one preparation sockets need here
+    if (!platform::StartSockets()) {
         platform::ShowMessage(resources::StringById(ids::kSocketsFailedString));
         return 1;
     }

@@ -21,9 +21,12 @@ inline constexpr const char* kNotStored = "Данные не записаны в
 // A port the system refused or does not have: the known text, and one more line that
 // says what happened and what to do, since "busy" alone sends the user looking in the
 // wrong place.
+// `group` is the group that may open the port, where the system has one.
 inline std::string PortDenied(const std::string& path, const std::string& group) {
-    return std::string(kPortBusy) + "\nНет прав на доступ к " + path + ": добавьте пользователя в группу " + group +
-           " (sudo usermod -aG " + group + " $USER) и войдите в систему заново.";
+    const std::string denied = std::string(kPortBusy) + "\nНет прав на доступ к " + path;
+    if (group.empty()) return denied + ".";
+    return denied + ": добавьте пользователя в группу " + group + " (sudo usermod -aG " + group +
+           " $USER) и войдите в систему заново.";
 }
 inline std::string PortMissing(const std::string& path) {
     return std::string(kPortBusy) + "\nПорт " + path + " не найден: адаптер отключён или имя порта указано неверно.";

@@ -7,6 +7,7 @@
 
 #include "link/Frame.h"
 #include "link/SumCRC.h"
+#include "platform/LocalTime.h"
 
 namespace kalvio::monitor {
 
@@ -70,8 +71,7 @@ std::string DecodeTcp(const TrafficFrame& frame) {
 
 std::string TimeText(const TrafficFrame& frame) {
     const std::time_t seconds = static_cast<std::time_t>(frame.timeMs / 1000);
-    std::tm local{};
-    ::localtime_r(&seconds, &local);
+    const std::tm local = platform::ToLocalTime(seconds).fields;
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<int>(frame.timeMs % 1000));

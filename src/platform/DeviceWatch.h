@@ -1,12 +1,14 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 namespace kalvio::platform {
 
-// Tells when a serial device appears or goes under a device root (an adapter plugged
-// in or pulled): the kernel's file notifications on the root, serial and serial/by-id,
-// so nothing is rescanned until something changed.
+// Tells when a serial device appears or goes (an adapter plugged in or pulled), so
+// nothing is rescanned until something changed: on Linux the kernel's file
+// notifications on the device root, serial and serial/by-id; on Windows the system's
+// serial-port map.
 class DeviceWatch {
 public:
     explicit DeviceWatch(std::filesystem::path root);
@@ -15,7 +17,7 @@ public:
     DeviceWatch& operator=(const DeviceWatch&) = delete;
 
     // False when the system gave no notifications; the caller lists once and stops.
-    bool Valid() const { return notify_ >= 0 && wake_ >= 0; }
+    bool Valid() const;
     // Blocks until serial devices changed (true), Wake was called or `bound` passed
     // (false). A burst of changes (a node and its links) comes back as one.
     bool WaitForChange(std::chrono::milliseconds bound);
@@ -23,14 +25,9 @@ public:
     void Wake();
 
 private:
-    // serial and serial/by-id come and go with the first and last adapter.
-    void WatchFolders();
-    bool DrainEvents();
-
-    const std::filesystem::path root_;
-    int notify_ = -1;
-    int rootWatch_ = -1;
-    int wake_ = -1;
+    // The system's notifications, in posix/ or win32/DeviceWatch.cpp.
+    struct System;
+    std::unique_ptr<System> system_;
 };
 
 }  // namespace kalvio::platform

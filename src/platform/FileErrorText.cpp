@@ -5,9 +5,9 @@
 namespace kalvio::platform {
 
 std::string FileErrorText(int error) {
+    if (error == QuotaExceededError()) return "исчерпана дисковая квота";
     switch (error) {
         case ENOSPC: return "на диске нет места";
-        case EDQUOT: return "исчерпана дисковая квота";
         case ENOENT:
         case ENOTDIR: return "папка не найдена (удалена или отключена)";
         case EACCES:

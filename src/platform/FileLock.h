@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 
 namespace kalvio::platform {
@@ -20,7 +21,9 @@ public:
     int Error() const { return error_; }
 
 private:
-    int fd_ = -1;
+    // A descriptor, or a Windows handle or socket; kNoHandle when closed.
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::intptr_t handle_ = kNoHandle;
     int error_ = 0;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kalvio::platform {
@@ -14,6 +16,11 @@ public:
     // started.
     static std::optional<ChildProcess> Start(const std::string& program, const std::vector<std::string>& arguments);
 
+    ChildProcess(ChildProcess&& other) noexcept
+        : process_(std::exchange(other.process_, kNoProcess)), ended_(other.ended_), succeeded_(other.succeeded_) {}
+    ChildProcess& operator=(ChildProcess&&) = delete;
+    ~ChildProcess();
+
     // Never blocks: true once the program has ended (it is then reaped).
     bool Ended();
     // Once ended: it exited by itself with status 0.
@@ -22,18 +29,16 @@ public:
     void LeaveRunning();
 
 private:
-    explicit ChildProcess(int pid) : pid_(pid) {}
+    // A process id on POSIX, a process handle on Windows.
+    static constexpr std::intptr_t kNoProcess = -1;
+    explicit ChildProcess(std::intptr_t process) : process_(process) {}
 
-    int pid_;
+    std::intptr_t process_;
     bool ended_ = false;
     bool succeeded_ = false;
 };
 
 // The folder this program was started from; empty when the system does not say.
 std::filesystem::path ProgramDirectory();
-
-// A peer that drops a connection must give a failed write, not end the program. False
-// when the signal could not be set up.
-bool IgnoreBrokenPipes();
 
 }  // namespace kalvio::platform

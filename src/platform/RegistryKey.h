@@ -45,7 +45,9 @@ std::string Describe(const WriteResult& result);
 // When a write is to happen, judged under the lock so that no other writer slips in.
 enum class WriteWhen { Always, KeyExists, KeyMissing };
 
-// A per-user settings key kept as a small text file: the key "Software\A\B\C" is the
+// A per-user settings key. On Windows it is the registry key itself, under
+// HKEY_CURRENT_USER (File() is then its full name). Elsewhere it is kept as a small
+// text file: the key "Software\A\B\C" is the
 // file A/B/C.conf under the settings root, its parent the folder A/B. Processes share
 // it: a write locks "C.conf.lock" beside it, reads the whole file, changes it and
 // replaces it through a temporary file of its own, so concurrent writers lose nothing
@@ -55,7 +57,8 @@ class RegistryKey {
 public:
     explicit RegistryKey(std::string_view keyName);
 
-    // $KALVIO_CONFIG_HOME, else $XDG_CONFIG_HOME, else ~/.config.
+    // $KALVIO_CONFIG_HOME, else $XDG_CONFIG_HOME, else ~/.config. On Windows only
+    // $KALVIO_CONFIG_HOME, which moves the key below one of its own (tests, portable use).
     static std::filesystem::path SettingsRoot();
 
     const std::filesystem::path& File() const { return file_; }

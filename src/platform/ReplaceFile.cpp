@@ -1,84 +1,29 @@
 #include "platform/ReplaceFile.h"
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace kalvio::platform {
-namespace {
 
-namespace fs = std::filesystem;
-
-// Six characters that differ between processes, threads and calls; O_EXCL settles the
-// rare clash. Not mkstemp: its files are always private, and a document must get the
-// user's umask.
-std::string TemporaryName(const fs::path& file) {
+// Six characters that differ between processes, threads and calls; creating the file
+// only when none has its name settles the rare clash. Not the system's own temporary
+// names: on POSIX their files are always private, and a document must get the user's
+// umask.
+std::filesystem::path ReplaceTemporaryName(const std::filesystem::path& file, unsigned long long process) {
     static std::atomic<unsigned> calls{0};
     static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned long long seed =
-        static_cast<unsigned long long>(::getpid()) * 1000003ULL +
-        static_cast<unsigned long long>(calls.fetch_add(1)) * 7919ULL +
+        process * 1000003ULL + static_cast<unsigned long long>(calls.fetch_add(1)) * 7919ULL +
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::string name = file.string() + std::string(kReplaceTempInfix);
+    std::string suffix(kReplaceTempInfix);
     for (int i = 0; i < 6; ++i) {
-        name += kLetters[seed % kLetters.size()];
+        suffix += kLetters[seed % kLetters.size()];
         seed /= kLetters.size();
     }
+    std::filesystem::path name = file;
+    name += suffix;
     return name;
-}
-
-int CreateTemporary(const fs::path& file, FileAccess access, std::string& name) {
-    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryName(file);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t put = ::write(fd, data.data(), data.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            if (put == 0) errno = EIO;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
-void SyncFolder(const fs::path& folder) {
-    const fs::path name = folder.empty() ? fs::path(".") : folder;
-    if (const int dir = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
-}  // namespace
-
-ReplaceOutcome ReplaceFile(const fs::path& file, std::string_view contents, FileAccess access,
-                           const fs::path& oldCopy) {
-    std::string temporary;
-    const int fd = CreateTemporary(file, access, temporary);
-    if (fd < 0) return {errno, false};
-    int error = WriteAll(fd, contents) && ::fsync(fd) == 0 ? 0 : errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && !oldCopy.empty() && std::rename(file.c_str(), oldCopy.c_str()) != 0) error = errno;
-    if (error == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return {error, true};
-    }
-    SyncFolder(file.parent_path());
-    return {0, true};
 }
 
 }  // namespace kalvio::platform

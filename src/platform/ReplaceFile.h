@@ -18,6 +18,10 @@ struct ReplaceOutcome {
     bool Replaced() const { return error == 0; }
 };
 
+// A new name "<file name>.tmp-<six characters>" beside `file`, for the system forms of
+// ReplaceFile; `process` keeps the names of processes replacing one file at once apart.
+std::filesystem::path ReplaceTemporaryName(const std::filesystem::path& file, unsigned long long process);
+
 // Replaces `file` by `contents`: written to a temporary file beside it and synced, then
 // renamed over it and the folder synced, so the file holds the old contents or the new,
 // never a part. With `oldCopy` given, the old file first takes that name. A failed

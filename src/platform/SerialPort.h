@@ -33,6 +33,7 @@ public:
     SerialPort& operator=(const SerialPort&) = delete;
 
     // "COMn" names the usual Linux device of port n; a name starting with '/' is a path.
+    // On Windows every name is a device of the system's own ("\\.\COMn").
     static std::string DevicePath(const std::string& name);
 
     // False when the device is missing, refused or already opened by someone else;
@@ -55,10 +56,12 @@ public:
     // nothing arrived) or -1 when the port failed (e.g. the adapter was pulled).
     long Read(std::uint8_t* buffer, std::size_t capacity);
     bool Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return handle_ != kNoHandle; }
 
 private:
-    int fd_ = -1;
+    // A descriptor, or a Windows handle or socket; kNoHandle when closed.
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::intptr_t handle_ = kNoHandle;
     SerialTimeouts timeouts_;
 };
 

@@ -9,6 +9,11 @@ namespace kalvio::platform {
 // True while the process runs under test: then only loopback peers may be reached.
 bool LoopbackOnly();
 
+// Readies the process for sockets, once at start-up: a peer that drops a connection
+// gives a failed write rather than ending the program, and on Windows the socket
+// library is started. False when that failed.
+bool StartSockets();
+
 // A blocking IPv4 TCP client whose every wait is bounded.
 class TcpClient {
 public:
@@ -30,10 +35,12 @@ public:
     // Reads and drops whatever has arrived, without waiting; returns the bytes dropped.
     long DiscardWaiting();
     bool Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return handle_ != kNoHandle; }
 
 private:
-    int fd_ = -1;
+    // A descriptor, or a Windows handle or socket; kNoHandle when closed.
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::intptr_t handle_ = kNoHandle;
 };
 
 }  // namespace kalvio::platform

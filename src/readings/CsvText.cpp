@@ -4,26 +4,26 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/LocalTime.h"
+
 namespace kalvio::readings::csv_text {
 
 namespace {
 
-std::tm LocalTm(std::chrono::system_clock::time_point time) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    std::tm local{};
-    ::localtime_r(&seconds, &local);
-    return local;
+platform::LocalTime LocalAt(std::chrono::system_clock::time_point time) {
+    return platform::ToLocalTime(std::chrono::system_clock::to_time_t(time));
 }
 
 }  // namespace
 
 std::string TimeStamp(std::chrono::system_clock::time_point time) {
-    const std::tm local = LocalTm(time);
+    const platform::LocalTime at = LocalAt(time);
+    const std::tm& local = at.fields;
     const auto sinceEpoch = time.time_since_epoch();
     const long millis = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               sinceEpoch - std::chrono::floor<std::chrono::seconds>(sinceEpoch))
                                               .count());
-    const long offset = local.tm_gmtoff / 60;
+    const long offset = at.utcOffsetSeconds / 60;
     const long offsetAbs = offset < 0 ? -offset : offset;
     char text[96];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ld%c%02ld:%02ld", local.tm_year + 1900,
@@ -33,7 +33,7 @@ std::string TimeStamp(std::chrono::system_clock::time_point time) {
 }
 
 std::string DayStamp(std::chrono::system_clock::time_point time) {
-    const std::tm local = LocalTm(time);
+    const std::tm local = LocalAt(time).fields;
     char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return text;

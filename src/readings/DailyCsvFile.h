@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AppendFile.h"
+
 namespace kalvio::readings {
 
 // The readings files of one console in one folder, a file a day: <stem>-<day>.csv.
@@ -40,7 +42,7 @@ private:
     const std::string header_;
     std::string day_;
     std::filesystem::path current_;
-    int fd_ = -1;
+    platform::AppendFile file_;
 };
 
 }  // namespace kalvio::readings

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/LocalTime.h"
 #include "platform/MessageSink.h"
 #include "platform/WallClock.h"
 #include "platform/ui/Backend.h"
@@ -16,8 +17,7 @@ namespace {
 // kalvio-graph-2026-12-15-150753.png: sorts by time, and no colon for other systems.
 std::string SuggestedName() {
     const std::time_t now = std::chrono::system_clock::to_time_t(platform::WallNow());
-    std::tm local{};
-    ::localtime_r(&now, &local);
+    const std::tm local = platform::ToLocalTime(now).fields;
     char name[64];
     std::strftime(name, sizeof name, "kalvio-graph-%Y-%m-%d-%H%M%S.png", &local);
     return name;

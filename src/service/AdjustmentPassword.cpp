@@ -1,15 +1,12 @@
 #include "service/AdjustmentPassword.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <cerrno>
 #include <charconv>
 #include <limits>
 #include <vector>
 
 #include "link/ConnectionSettings.h"
+#include "platform/Crypto.h"
 #include "platform/LeadingInteger.h"
 #include "platform/RegistryKey.h"
 #include "platform/Trace.h"
@@ -24,7 +21,7 @@ constexpr std::size_t kHashSize = 32;
 // Large enough for any record we write, with room for a stronger iteration count.
 constexpr std::size_t kValueBufferSize = 256;
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = platform::crypto::Bytes;
 
 std::string Hex(const Bytes& bytes) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -48,12 +45,7 @@ std::optional<Bytes> FromHex(std::string_view text) {
 
 // The password is hashed as its canonical decimal text, so "0572" and "572x" agree.
 std::optional<Bytes> Derive(int password, const Bytes& salt, int iterations, std::size_t size) {
-    const std::string text = std::to_string(password);
-    Bytes out(size);
-    if (PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), salt.data(), static_cast<int>(salt.size()),
-                          iterations, EVP_sha256(), static_cast<int>(out.size()), out.data()) != 1)
-        return std::nullopt;
-    return out;
+    return platform::crypto::Pbkdf2Sha256(std::to_string(password), salt, iterations, size);
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -91,18 +83,18 @@ platform::RegistryKey SettingsKey() { return platform::RegistryKey(link::kSettin
 }  // namespace
 
 std::optional<std::string> HashAdjustmentPassword(int password) {
-    Bytes salt(kSaltSize);
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) return std::nullopt;
-    auto hash = Derive(password, salt, kIterations, kHashSize);
+    const auto salt = platform::crypto::RandomBytes(kSaltSize);
+    if (!salt) return std::nullopt;
+    auto hash = Derive(password, *salt, kIterations, kHashSize);
     if (!hash) return std::nullopt;
-    return std::string(kScheme) + '$' + std::to_string(kIterations) + '$' + Hex(salt) + '$' + Hex(*hash);
+    return std::string(kScheme) + '$' + std::to_string(kIterations) + '$' + Hex(*salt) + '$' + Hex(*hash);
 }
 
 bool StoredPasswordMatches(const std::string& stored, int password) {
     const auto record = ParseRecord(stored);
     if (!record) return false;
     const auto actual = Derive(password, record->salt, record->iterations, record->hash.size());
-    return actual && CRYPTO_memcmp(actual->data(), record->hash.data(), record->hash.size()) == 0;
+    return actual && platform::crypto::EqualInConstantTime(*actual, record->hash);
 }
 
 bool AdjustmentPasswordMatches(std::string_view typed) {

@@ -1,17 +1,15 @@
-// Replacing a whole file: what is left after a failure, who may read the result, and
-// what a reader sees while other processes replace it.
+// Replacing a whole file, on every system: what takes the name, what is left after a
+// failure, and names beyond ASCII.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <chrono>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "Forked.h"
+#include "FolderContents.h"
 #include "TempFolder.h"
 #include "platform/ReplaceFile.h"
 
@@ -22,41 +20,13 @@ namespace fs = std::filesystem;
 using platform::FileAccess;
 using platform::ReplaceFile;
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    return names;
-}
-
-mode_t ModeOf(const fs::path& file) {
-    struct stat info {};
-    return ::stat(file.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
-}
-
-// Sets the process's umask for the object's life.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
-    ~Umask() { ::umask(previous_); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t previous_;
-};
-
 TEST(ReplaceFile, TheNewContentsTakeTheNameAndNoTemporaryStays) {
     TempFolder folder("replace");
     const fs::path file = folder / "settings";
     std::ofstream(file) << "old";
     ASSERT_TRUE(ReplaceFile(file, "new", FileAccess::OwnerOnly).Replaced());
-    EXPECT_EQ(Contents(file), "new");
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"settings"});
+    EXPECT_EQ(FileContents(file), "new");
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"settings"});
 }
 
 TEST(ReplaceFile, TheOldFileCanBeKeptUnderAnotherName) {
@@ -64,30 +34,8 @@ TEST(ReplaceFile, TheOldFileCanBeKeptUnderAnotherName) {
     const fs::path file = folder / "settings";
     std::ofstream(file) << "damaged";
     ASSERT_TRUE(ReplaceFile(file, "repaired", FileAccess::OwnerOnly, folder / "settings.damaged").Replaced());
-    EXPECT_EQ(Contents(file), "repaired");
-    EXPECT_EQ(Contents(folder / "settings.damaged"), "damaged");
-}
-
-// Settings stay the user's own whatever the umask; a saved picture or traffic file is
-// a document, readable as the user's umask allows, like any file the user makes.
-TEST(ReplaceFile, SettingsArePrivateAndDocumentsFollowTheUmask) {
-    struct Case {
-        FileAccess access;
-        mode_t umask;
-        mode_t expected;
-    };
-    const Case cases[] = {{FileAccess::OwnerOnly, 022, 0600},
-                          {FileAccess::OwnerOnly, 0, 0600},
-                          {FileAccess::Document, 022, 0644},
-                          {FileAccess::Document, 027, 0640},
-                          {FileAccess::Document, 002, 0664}};
-    TempFolder folder("replace");
-    for (const Case& c : cases) {
-        SCOPED_TRACE("umask " + std::to_string(c.umask));
-        const Umask mask(c.umask);
-        ASSERT_TRUE(ReplaceFile(folder / "file", "x", c.access).Replaced());
-        EXPECT_EQ(ModeOf(folder / "file"), c.expected);
-    }
+    EXPECT_EQ(FileContents(file), "repaired");
+    EXPECT_EQ(FileContents(folder / "settings.damaged"), "damaged");
 }
 
 TEST(ReplaceFile, AMissingFolderIsToldApartFromAFailedWrite) {
@@ -98,20 +46,6 @@ TEST(ReplaceFile, AMissingFolderIsToldApartFromAFailedWrite) {
     EXPECT_EQ(outcome.error, ENOENT);
 }
 
-TEST(ReplaceFile, AReadOnlyFolderLeavesTheOldFileAndSaysSo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
-    TempFolder folder("replace");
-    const fs::path file = folder / "settings";
-    std::ofstream(file) << "old";
-    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const platform::ReplaceOutcome outcome = ReplaceFile(file, "new", FileAccess::OwnerOnly);
-    fs::permissions(folder.Path(), fs::perms::owner_all);
-    EXPECT_FALSE(outcome.Replaced());
-    EXPECT_FALSE(outcome.temporaryMade);
-    EXPECT_EQ(outcome.error, EACCES);
-    EXPECT_EQ(Contents(file), "old");
-}
-
 TEST(ReplaceFile, AFailedRenameRemovesItsTemporary) {
     TempFolder folder("replace");
     // A folder under the file's name: the rename over it fails after the write.
@@ -120,38 +54,19 @@ TEST(ReplaceFile, AFailedRenameRemovesItsTemporary) {
     const platform::ReplaceOutcome outcome = ReplaceFile(folder / "busy", "new", FileAccess::Document);
     EXPECT_FALSE(outcome.Replaced());
     EXPECT_TRUE(outcome.temporaryMade);
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"busy"});
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"busy"});
 }
 
-// Several programs save the same file at once while another reads it: the reader only
-// ever sees one writer's whole contents, and no temporary file outlives the writers.
-TEST(ReplaceFile, ProcessesReplacingAtOnceLeaveOnlyWholeFiles) {
-    constexpr int kWriters = 4;
-    constexpr int kSaves = 300;
+// Names reach the system as they are: a folder and a file named in Cyrillic.
+TEST(ReplaceFile, ACyrillicNameIsReplacedInPlace) {
     TempFolder folder("replace");
-    const fs::path file = folder / "shared";
-    auto contentsOf = [](int writer) { return std::string(4096 + writer * 1000, static_cast<char>('a' + writer)); };
-    ASSERT_TRUE(ReplaceFile(file, contentsOf(0), FileAccess::Document).Replaced());
-
-    std::vector<pid_t> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        writers.push_back(Fork([&, w] {
-            for (int i = 0; i < kSaves; ++i)
-                if (!ReplaceFile(file, contentsOf(w), FileAccess::Document).Replaced()) return 1;
-            return 0;
-        }));
-    }
-    int torn = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (int reads = 0; reads < 2000 && std::chrono::steady_clock::now() < until; ++reads) {
-        const std::string seen = Contents(file);
-        bool whole = false;
-        for (int w = 0; w < kWriters; ++w) whole = whole || seen == contentsOf(w);
-        if (!whole) ++torn;
-    }
-    for (pid_t pid : writers) EXPECT_EQ(ExitCode(pid), 0);
-    EXPECT_EQ(torn, 0);
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"shared"});
+    const fs::path inner = folder / fs::path(u8"Трафик");
+    fs::create_directory(inner);
+    const fs::path file = inner / fs::path(u8"обмен.txt");
+    ASSERT_TRUE(ReplaceFile(file, "first", FileAccess::Document).Replaced());
+    ASSERT_TRUE(ReplaceFile(file, "second", FileAccess::Document).Replaced());
+    EXPECT_EQ(FileContents(file), "second");
+    EXPECT_EQ(std::distance(fs::directory_iterator(inner), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -46,6 +46,15 @@ TEST_F(NamesFile, LooksInTheFoldersInOrder) {
     EXPECT_EQ(LoadRegisterNames({second}, "dir.txt", 1, 1), std::nullopt);
 }
 
+// A folder with a Cyrillic name, as a user's own folders often have: the name reaches
+// the system whole (on Windows as UTF-16, not through the ANSI code page).
+TEST_F(NamesFile, ReadsFromAFolderWithACyrillicName) {
+    const std::filesystem::path folder = first / u8"Датчики на линии";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    Write(folder / "n.txt", "\xCF\xEE\xF0\xEE\xE3 1\r\n");
+    EXPECT_EQ(LoadRegisterNames({folder}, "n.txt", 1, 1), std::vector<std::string>{"Порог 1"});
+}
+
 TEST_F(NamesFile, CutsLongLinesAndKeepsCountingAfterThem) {
     Write(first / "n.txt", std::string(1'000'000, 'x') + "\r\nnext\r\n" + std::string(kMaxNameBytes, 'y') + "\r\n");
     const auto names = LoadRegisterNames({first}, "n.txt", 1, 3);

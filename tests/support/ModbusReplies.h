@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ScriptedPeer.h"
+#include "Bytes.h"
 
 namespace kalvio::test {
 

@@ -8,11 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "Bytes.h"
 #include "PtyPair.h"
 
 namespace kalvio::test {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // What a scripted unit does with one request.
 struct PeerReply {

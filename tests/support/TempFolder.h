@@ -1,22 +1,40 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 
+#include "TestEnvironment.h"
+
 namespace kalvio::test {
 
-// A new empty folder, "<parent>/kalvio-<label>-XXXXXX", removed with all it holds when
+// A new empty folder, "<parent>/kalvio-<label>-<six characters>", removed with all it holds when
 // this goes. Path() is empty when the folder could not be made.
 class TempFolder {
 public:
     explicit TempFolder(std::string_view label = "test",
                         const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
-        std::string pattern = (parent / ("kalvio-" + std::string(label) + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+        // Made by the standard library, as Windows has no mkdtemp; a name taken by
+        // another folder is passed over.
+        static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            std::string name = "kalvio-" + std::string(label) + "-";
+            for (int i = 0; i < 6; ++i) name += kLetters[random() % kLetters.size()];
+            std::error_code ec;
+            if (std::filesystem::create_directory(parent / name, ec)) {
+                path_ = parent / name;
+                // Private, as mkdtemp makes it: settings and scratch files of one run.
+                std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::replace, ec);
+            } else if (ec) {
+                return;
+            }
+        }
     }
     ~TempFolder() {
-        if (!variable_.empty()) ::setenv(variable_.c_str(), before_.c_str(), 1);
+        if (!variable_.empty()) SetEnvironment(variable_.c_str(), before_);
         std::error_code ec;
         if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
@@ -32,7 +50,7 @@ public:
         const char* before = std::getenv(variable);
         variable_ = variable;
         before_ = before ? before : "";
-        ::setenv(variable, path_.c_str(), 1);
+        SetEnvironment(variable, path_.string());
     }
 
 private:

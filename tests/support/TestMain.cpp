@@ -3,23 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 #include "TempFolder.h"
+#include "TestEnvironment.h"
+#include "platform/TcpClient.h"
 
 int main(int argc, char** argv) {
+    using kalvio::test::SetEnvironment;
     const kalvio::test::TempFolder home("test");
     if (home.Path().empty()) return 2;
-    const char* dir = home.Path().c_str();
-    ::setenv("KALVIO_CONFIG_HOME", dir, 1);
-    ::setenv("XDG_CONFIG_HOME", dir, 1);
-    ::setenv("KALVIO_LOOPBACK_ONLY", "1", 1);
+    const std::string dir = home.Path().string();
+    SetEnvironment("KALVIO_CONFIG_HOME", dir);
+    SetEnvironment("XDG_CONFIG_HOME", dir);
+    SetEnvironment("KALVIO_LOOPBACK_ONLY", "1");
     // An empty device folder: port lists show what a test puts there, not this machine's.
-    const std::string devices = (home / "dev").string();
-    if (::mkdir(devices.c_str(), 0700) != 0) return 2;
-    ::setenv("KALVIO_DEVICE_ROOT", devices.c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::filesystem::path devices = home / "dev";
+    std::error_code ec;
+    if (!std::filesystem::create_directory(devices, ec)) return 2;
+    SetEnvironment("KALVIO_DEVICE_ROOT", devices.string());
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) SetEnvironment("QT_QPA_PLATFORM", "offscreen");
+    // As the program does at start-up.
+    if (!kalvio::platform::StartSockets()) return 2;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

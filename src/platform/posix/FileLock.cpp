@@ -17,13 +17,13 @@ constexpr auto kRetryPause = std::chrono::milliseconds(1);
 
 FileLock::FileLock(const std::filesystem::path& file) {
     // Read access is enough for flock, and lets a lock file made by another user serve.
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
+    handle_ = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (handle_ < 0) {
         error_ = errno;
         return;
     }
     const auto giveUp = std::chrono::steady_clock::now() + kPatience;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(handle_, LOCK_EX | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
             error_ = errno == EINTR ? EWOULDBLOCK : errno;
             return;
@@ -34,7 +34,7 @@ FileLock::FileLock(const std::filesystem::path& file) {
 
 FileLock::~FileLock() {
     // Closing the descriptor releases the lock.
-    if (fd_ >= 0) ::close(fd_);
+    if (handle_ >= 0) ::close(handle_);
 }
 
 }  // namespace kalvio::platform

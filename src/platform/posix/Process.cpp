@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <system_error>
 #include <thread>
 
@@ -23,19 +22,22 @@ std::optional<ChildProcess> ChildProcess::Start(const std::string& program, cons
     return ChildProcess(pid);
 }
 
+// A process id holds nothing to release.
+ChildProcess::~ChildProcess() = default;
+
 bool ChildProcess::Ended() {
     if (ended_) return true;
     int status = 0;
-    const pid_t reaped = ::waitpid(pid_, &status, WNOHANG);
+    const pid_t reaped = ::waitpid(static_cast<pid_t>(process_), &status, WNOHANG);
     if (reaped == 0) return false;
     ended_ = true;
-    succeeded_ = reaped == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    succeeded_ = reaped == process_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return true;
 }
 
 void ChildProcess::LeaveRunning() {
     if (ended_) return;
-    std::thread([pid = pid_] {
+    std::thread([pid = static_cast<pid_t>(process_)] {
         int ignored = 0;
         ::waitpid(pid, &ignored, 0);
     }).detach();
@@ -46,7 +48,5 @@ std::filesystem::path ProgramDirectory() {
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path{} : program.parent_path();
 }
-
-bool IgnoreBrokenPipes() { return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }
 
 }  // namespace kalvio::platform

@@ -2,7 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -10,6 +10,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/TcpPeer.h"
 
 namespace kalvio::platform {
 namespace {
@@ -26,17 +28,14 @@ int PollOne(int fd, short events, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-bool LoopbackOnly() {
-    const char* value = std::getenv("KALVIO_LOOPBACK_ONLY");
-    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
-}
+bool StartSockets() { return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }
 
 TcpClient::~TcpClient() { Close(); }
 
 bool TcpClient::Create() {
-    if (fd_ >= 0) return true;
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    return fd_ >= 0;
+    if (handle_ >= 0) return true;
+    handle_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    return handle_ >= 0;
 }
 
 bool TcpClient::Connect(const std::string& address, int port, std::chrono::milliseconds timeout, std::string* error) {
@@ -44,44 +43,41 @@ bool TcpClient::Connect(const std::string& address, int port, std::chrono::milli
         if (error) *error = why;
         return false;
     };
-    if (fd_ < 0) return fail("no socket");
+    if (handle_ < 0) return fail("no socket");
+    const auto checked = CheckTcpPeer(address, port, error);
+    if (!checked) return false;
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
-    peer.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (port < 0 || port > 65535 || ::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) {
-        return fail("not an IPv4 address: " + address);
-    }
-    if (LoopbackOnly() && (ntohl(peer.sin_addr.s_addr) >> 24) != 127) {
-        return fail("refused under test: " + address + " is not a loopback address");
-    }
-    int flags = ::fcntl(fd_, F_GETFL);
-    ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
-    int rc = ::connect(fd_, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
+    peer.sin_port = htons(checked->port);
+    peer.sin_addr.s_addr = htonl(checked->address);
+    int flags = ::fcntl(handle_, F_GETFL);
+    ::fcntl(handle_, F_SETFL, flags | O_NONBLOCK);
+    int rc = ::connect(handle_, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
     if (rc != 0 && errno != EINPROGRESS) return fail(std::strerror(errno));
     if (rc != 0) {
-        if (PollOne(fd_, POLLOUT, timeout) != 1) return fail("connection timed out");
+        if (PollOne(handle_, POLLOUT, timeout) != 1) return fail("connection timed out");
         int soError = 0;
         socklen_t len = sizeof soError;
-        ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &soError, &len);
+        ::getsockopt(handle_, SOL_SOCKET, SO_ERROR, &soError, &len);
         if (soError != 0) return fail(std::strerror(soError));
     }
-    ::fcntl(fd_, F_SETFL, flags);
+    ::fcntl(handle_, F_SETFL, flags);
     int one = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::setsockopt(handle_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return true;
 }
 
 long TcpClient::Send(const std::uint8_t* data, std::size_t size) {
-    if (fd_ < 0) return -1;
-    ssize_t n = ::send(fd_, data, size, MSG_NOSIGNAL);
+    if (handle_ < 0) return -1;
+    ssize_t n = ::send(handle_, data, size, MSG_NOSIGNAL);
     return n < 0 ? -1 : static_cast<long>(n);
 }
 
 long TcpClient::Receive(std::uint8_t* buffer, std::size_t capacity, std::chrono::milliseconds timeout) {
-    if (fd_ < 0) return -1;
-    if (PollOne(fd_, POLLIN, timeout) != 1) return -1;
+    if (handle_ < 0) return -1;
+    if (PollOne(handle_, POLLIN, timeout) != 1) return -1;
     for (;;) {
-        ssize_t n = ::recv(fd_, buffer, capacity, MSG_DONTWAIT);
+        ssize_t n = ::recv(handle_, buffer, capacity, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
         return n < 0 ? -1 : static_cast<long>(n);
     }
@@ -90,8 +86,8 @@ long TcpClient::Receive(std::uint8_t* buffer, std::size_t capacity, std::chrono:
 long TcpClient::DiscardWaiting() {
     long dropped = 0;
     std::uint8_t sink[512];
-    while (fd_ >= 0) {
-        const ssize_t n = ::recv(fd_, sink, sizeof sink, MSG_DONTWAIT);
+    while (handle_ >= 0) {
+        const ssize_t n = ::recv(handle_, sink, sizeof sink, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         dropped += n;
@@ -100,9 +96,9 @@ long TcpClient::DiscardWaiting() {
 }
 
 bool TcpClient::Close() {
-    if (fd_ < 0) return false;
-    int fd = fd_;
-    fd_ = -1;
+    if (handle_ < 0) return false;
+    int fd = handle_;
+    handle_ = -1;
     return ::close(fd) == 0;
 }
 

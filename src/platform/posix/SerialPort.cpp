@@ -130,16 +130,16 @@ bool SerialPort::Open(const std::string& name, SerialOpenError* error) {
         ::close(fd);
         return false;
     }
-    fd_ = fd;
+    handle_ = fd;
     return true;
 }
 
 bool SerialPort::Configure(int baudRate) {
-    if (fd_ < 0) return false;
+    if (handle_ < 0) return false;
     speed_t speed = SpeedFor(baudRate);
     if (speed == B0) return false;
     termios tio{};
-    if (::tcgetattr(fd_, &tio) != 0) return false;
+    if (::tcgetattr(handle_, &tio) != 0) return false;
     ::cfmakeraw(&tio);
     tio.c_cflag |= CLOCAL | CREAD;
     tio.c_cflag &= ~(CSIZE | CSTOPB | CRTSCTS);
@@ -148,46 +148,46 @@ bool SerialPort::Configure(int baudRate) {
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0) return false;
-    return ::tcsetattr(fd_, TCSANOW, &tio) == 0;
+    return ::tcsetattr(handle_, TCSANOW, &tio) == 0;
 }
 
 bool SerialPort::SetTimeouts(const SerialTimeouts& timeouts) {
-    if (fd_ < 0) return false;
+    if (handle_ < 0) return false;
     timeouts_ = timeouts;
     return true;
 }
 
-bool SerialPort::Purge() { return fd_ >= 0 && ::tcflush(fd_, TCIOFLUSH) == 0; }
+bool SerialPort::Purge() { return handle_ >= 0 && ::tcflush(handle_, TCIOFLUSH) == 0; }
 
-bool SerialPort::DiscardInput() { return fd_ >= 0 && ::tcflush(fd_, TCIFLUSH) == 0; }
+bool SerialPort::DiscardInput() { return handle_ >= 0 && ::tcflush(handle_, TCIFLUSH) == 0; }
 
 long SerialPort::PendingInput() const {
     int pending = 0;
-    return fd_ >= 0 && ::ioctl(fd_, FIONREAD, &pending) == 0 ? pending : 0;
+    return handle_ >= 0 && ::ioctl(handle_, FIONREAD, &pending) == 0 ? pending : 0;
 }
 
 long SerialPort::Write(const std::uint8_t* data, std::size_t size) {
-    if (fd_ < 0) return -1;
+    if (handle_ < 0) return -1;
     // Writing and draining share one bound, so a wedged driver cannot freeze the caller;
     // the frames we send are short.
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     std::size_t done = 0;
     while (done < size) {
-        ssize_t n = ::write(fd_, data + done, size - done);
+        ssize_t n = ::write(handle_, data + done, size - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) return done > 0 ? static_cast<long>(done) : -1;
-        if (WaitFor(fd_, POLLOUT, MillisecondsUntil(deadline)) != 1) break;
+        if (WaitFor(handle_, POLLOUT, MillisecondsUntil(deadline)) != 1) break;
     }
-    if (!DrainBefore(fd_, deadline)) ::tcflush(fd_, TCOFLUSH);
+    if (!DrainBefore(handle_, deadline)) ::tcflush(handle_, TCOFLUSH);
     return static_cast<long>(done);
 }
 
 long SerialPort::Read(std::uint8_t* buffer, std::size_t capacity) {
-    if (fd_ < 0) return -1;
+    if (handle_ < 0) return -1;
     const auto total = timeouts_.perByte * static_cast<long>(capacity) + timeouts_.constant;
     const auto deadline = Clock::now() + total;
     std::size_t got = 0;
@@ -196,10 +196,10 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t capacity) {
         if (got > 0) {
             timeoutMs = std::min<int>(timeoutMs, static_cast<int>(timeouts_.interval.count()));
         }
-        int ready = WaitFor(fd_, POLLIN, timeoutMs);
+        int ready = WaitFor(handle_, POLLIN, timeoutMs);
         if (ready == 0) break;
         if (ready < 0) return got > 0 ? static_cast<long>(got) : -1;
-        ssize_t n = ::read(fd_, buffer + got, capacity - got);
+        ssize_t n = ::read(handle_, buffer + got, capacity - got);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) return got > 0 ? static_cast<long>(got) : -1;  // EIO: the device went away
         got += static_cast<std::size_t>(n);
@@ -208,9 +208,9 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t capacity) {
 }
 
 bool SerialPort::Close() {
-    if (fd_ < 0) return true;
-    int fd = fd_;
-    fd_ = -1;
+    if (handle_ < 0) return true;
+    int fd = handle_;
+    handle_ = -1;
     ::ioctl(fd, TIOCNXCL);  // the exclusive flag outlives us while others hold the tty
     return ::close(fd) == 0;
 }

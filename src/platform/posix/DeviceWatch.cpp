@@ -35,28 +35,43 @@ int Poll(pollfd* fds, nfds_t count, int timeoutMs) {
 
 }  // namespace
 
-DeviceWatch::DeviceWatch(std::filesystem::path root) : root_(std::move(root)) {
-    notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (notify_ >= 0) {
-        rootWatch_ = ::inotify_add_watch(notify_, root_.c_str(), kEvents);
-        WatchFolders();
+struct DeviceWatch::System {
+    explicit System(std::filesystem::path folder) : root_(std::move(folder)) {}
+    // serial and serial/by-id come and go with the first and last adapter.
+    void WatchFolders();
+    bool DrainEvents();
+
+    const std::filesystem::path root_;
+    int notify_ = -1;
+    int rootWatch_ = -1;
+    int wake_ = -1;
+};
+
+DeviceWatch::DeviceWatch(std::filesystem::path root) : system_(std::make_unique<System>(std::move(root))) {
+    System& s = *system_;
+    s.notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    s.wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (s.notify_ >= 0) {
+        s.rootWatch_ = ::inotify_add_watch(s.notify_, s.root_.c_str(), kEvents);
+        s.WatchFolders();
     }
 }
 
 DeviceWatch::~DeviceWatch() {
-    if (notify_ >= 0) ::close(notify_);
-    if (wake_ >= 0) ::close(wake_);
+    if (system_->notify_ >= 0) ::close(system_->notify_);
+    if (system_->wake_ >= 0) ::close(system_->wake_);
 }
 
-void DeviceWatch::WatchFolders() {
+bool DeviceWatch::Valid() const { return system_->notify_ >= 0 && system_->wake_ >= 0; }
+
+void DeviceWatch::System::WatchFolders() {
     // Adding a watch that exists already changes nothing; a missing folder is added
     // when its creation is seen.
     ::inotify_add_watch(notify_, (root_ / "serial").c_str(), kEvents);
     ::inotify_add_watch(notify_, (root_ / "serial" / "by-id").c_str(), kEvents);
 }
 
-bool DeviceWatch::DrainEvents() {
+bool DeviceWatch::System::DrainEvents() {
     bool relevant = false;
     alignas(inotify_event) char buffer[4096];
     for (;;) {
@@ -73,26 +88,27 @@ bool DeviceWatch::DrainEvents() {
 
 bool DeviceWatch::WaitForChange(std::chrono::milliseconds bound) {
     if (!Valid()) return false;
-    pollfd fds[2] = {{notify_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    System& s = *system_;
+    pollfd fds[2] = {{s.notify_, POLLIN, 0}, {s.wake_, POLLIN, 0}};
     if (Poll(fds, 2, static_cast<int>(bound.count())) <= 0) return false;
     if (fds[1].revents & POLLIN) {
         std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
+        [[maybe_unused]] const ssize_t n = ::read(s.wake_, &count, sizeof count);
         return false;
     }
-    bool changed = DrainEvents();
+    bool changed = s.DrainEvents();
     // Let the rest of a burst arrive, then report it once.
-    pollfd more{notify_, POLLIN, 0};
+    pollfd more{s.notify_, POLLIN, 0};
     for (int round = 0; round < kSettleRounds && Poll(&more, 1, kSettleMs) > 0; ++round)
-        changed = DrainEvents() || changed;
-    WatchFolders();
+        changed = s.DrainEvents() || changed;
+    s.WatchFolders();
     return changed;
 }
 
 void DeviceWatch::Wake() {
-    if (wake_ < 0) return;
+    if (system_->wake_ < 0) return;
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t n = ::write(system_->wake_, &one, sizeof one);
 }
 
 }  // namespace kalvio::platform
