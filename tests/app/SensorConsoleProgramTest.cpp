@@ -2,6 +2,8 @@
 // kalvio-sim program serves: under Wine through the COM port the harness linked to it.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "UnitProgramFixture.h"
 #include "app/Consoles.h"
 #include "link/UnitModes.h"
@@ -15,6 +17,11 @@ namespace {
 
 namespace console_ids = kalvio::ids::sensor_console;
 namespace threshold_ids = kalvio::ids::thresholds;
+
+// A field's text as the unit's registers fill it: digits only.
+bool IsNumber(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // A write of the unit's command register.
 SentWrite Command(std::uint16_t value) { return {34, {value}}; }
@@ -35,8 +42,8 @@ TEST_F(SensorConsoleOnUnitProgram, ShowsThePolledValuesAndSendsNothingButPolls) 
                     }),
                     script::Menu(console_ids::kStop), script::Menu(console_ids::kExit)});
     Run();
-    EXPECT_THAT(threshold1, ::testing::MatchesRegex("[0-9]+"));
-    EXPECT_THAT(threshold2, ::testing::MatchesRegex("[0-9]+"));
+    EXPECT_THAT(threshold1, ::testing::Truly(IsNumber));
+    EXPECT_THAT(threshold2, ::testing::Truly(IsNumber));
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
     EXPECT_THAT(Writes(), IsEmpty());
 }
