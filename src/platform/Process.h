@@ -19,7 +19,8 @@ public:
     ChildProcess(ChildProcess&& other) noexcept
         : process_(std::exchange(other.process_, kNoProcess)), ended_(other.ended_), succeeded_(other.succeeded_) {}
     ChildProcess& operator=(ChildProcess&&) = delete;
-    ~ChildProcess();
+    // Not defaulted here: the Win32 form closes the process handle.
+    ~ChildProcess();  // NOLINT(performance-trivially-destructible)
 
     // Never blocks: true once the program has ended (it is then reaped).
     bool Ended();
