@@ -11,6 +11,7 @@
 #include "platform/ReplaceFile.h"
 #include "platform/SettingsText.h"
 #include "platform/Trace.h"
+#include "platform/UserFolders.h"
 
 namespace kalvio::platform {
 namespace {
@@ -107,12 +108,7 @@ RegistryKey::RegistryKey(std::string_view keyName) {
     file_ += ".conf";
 }
 
-fs::path RegistryKey::SettingsRoot() {
-    if (const char* own = std::getenv("KALVIO_CONFIG_HOME"); own && *own) return own;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : ".") / ".config";
-}
+fs::path RegistryKey::SettingsRoot() { return UserFolder("KALVIO_CONFIG_HOME", "XDG_CONFIG_HOME", ".config"); }
 
 fs::path RegistryKey::DamagedFile() const {
     fs::path damaged = file_;

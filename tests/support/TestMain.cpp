@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     const char* dir = home.Path().c_str();
     ::setenv("KALVIO_CONFIG_HOME", dir, 1);
     ::setenv("XDG_CONFIG_HOME", dir, 1);
+    ::setenv("KALVIO_DATA_HOME", dir, 1);
+    ::setenv("XDG_DATA_HOME", dir, 1);
     ::setenv("KALVIO_LOOPBACK_ONLY", "1", 1);
     // An empty device folder: port lists show what a test puts there, not this machine's.
     const std::string devices = (home / "dev").string();
