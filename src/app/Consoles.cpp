@@ -101,7 +101,11 @@ indicator::IndicatorDialogs IndicatorConsoleDialogs() {
     indicator::IndicatorDialogs dialogs;
     dialogs.shared = SharedConsoleDialogs();
     // The indicator unit's own option dialogs; the console reconnects when they return 1.
-    dialogs.ethernetOptions = [](link::CConnect* link) { return options::COptionsEthernet(link).RunModal(); };
+    dialogs.ethernetOptions = [](link::CConnect* link) {
+        options::COptionsEthernet dialog(link);
+        dialog.record = &ServiceRecord();
+        return dialog.RunModal();
+    };
     dialogs.defaults = [](link::CConnect* link) {
         options::COptionsDefault dialog(link);
         dialog.record = &ServiceRecord();

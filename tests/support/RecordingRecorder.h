@@ -32,16 +32,22 @@ private:
     std::vector<Recorded> recorded_;
 };
 
+// Fails unless `recorded` is `change`, ended as `outcome`, for `why`.
+inline void ExpectRecorded(const RecordingRecorder::Recorded& recorded, const journal::Change& change,
+                           journal::Outcome outcome, const std::string& why = {}) {
+    EXPECT_EQ(recorded.change.procedure, change.procedure);
+    EXPECT_EQ(recorded.change.before, change.before);
+    EXPECT_EQ(recorded.change.after, change.after);
+    EXPECT_EQ(recorded.outcome, outcome);
+    EXPECT_EQ(recorded.why, why);
+}
+
 // Fails unless `recorder` holds one entry alone: `change`, ended as `outcome`, for `why`.
 inline void ExpectRecordedOnce(const RecordingRecorder& recorder, const journal::Change& change,
                                journal::Outcome outcome, const std::string& why = {}) {
     const auto entries = recorder.Entries();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].change.procedure, change.procedure);
-    EXPECT_EQ(entries[0].change.before, change.before);
-    EXPECT_EQ(entries[0].change.after, change.after);
-    EXPECT_EQ(entries[0].outcome, outcome);
-    EXPECT_EQ(entries[0].why, why);
+    ExpectRecorded(entries[0], change, outcome, why);
 }
 
 }  // namespace kalvio::test
