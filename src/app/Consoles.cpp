@@ -77,6 +77,7 @@ sensor::SensorServiceDialogs SensorConsoleDialogs() {
         service::CStartCalbADC wizard;
         wizard.link = link;
         wizard.stopPolling = [&polling] { return polling.Stop(); };
+        wizard.record = &ServiceRecord();
         wizard.RunModal();
     };
     services.dacCalibration = RunRecorded<service::CCalibDAC>;
