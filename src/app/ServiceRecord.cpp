@@ -6,7 +6,7 @@
 
 namespace kalvio::app {
 
-journal::Where WhereFromSettings(bool routed) {
+journal::Where WhereFromSettings(bool throughIndicator, int routedId) {
     link::ConnectionSettings settings;
     {
         link::PendingMessages messages;
@@ -14,14 +14,15 @@ journal::Where WhereFromSettings(bool routed) {
     }
     const bool tcp = settings.TypeConnect == std::to_string(link::kConnectionTcp);
     journal::Where where;
-    where.unit = (routed ? "через БИ с адресом " : "адрес ") + settings.NumberDevice;
+    where.unit = journal::UnitName(settings.NumberDevice, throughIndicator, routedId);
     where.via = tcp ? settings.AddressIP + ":" + settings.PortEthernet : settings.PortName + ", " + settings.BaudRate;
     return where;
 }
 
 journal::Recorder& ServiceRecord() {
-    static journal::JournalRecorder recorder(journal::Journal(),
-                                             [] { return WhereFromSettings(link::RegisterBase.load() != 0); });
+    static journal::JournalRecorder recorder(journal::Journal(), [] {
+        return WhereFromSettings(link::RegisterBase.load() != 0, link::RoutedUnitId.load());
+    });
     return recorder;
 }
 

@@ -9,6 +9,6 @@ journal::Recorder& ServiceRecord();
 
 // The unit and the link the stored settings name; a routed unit is named through the
 // indicator unit that carries it.
-journal::Where WhereFromSettings(bool routed);
+journal::Where WhereFromSettings(bool throughIndicator, int routedId);
 
 }  // namespace kalvio::app

@@ -11,6 +11,12 @@ void RecordChange(Recorder* recorder, const Change& change, bool confirmed, cons
     if (recorder) recorder->Record(change, confirmed ? Outcome::Confirmed : Outcome::Refused, confirmed ? "" : why);
 }
 
+std::string UnitName(const std::string& address, bool throughIndicator, int routedId) {
+    if (!throughIndicator) return "адрес " + address;
+    const std::string indicator = "БИ с адресом " + address;
+    return routedId == 0 ? indicator : "БС с ID " + std::to_string(routedId) + " через " + indicator;
+}
+
 JournalRecorder::JournalRecorder(Journal journal, std::function<Where()> where)
     : journal_(std::move(journal)), where_(std::move(where)) {}
 

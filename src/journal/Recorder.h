@@ -25,6 +25,11 @@ struct Where {
     std::string via;
 };
 
+// The unit as the record names it: a unit on its own line, or the indicator unit, by
+// its address; a unit the indicator unit routes to (`routedId` non-zero) by its ID there
+// and the indicator unit's address.
+std::string UnitName(const std::string& address, bool throughIndicator, int routedId);
+
 // Where procedures report each change once its unit answered: the consoles hand one
 // to every dialog that changes a unit, tests hand their own.
 class Recorder {

@@ -52,5 +52,13 @@ TEST_F(ServiceRecorder, TellsTheUserWhenAChangeCouldNotBeRecorded) {
                                                                      platform::FileErrorText(ENOTDIR)));
 }
 
+TEST(UnitName, NamesARoutedUnitByItsIdThroughTheIndicatorUnit) {
+    EXPECT_EQ(journal::UnitName("5", false, 0), "адрес 5");
+    // A unit on its own line has no route, whatever an earlier console left.
+    EXPECT_EQ(journal::UnitName("5", false, 3), "адрес 5");
+    EXPECT_EQ(journal::UnitName("1", true, 0), "БИ с адресом 1");
+    EXPECT_EQ(journal::UnitName("1", true, 12), "БС с ID 12 через БИ с адресом 1");
+}
+
 }  // namespace
 }  // namespace kalvio::test
