@@ -4,6 +4,7 @@
 #include "app/Help.h"
 #include "app/ServiceRecord.h"
 #include "indicator/KalvioDlg.h"
+#include "journalview/JournalDlg.h"
 #include "link/UnitModes.h"
 #include "monitor/TrafficMonitor.h"
 #include "options/ConnectDlg.h"
@@ -46,6 +47,7 @@ console::SharedDialogs SharedConsoleDialogs() {
     };
     shared.lineScan = [] { return options::CScanDlg().RunModal() == ui::kIdOk; };
     shared.trafficMonitor = [] { monitor::CTrafficMonitor().RunModal(); };
+    shared.serviceJournal = [] { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };
     return shared;

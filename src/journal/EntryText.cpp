@@ -125,6 +125,19 @@ std::string Header() { return "Время,Прибор,Связь,Процеду
 
 const char* OutcomeText(Outcome outcome) { return outcome == Outcome::Confirmed ? kConfirmed : kRefused; }
 
+std::string OutcomeAndWhy(const Entry& entry) {
+    const std::string outcome = OutcomeText(entry.outcome);
+    return entry.detail.empty() ? outcome : outcome + ": " + entry.detail;
+}
+
+std::string ValueText(const Value& value) { return value.name + " = " + value.value; }
+
+std::string ValuesText(const std::vector<Value>& values) {
+    std::string text;
+    for (const Value& value : values) text += (text.empty() ? "" : "; ") + ValueText(value);
+    return text;
+}
+
 std::string Line(const Entry& e) {
     const std::string fields[kFields] = {
         e.time,  e.unit, e.via, e.procedure, ValuesField(e.before), ValuesField(e.after), OutcomeText(e.outcome),

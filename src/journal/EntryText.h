@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "journal/Entry.h"
 
@@ -20,5 +21,11 @@ std::optional<Entry> Parse(std::string_view line);
 
 // The outcome as shown and stored.
 const char* OutcomeText(Outcome outcome);
+// The outcome with why the unit refused, as the window shows it and the report prints it.
+std::string OutcomeAndWhy(const Entry& entry);
+// One value as shown and printed: "Порог 1 = 10.5".
+std::string ValueText(const Value& value);
+// Values on one line: "Порог 1 = 10.5; Порог 2 = 20".
+std::string ValuesText(const std::vector<Value>& values);
 
 }  // namespace kalvio::journal::entry_text

@@ -29,7 +29,7 @@ std::string ValuesCell(const std::vector<Value>& values) {
     std::string cell;
     for (const auto& value : values) {
         if (!cell.empty()) cell += "<br>";
-        cell += Escaped(value.name) + " = " + Escaped(value.value);
+        cell += Escaped(entry_text::ValueText(value));
     }
     return "<td>" + cell + "</td>";
 }
@@ -40,7 +40,7 @@ std::vector<Entry> Selected(const std::vector<Entry>& entries, const ReportScope
     std::vector<Entry> selected;
     for (const auto& entry : entries) {
         const std::string day = entry.time.substr(0, kDateChars);
-        if (entry.unit != scope.unit) continue;
+        if (!scope.unit.empty() && entry.unit != scope.unit) continue;
         if (!scope.from.empty() && day < scope.from) continue;
         if (!scope.to.empty() && day > scope.to) continue;
         selected.push_back(entry);
@@ -60,8 +60,7 @@ std::string ReportHtml(const std::vector<Entry>& entries, const ReportScope& sco
         "</p>\n<table border=\"1\">\n<tr><th>Время</th><th>Подключение</th><th>Процедура</th><th>До</th>"
         "<th>После</th><th>Итог</th></tr>\n";
     for (const auto& entry : Selected(entries, scope)) {
-        std::string outcome = Escaped(entry_text::OutcomeText(entry.outcome));
-        if (!entry.detail.empty()) outcome += ": " + Escaped(entry.detail);
+        const std::string outcome = Escaped(entry_text::OutcomeAndWhy(entry));
         html += "<tr><td>" + Escaped(entry.time) + "</td><td>" + Escaped(entry.via) + "</td><td>" +
                 Escaped(entry.procedure) + "</td>" + ValuesCell(entry.before) + ValuesCell(entry.after) + "<td>" +
                 outcome + "</td></tr>\n";

@@ -9,12 +9,12 @@ namespace kalvio::journal {
 // What a printed report covers: one unit over a period of local days, both ends kept.
 struct ReportScope {
     std::string toolVersion;
-    std::string unit;  // as the entries name it
+    std::string unit;  // as the entries name it; empty: every unit (the window's "all")
     std::string from;  // "YYYY-MM-DD"; empty: from the first entry
     std::string to;    // "YYYY-MM-DD"; empty: to the last entry
 };
 
-// The scope's entries, newest first.
+// The scope's entries, newest first: what the window lists and the report prints.
 std::vector<Entry> Selected(const std::vector<Entry>& entries, const ReportScope& scope);
 
 // The printable report of the scope's entries: the tool's version, the unit, each
