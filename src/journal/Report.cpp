@@ -57,7 +57,8 @@ std::string ReportHtml(const std::vector<Entry>& entries, const ReportScope& sco
         "<h1>Журнал работ</h1>\n<p>Kalvio " +
         Escaped(scope.toolVersion) + "</p>\n<p>Устройство: " + Escaped(scope.unit) +
         "</p>\n<p>Период: " + Escaped(period) +
-        "</p>\n<table border=\"1\">\n<tr><th>Время</th><th>Подключение</th><th>Процедура</th><th>До</th>"
+        "</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
+        "width=\"100%\">\n<tr><th>Время</th><th>Подключение</th><th>Процедура</th><th>До</th>"
         "<th>После</th><th>Итог</th></tr>\n";
     for (const auto& entry : Selected(entries, scope)) {
         const std::string outcome = Escaped(entry_text::OutcomeAndWhy(entry));

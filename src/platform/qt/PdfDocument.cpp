@@ -29,6 +29,8 @@ int WritePdf(const std::string& html, const std::filesystem::path& file) {
         document.setHtml(QString::fromStdString(html));
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
+        // A record's table has six columns of values: across the page they stay readable.
+        writer.setPageOrientation(QPageLayout::Landscape);
         writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
         writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
         writer.setCreator("Kalvio");
