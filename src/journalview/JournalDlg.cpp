@@ -83,8 +83,8 @@ CJournalDlg::~CJournalDlg() { reader_.ClearRunFlag(); }
 
 void CJournalDlg::OnInitDialog() {
     const int width = ControlRect(kList).Width();
-    const int time = width * 17 / 100, unit = width / 11, via = width * 13 / 100, procedure = width * 14 / 100;
-    const int values = width * 12 / 100;
+    const int time = width * 19 / 100, unit = width * 8 / 100, via = width * 13 / 100, procedure = width * 14 / 100;
+    const int values = width * 23 / 200;
     SetColumns(kList, {{"Время", time},
                        {"Прибор", unit},
                        {"Подключение", via},
