@@ -2,7 +2,9 @@
 
 #include "app/AboutDlg.h"
 #include "app/Help.h"
+#include "app/ServiceRecord.h"
 #include "indicator/KalvioDlg.h"
+#include "journalview/JournalDlg.h"
 #include "link/UnitModes.h"
 #include "monitor/TrafficMonitor.h"
 #include "options/ConnectDlg.h"
@@ -29,10 +31,14 @@ namespace {
 console::SharedDialogs SharedConsoleDialogs() {
     console::SharedDialogs shared;
     shared.registerReader = [](link::CConnect* link, int consoleMode) {
-        registers::CReadRegister(link, consoleMode).RunModal();
+        registers::CReadRegister reader(link, consoleMode);
+        reader.record = &ServiceRecord();
+        reader.RunModal();
     };
     shared.serialOptions = [](link::CConnect* link, int dialogMode) {
-        return options::COptions(link, dialogMode).RunModal();
+        options::COptions dialog(link, dialogMode);
+        dialog.record = &ServiceRecord();
+        return dialog.RunModal();
     };
     shared.connect = [](int callerMode) {
         options::CConnectDlg dialog;
@@ -41,6 +47,7 @@ console::SharedDialogs SharedConsoleDialogs() {
     };
     shared.lineScan = [] { return options::CScanDlg().RunModal() == ui::kIdOk; };
     shared.trafficMonitor = [] { monitor::CTrafficMonitor().RunModal(); };
+    shared.serviceJournal = [] { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };
     return shared;
@@ -53,25 +60,36 @@ void RunWithLink(link::CConnect* link) {
     dialog.RunModal();
 }
 
+// For a dialog that changes the unit: its changes go to the service record.
+template <class DialogClass>
+void RunRecorded(link::CConnect* link) {
+    DialogClass dialog;
+    dialog.link = link;
+    dialog.record = &ServiceRecord();
+    dialog.RunModal();
+}
+
 }  // namespace
 
 sensor::SensorServiceDialogs SensorConsoleDialogs() {
     sensor::SensorServiceDialogs services;
     services.shared = SharedConsoleDialogs();
-    services.thresholds = RunWithLink<service::CInstalLevel>;
+    services.thresholds = RunRecorded<service::CInstalLevel>;
     services.adcCalibration = [](link::CConnect* link, sensor::SensorPolling& polling) {
         service::CStartCalbADC wizard;
         wizard.link = link;
         wizard.stopPolling = [&polling] { return polling.Stop(); };
+        wizard.record = &ServiceRecord();
         wizard.RunModal();
     };
-    services.dacCalibration = RunWithLink<service::CCalibDAC>;
+    services.dacCalibration = RunRecorded<service::CCalibDAC>;
     services.dacPercentTest = RunWithLink<service::CTestDAC>;
     services.dacCurrentTest = RunWithLink<service::CTestDacDekta05>;
     services.outputTest = [](link::CConnect* link, int consoleMode) {
         service::CTestDiskOut dialog;
         dialog.link = link;
         dialog.consoleMode = consoleMode;
+        dialog.record = &ServiceRecord();
         dialog.RunModal();
     };
     services.password = [] {
@@ -86,14 +104,23 @@ indicator::IndicatorDialogs IndicatorConsoleDialogs() {
     indicator::IndicatorDialogs dialogs;
     dialogs.shared = SharedConsoleDialogs();
     // The indicator unit's own option dialogs; the console reconnects when they return 1.
-    dialogs.ethernetOptions = [](link::CConnect* link) { return options::COptionsEthernet(link).RunModal(); };
-    dialogs.defaults = [](link::CConnect* link) { return options::COptionsDefault(link).RunModal(); };
+    dialogs.ethernetOptions = [](link::CConnect* link) {
+        options::COptionsEthernet dialog(link);
+        dialog.record = &ServiceRecord();
+        return dialog.RunModal();
+    };
+    dialogs.defaults = [](link::CConnect* link) {
+        options::COptionsDefault dialog(link);
+        dialog.record = &ServiceRecord();
+        return dialog.RunModal();
+    };
     // The address dialog of the new unit the indicator unit found at 25.
     dialogs.newUnitAddress = [](link::CConnect* link, int foundAddress, const std::function<int(int)>& selectUnit) {
         service::CBc25Dlg dialog;
         dialog.link = link;
         dialog.currentAddress = foundAddress;
         dialog.selectUnit = selectUnit;
+        dialog.record = &ServiceRecord();
         dialog.RunModal();
     };
     dialogs.sensor = SensorConsoleDialogs();

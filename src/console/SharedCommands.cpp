@@ -1,6 +1,7 @@
 #include "console/SharedCommands.h"
 
 #include "resources/ids/ReadingsLogIds.h"
+#include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
 namespace kalvio::console {
@@ -17,6 +18,8 @@ bool RunSharedCommand(int id, const SharedCommandIds& ids, const SharedDialogs& 
         run(dialogs.about);
     } else if (id == kalvio::ids::traffic_monitor::kOpenCommand) {
         run(dialogs.trafficMonitor);
+    } else if (id == kalvio::ids::service_journal::kOpenCommand) {
+        run(dialogs.serviceJournal);
     } else if (id == kalvio::ids::readings_log::kStart) {
         console.readingsLog.OnStart();
     } else if (id == kalvio::ids::readings_log::kStop) {

@@ -19,6 +19,7 @@ struct SharedDialogs {
     // "Поиск устройств...": true when the user chose a unit found and its settings were saved.
     std::function<bool()> lineScan;
     std::function<void()> trafficMonitor;  // "Монитор обмена"
+    std::function<void()> serviceJournal;  // "Журнал работ"
     std::function<void()> help;            // "Помощь"
     std::function<void()> about;           // "О программе..."
 };

@@ -52,6 +52,7 @@ CKalvioDlg::CKalvioDlg(IndicatorDialogs dialogs, std::chrono::milliseconds stopB
       job_(stopBound),
       polling_(*this, stopBound) {
     link::RegisterBase = 0;
+    link::RoutedUnitId = 0;
     polling_.SetCycleHandler([this](const std::vector<readings::rows::CellReading>& cells) {
         if (!log_.Active()) return;
         const auto now = platform::WallNow();
@@ -259,6 +260,8 @@ void CKalvioDlg::OnLampPicked(int cell) {
     if (cell == ind::kNewUnitCell && found != 0) {
         if (dialogs_.newUnitAddress)
             dialogs_.newUnitAddress(link_.get(), found, [this](int id) { return SelectUnit(id); });
+        // What follows changes the indicator unit itself.
+        link::RoutedUnitId = 0;
         return;
     }
     // One copy under the console lock: its four fields come from one polling cycle. A
@@ -278,6 +281,7 @@ void CKalvioDlg::OnFramePicked(int cell) {
     console.RunModal();
     // Released whatever the console returned: the unit must not stay routed.
     link_->WriteRegister21Clearing22(routeCommand_);
+    link::RoutedUnitId = 0;
     polling_.HalvePollPause();
 }
 
@@ -315,6 +319,7 @@ int CKalvioDlg::SelectUnit(int id) {
     if (!link_->WriteRegisters(ind::kRouteId, 1, &unit)) return 0;
     if (!link_->WriteRegister21(routeCommand_)) return 0;
     ReadOne(*link_, routeReadRegister_);
+    link::RoutedUnitId = id;
     return 1;
 }
 

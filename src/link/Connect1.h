@@ -15,6 +15,9 @@ class PendingMessages;
 // Added to sensor-unit register numbers: 0 for a unit on a direct line, 800 or 1200
 // when an indicator unit routes to it.
 inline std::atomic<int> RegisterBase{0};
+// The ID of the sensor unit an indicator unit routes to while a procedure may change it;
+// 0 while the indicator unit itself is the one changed.
+inline std::atomic<int> RoutedUnitId{0};
 
 // The one interface through which consoles, dialogs and jobs talk to a unit. Each link
 // owns a recursive lock held across a whole exchange with all its attempts and waits.

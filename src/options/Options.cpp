@@ -99,7 +99,12 @@ void COptions::Apply() {
     const auto index = static_cast<std::uint16_t>(rateIndex);
     if (mode_ == kSensorMode) {
         const Words words = {static_cast<std::uint16_t>(number), index};
-        if (link_) traffic_.Start([this, words] { link_->WriteAndStore(sensor::kAddress, 2, words.data()); });
+        if (link_)
+            traffic_.Start([this, words] {
+                const bool stored = link_->WriteAndStore(sensor::kAddress, 2, words.data());
+                journal::RecordChange(record, {TextsOf(mode_).caption, {}, Described(words)}, stored,
+                                      journal::kNotConfirmed);
+            });
         return;
     }
     if (period && !link_) return;
@@ -129,12 +134,30 @@ void COptions::Apply() {
     });
 }
 
+std::vector<journal::Value> COptions::Described(const Words& words) const {
+    const ModeTexts texts = TextsOf(mode_);
+    const bool period = mode_ == kLowerLineMode;
+    const int number = period ? words[1] * 10 : words[0];
+    const std::size_t rate = period ? words[0] : words[1];
+    const std::string rateText = rate < Rates().size() ? Rates()[rate] : "индекс " + std::to_string(rate);
+    return {{texts.numberLabel, std::to_string(number)}, {texts.rateLabel, rateText}};
+}
+
 bool COptions::ApplyToIndicator(const Words& words, int position, std::uint16_t command) {
+    journal::Change change{TextsOf(mode_).caption, {}, Described(words)};
     std::uint16_t block[indicator::kBlockWords] = {};
-    if (!link_->ReadTenRegisters(indicator::kConfigFirst, block)) return false;
-    if (!link::CConnect::CopyIfChanged(position, 2, words.data(), block)) return false;
-    return WriteBufferAndApply(*link_, block, indicator::kBlockWords,
-                               {indicator::kCommandApplyParameters2, indicator::kCommandApplyParameters1, command});
+    const bool read = link_->ReadTenRegisters(indicator::kConfigFirst, block) != 0;
+    if (read) {
+        const auto at = static_cast<std::size_t>(position);
+        change.before = Described({block[at], block[at + 1]});
+        // Values the unit already holds are not sent, and so change nothing.
+        if (!link::CConnect::CopyIfChanged(position, 2, words.data(), block)) return false;
+    }
+    const bool applied = read && WriteBufferAndApply(*link_, block, indicator::kBlockWords,
+                                                     {indicator::kCommandApplyParameters2,
+                                                      indicator::kCommandApplyParameters1, command});
+    journal::RecordChange(record, change, applied, journal::kNotConfirmed);
+    return applied;
 }
 
 }  // namespace kalvio::options

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/Recorder.h"
 #include "link/Connect1.h"
 #include "platform/ui/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
@@ -24,6 +25,8 @@ public:
 
     COptions(link::CConnect* link, int mode);
 
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
+
 protected:
     void OnInitDialog() override;
     void OnCommand(int id) override;
@@ -35,8 +38,11 @@ private:
 
     void Apply();
     const std::vector<std::string>& Rates() const;
+    // The two words as the mode names them: the number, then the speed.
+    std::vector<journal::Value> Described(const Words& words) const;
     // Puts two words at `position` of the indicator unit's parameter block and applies
-    // them with 2, 1 and `command`. True only when the unit took every step.
+    // them with 2, 1 and `command`, and records the change with the words it replaced.
+    // True only when the unit took every step.
     bool ApplyToIndicator(const Words& words, int position, std::uint16_t command);
 
     link::CConnect* const link_;

@@ -14,6 +14,18 @@ namespace kalvio::options {
 using namespace ids::default_settings;
 namespace indicator = model::indicator;
 
+namespace {
+
+// The address and port the factory configuration gives the unit.
+std::string DefaultAddress() {
+    const auto& p = indicator::kDefaultParameterBlock;
+    return DottedIpv4(
+        {p[indicator::kWordIp], p[indicator::kWordIp + 1], p[indicator::kWordIp + 2], p[indicator::kWordIp + 3]});
+}
+std::string DefaultPort() { return std::to_string(indicator::kDefaultParameterBlock[indicator::kWordTcpPort]); }
+
+}  // namespace
+
 COptionsDefault::COptionsDefault(link::CConnect* link)
     : Dialog(resources::DialogTemplateById(kTemplate)), link_(link) {}
 
@@ -37,11 +49,25 @@ bool COptionsDefault::LoadDefaultEntries() {
 }
 
 void COptionsDefault::Restore() {
-    if (!link_ || !LoadDefaultEntries()) {
+    if (!link_) {
         EndDialog(0);
         return;
     }
-    traffic_.Start([this] { EndDialog(ApplyDefaultBlocks() ? 1 : 0); });
+    if (!LoadDefaultEntries()) {
+        Record(false);
+        EndDialog(0);
+        return;
+    }
+    traffic_.Start([this] {
+        const bool applied = ApplyDefaultBlocks();
+        Record(applied);
+        EndDialog(applied ? 1 : 0);
+    });
+}
+
+void COptionsDefault::Record(bool confirmed) {
+    const journal::Change change{kProcedure, {}, {{kAddressName, DefaultAddress()}, {kPortName, DefaultPort()}}};
+    journal::RecordChange(record, change, confirmed, kNotRestored);
 }
 
 bool COptionsDefault::ApplyDefaultBlocks() {
@@ -53,10 +79,8 @@ bool COptionsDefault::ApplyDefaultBlocks() {
         WriteBufferAndApply(*link_, network.data(), indicator::kNetworkWords,
                             {indicator::kCommandNetwork1, indicator::kCommandNetwork2});
     if (!applied) return false;
-    const Ipv4Words address{parameters[indicator::kWordIp], parameters[indicator::kWordIp + 1],
-                            parameters[indicator::kWordIp + 2], parameters[indicator::kWordIp + 3]};
-    link::CConnect::SaveSetting(DottedIpv4(address).c_str(), "AddressIP");
-    link::CConnect::SaveSetting(std::to_string(parameters[indicator::kWordTcpPort]).c_str(), "PortEthernet");
+    link::CConnect::SaveSetting(DefaultAddress().c_str(), "AddressIP");
+    link::CConnect::SaveSetting(DefaultPort().c_str(), "PortEthernet");
     return true;
 }
 

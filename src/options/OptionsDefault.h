@@ -1,4 +1,5 @@
 #pragma once
+#include "journal/Recorder.h"
 #include "link/Connect1.h"
 #include "platform/ui/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
@@ -13,8 +14,15 @@ class COptionsDefault : public kalvio::ui::Dialog {
 public:
     static constexpr const char* kLoadTitle = "Конфигурация устройства";
     static constexpr const char* kLoadText = " Подождите, идет конфигурация устройства ";
+    // In the service record.
+    static constexpr const char* kProcedure = "Настройки по умолчанию";
+    static constexpr const char* kAddressName = "Адрес IP";
+    static constexpr const char* kPortName = "Порт TCP";
+    static constexpr const char* kNotRestored = "Настройки по умолчанию не приняты";
 
     explicit COptionsDefault(link::CConnect* link);
+
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
 
 protected:
     void OnCommand(int id) override;
@@ -28,6 +36,8 @@ private:
     bool LoadDefaultEntries();
     // Both blocks, then the tool's own settings; true when the unit took every step.
     bool ApplyDefaultBlocks();
+    // Recorded once the unit answered, whatever it said.
+    void Record(bool confirmed);
 
     link::CConnect* const link_;
     kalvio::ui::OffWindowTraffic traffic_{*this, {ids::default_settings::kAccept, ids::default_settings::kExit}};

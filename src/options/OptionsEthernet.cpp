@@ -1,6 +1,7 @@
 #include "options/OptionsEthernet.h"
 
 #include <string>
+#include <vector>
 
 #include "link/ConnectionSettings.h"
 #include "model/IndicatorMap.h"
@@ -82,11 +83,19 @@ void COptionsEthernet::Apply() {
 }
 
 void COptionsEthernet::Send(const Ipv4Words& address, const Ipv4Words& mask, const Ipv4Words& gateway, int port) {
+    const auto addressAndPort = [](const Ipv4Words& words, int value) {
+        return std::vector<journal::Value>{{kAddressName, DottedIpv4(words)}, {kPortName, std::to_string(value)}};
+    };
+    journal::Change parameters{kProcedure, {}, addressAndPort(address, port)};
     std::uint16_t block[indicator::kBlockWords] = {};
     if (!link_->ReadTenRegisters(indicator::kConfigFirst, block)) {
+        journal::RecordChange(record, parameters, false, journal::kNotConfirmed);
         EndDialog(0);
         return;
     }
+    Ipv4Words held{};
+    for (int i = 0; i < 4; ++i) held[i] = block[indicator::kWordIp + i];
+    parameters.before = addressAndPort(held, block[indicator::kWordTcpPort]);
     for (int i = 0; i < 4; ++i) block[indicator::kWordIp + i] = address[i];
     block[indicator::kWordTcpPort] = static_cast<std::uint16_t>(port);
     std::uint16_t network[indicator::kNetworkWords] = {};
@@ -94,11 +103,19 @@ void COptionsEthernet::Send(const Ipv4Words& address, const Ipv4Words& mask, con
         network[i] = mask[i];
         network[4 + i] = gateway[i];
     }
-    const bool applied =
+    // Each block is the unit's once applied, so each is recorded as the unit answered it;
+    // the network block is sent only after the parameters were taken.
+    const bool parametersApplied =
         WriteBufferAndApply(*link_, block, indicator::kBlockWords,
-                            {indicator::kCommandApplyParameters2, indicator::kCommandApplyParameters1}) &&
-        WriteBufferAndApply(*link_, network, indicator::kNetworkWords,
-                            {indicator::kCommandNetwork1, indicator::kCommandNetwork2});
+                            {indicator::kCommandApplyParameters2, indicator::kCommandApplyParameters1});
+    journal::RecordChange(record, parameters, parametersApplied, journal::kNotConfirmed);
+    const bool applied =
+        parametersApplied && WriteBufferAndApply(*link_, network, indicator::kNetworkWords,
+                                                 {indicator::kCommandNetwork1, indicator::kCommandNetwork2});
+    if (parametersApplied)
+        journal::RecordChange(record,
+                              {kProcedure, {}, {{kMaskName, DottedIpv4(mask)}, {kGatewayName, DottedIpv4(gateway)}}},
+                              applied, journal::kNotConfirmed);
     if (!applied) {
         EndDialog(0);
         return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "journal/Recorder.h"
 #include "link/Connect1.h"
 #include "platform/ui/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
@@ -27,8 +28,16 @@ public:
     static constexpr const char* kBadPort = "Задайте ненулевое значение";
     static constexpr const char* kBadAddress = "Задайте правильный IP адрес";
     static constexpr int kMaxPort = 32767;  // the port travels as a signed 16-bit word
+    // In the service record: one entry for each block the unit was sent.
+    static constexpr const char* kProcedure = "Опции подключения TCP/IP";
+    static constexpr const char* kAddressName = "IP адрес";
+    static constexpr const char* kPortName = "Порт";
+    static constexpr const char* kMaskName = "Маска подсети";
+    static constexpr const char* kGatewayName = "Шлюз";
 
     explicit COptionsEthernet(link::CConnect* link);
+
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
 
 protected:
     void OnInitDialog() override;

@@ -35,7 +35,11 @@ void CReadRegister::OnPaint() { SetFocus(kFirstField); }
 
 void CReadRegister::OnCommand(int id) {
     if (id == kRead) Read();
-    if (id == kWrite) CWriteRegister(link_, consoleMode_).RunModal();
+    if (id == kWrite) {
+        CWriteRegister writer(link_, consoleMode_);
+        writer.record = record;
+        writer.RunModal();
+    }
     if (id == kExit) Exit();
 }
 

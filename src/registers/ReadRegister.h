@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "journal/Recorder.h"
 #include "link/Connect1.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
@@ -28,6 +29,8 @@ public:
 
     // Where the names file is looked for, in order.
     std::vector<std::filesystem::path> nameFolders;
+    // Handed to the writer it opens; null keeps no record.
+    journal::Recorder* record = nullptr;
 
 protected:
     void OnInitDialog() override;

@@ -1,6 +1,7 @@
 #include "registers/WriteRegister.h"
 
 #include <cstdint>
+#include <string>
 
 #include "link/LinkMessages.h"
 #include "platform/MessageSink.h"
@@ -47,10 +48,12 @@ void CWriteRegister::Write() {
     // Negative values travel as their 16-bit two's complement: -1 is 65535.
     const auto word = static_cast<std::uint16_t>(value);
     const int holding = HoldingRegister(number, consoleMode_);
-    traffic_.Start([this, holding, word] {
+    const journal::Change change{kProcedure, {}, {{kValueName + std::to_string(number), std::to_string(value)}}};
+    traffic_.Start([this, holding, word, change] {
         // WriteRegisters succeeds only on the unit's echo: a failed preparation step or an
         // exception reply is a failure.
         const int written = link_->WriteRegisters(holding, 1, &word);
+        journal::RecordChange(record, change, written != 0, link::link_text::kNotWritten);
         platform::ShowMessage(written ? kWritten : link::link_text::kNotWritten);
     });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "journal/Recorder.h"
 #include "link/Connect1.h"
 #include "platform/ui/OffWindowTraffic.h"
 #include "platform/ui/Dialog.h"
@@ -16,10 +17,14 @@ public:
     static constexpr const char* kValueTooLarge = "Задайте значение меньше 65500";
     static constexpr const char* kValueTooSmall = "Задайте значение не меньше -32768";
     static constexpr const char* kWritten = "Данные записаны";
+    static constexpr const char* kProcedure = "Запись регистра";
+    static constexpr const char* kValueName = "Регистр ";  // followed by its number
     static constexpr int kMaxValue = 65500;
     static constexpr int kMinValue = -32768;
 
     CWriteRegister(link::CConnect* link, int consoleMode);
+
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
 
 protected:
     void OnInitDialog() override;

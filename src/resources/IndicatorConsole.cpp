@@ -70,7 +70,7 @@ static ui::MenuTemplate IndicatorConsoleMenu() {
           {kTcpOptions, "Опции подключения TCP/IP", {}},
           {kLowerLineOptions, "Опции сети нижнего уровня", {}},
           {kDefaults, "Настройки по умолчанию", {}}}},
-        {0, "Журнал", shared_menu::ReadingsLog()},
+        {0, "Журнал", shared_menu::JournalItems()},
         shared_menu::HelpPopup(kHelp, kAbout, false),
     };
     return m;

@@ -100,7 +100,7 @@ static ui::MenuTemplate SensorConsoleMenu() {
                                       {kConnect, "Соединить...", {}}, shared_menu::LineScan(),   separator};
     for (MenuItem& item : shared_menu::RegistersAndTraffic(kReadRegisters)) commands.push_back(std::move(item));
     commands.insert(commands.end(), {separator, {kExit, "Выход", {}}});
-    std::vector<MenuItem> log = shared_menu::ReadingsLog();
+    std::vector<MenuItem> log = shared_menu::JournalItems();
     log.insert(log.end(), {separator, {kSaveGraph, "Сохранить график...", {}}});
     ui::MenuTemplate m;
     m.id = kMenu;

@@ -2,6 +2,7 @@
 
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
+#include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
 namespace kalvio::resources::shared_menu {
@@ -12,9 +13,11 @@ std::vector<ui::MenuItem> RegistersAndTraffic(int readRegistersId) {
 
 ui::MenuItem LineScan() { return {ids::line_scan::kOpenCommand, "Поиск устройств...", {}}; }
 
-std::vector<ui::MenuItem> ReadingsLog() {
+std::vector<ui::MenuItem> JournalItems() {
     return {{ids::readings_log::kStart, "Записывать показания в файл...", {}},
-            {ids::readings_log::kStop, "Остановить запись", {}}};
+            {ids::readings_log::kStop, "Остановить запись", {}},
+            ui::MenuItem{},
+            {ids::service_journal::kOpenCommand, "Журнал работ...", {}}};
 }
 
 ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated) {

@@ -9,7 +9,8 @@ namespace kalvio::resources::shared_menu {
 
 std::vector<ui::MenuItem> RegistersAndTraffic(int readRegistersId);  // in "Команды"
 ui::MenuItem LineScan();                                             // after "Соединить..."
-std::vector<ui::MenuItem> ReadingsLog();                             // first in "Журнал"
+// First in "Журнал": the readings log's start and stop, then the service record.
+std::vector<ui::MenuItem> JournalItems();
 // The "Помощь" popup; `separated` puts a separator between its two items.
 ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated);
 

@@ -19,6 +19,9 @@ public:
     void SetConcentration(int point, int percent) {
         words_[At(model::sensor::CalibrationConcentration(point))] = Word(percent);
     }
+    int Code1(int point) const { return words_[At(model::sensor::CalibrationCode1(point))]; }
+    int Code2(int point) const { return words_[At(model::sensor::CalibrationCode2(point))]; }
+    int Stamp() const { return words_[kSentWords]; }
     void SetCodes(int point, std::uint16_t channel1, std::uint16_t channel2) {
         words_[At(model::sensor::CalibrationCode1(point))] = channel1;
         words_[At(model::sensor::CalibrationCode2(point))] = channel2;

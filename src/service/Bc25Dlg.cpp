@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "journal/Recorder.h"
 #include "link/Connect1.h"
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
@@ -42,10 +43,14 @@ void CBc25Dlg::Write() {
     }
     bool written = false;
     const std::uint16_t word = static_cast<std::uint16_t>(address);
+    const journal::Change change{
+        kProcedure, {{kAddressName, std::to_string(currentAddress)}}, {{kAddressName, std::to_string(address)}}};
     if (!ui::RunOffWindow(traffic_, [&] {
+            if (!link) return;
             // Without the route to 25 the write would rename whichever unit is still routed.
-            if (!link || !selectUnit || !selectUnit(unit::kNewUnitAddress)) return;
-            written = link->WriteRegisters(link::RegisterBase + unit::kAddress, 1, &word) != 0;
+            if (selectUnit && selectUnit(unit::kNewUnitAddress))
+                written = link->WriteRegisters(link::RegisterBase + unit::kAddress, 1, &word) != 0;
+            journal::RecordChange(record, change, written, kFailed);
         }))
         return;
     if (!written) {

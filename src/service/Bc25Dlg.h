@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
@@ -16,6 +17,9 @@ public:
     static constexpr const char* kNotPositive = "Введите адрес БС больше нуля";
     static constexpr const char* kTooLarge = "Введите адрес БС меньшего значения";
     static constexpr const char* kFailed = "Не удалось изменить адрес";
+    // In the service record.
+    static constexpr const char* kProcedure = "Адрес нового БС";
+    static constexpr const char* kAddressName = "Адрес";
 
     CBc25Dlg();
 
@@ -23,6 +27,7 @@ public:
     int currentAddress = 0;          // the console's address for the new-unit cell
     // The indicator console's routing to a sensor unit; non-zero once the unit routes.
     std::function<int(int unit)> selectUnit;
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
 
 protected:
     void OnInitDialog() override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "journal/Recorder.h"
 #include "link/Connect1.h"
 #include "link/LinkMessages.h"
 #include "model/SensorMap.h"
@@ -67,8 +68,13 @@ void CCalibDAC::Accept() {
     }
     pair_[1] = static_cast<std::uint16_t>(code_);
     bool stored = false;
+    const journal::Change change{
+        kProcedure, {}, {{kCode4mAName, std::to_string(pair_[0])}, {kCode20mAName, std::to_string(pair_[1])}}};
     if (!ui::RunOffWindow(traffic_, [&] {
-            stored = link->WriteAndStore(unit::kDac4mA, 2, pair_) && link->SendCommand(link::CConnect::kCommandClose);
+            const bool written = link->WriteAndStore(unit::kDac4mA, 2, pair_);
+            // The pair is the unit's once stored; the closing command does not undo that.
+            journal::RecordChange(record, change, written, journal::kNotConfirmed);
+            stored = written && link->SendCommand(link::CConnect::kCommandClose);
         }))
         return;
     // A pair the unit did not store can be accepted again.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
@@ -14,11 +15,16 @@ class CCalibDAC : public kalvio::ui::Dialog {
 public:
     static constexpr const char* kInvalidCode = "Недопустимое значение ";
     static constexpr int kMaxCode = 65000;
+    // In the service record.
+    static constexpr const char* kProcedure = "Калибровка ЦАП";
+    static constexpr const char* kCode4mAName = "Код 4 мА";
+    static constexpr const char* kCode20mAName = "Код 20 мА";
     enum Stage { k4mA = 0, k20mA = 1, kDone = 2 };
 
     CCalibDAC();
 
-    link::CConnect* link = nullptr;  // the console's, not owned; may be null
+    link::CConnect* link = nullptr;       // the console's, not owned; may be null
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
     int StageNow() const { return stage_; }
 
 protected:

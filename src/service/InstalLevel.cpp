@@ -1,7 +1,9 @@
 #include "service/InstalLevel.h"
 
 #include <cstdint>
+#include <string>
 
+#include "journal/Recorder.h"
 #include "link/Connect1.h"
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
@@ -44,11 +46,19 @@ void CInstalLevel::Apply() {
     }
     enum class Outcome { NoAnswer, Done } outcome = Outcome::NoAnswer;
     const std::uint16_t words[2] = {static_cast<std::uint16_t>(threshold1), static_cast<std::uint16_t>(threshold2)};
+    const journal::Change change{
+        kProcedure, {}, {{kThreshold1Name, std::to_string(threshold1)}, {kThreshold2Name, std::to_string(threshold2)}}};
+    // Recorded from the exchange itself: a change the unit confirms late is still a change.
     const bool finished = ui::RunOffWindow(traffic_, [&] {
-        if (!link->SendCommand(link::CConnect::kCommandBeginWrite)) return;
+        if (!link->SendCommand(link::CConnect::kCommandBeginWrite)) {
+            journal::RecordChange(record, change, false, kNoAnswer);
+            return;
+        }
         outcome = Outcome::Done;
         // A failed block or store has already ended its bracket with 0 and said why.
-        if (link->WriteAndStore(unit::kThreshold1, 2, words)) link->SendCommand(link::CConnect::kCommandEnd);
+        const bool stored = link->WriteAndStore(unit::kThreshold1, 2, words);
+        journal::RecordChange(record, change, stored, journal::kNotConfirmed);
+        if (stored) link->SendCommand(link::CConnect::kCommandEnd);
     });
     if (!finished) return;
     if (outcome == Outcome::NoAnswer) {

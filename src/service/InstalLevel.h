@@ -1,4 +1,5 @@
 #pragma once
+#include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
@@ -13,10 +14,15 @@ public:
     static constexpr const char* kBadThresholds = "Неверные значения порогов";
     static constexpr const char* kNotConnectedThresholds = "Устройство не подключенно";
     static constexpr const char* kNoAnswer = "Устройство не отвечает";
+    // In the service record.
+    static constexpr const char* kProcedure = "Установка порогов";
+    static constexpr const char* kThreshold1Name = "Порог 1";
+    static constexpr const char* kThreshold2Name = "Порог 2";
 
     CInstalLevel();
 
-    link::CConnect* link = nullptr;  // the console's, not owned; null without one
+    link::CConnect* link = nullptr;       // the console's, not owned; null without one
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
 
 protected:
     void OnCommand(int id) override;

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "journal/Recorder.h"
 #include "link/Connect1.h"
 #include "link/LinkMessages.h"
 #include "model/SensorMap.h"
@@ -30,6 +33,19 @@ constexpr std::array<const char*, unit::kMaxCalibrationPoints> kConcentrationQue
     "Задайте концентрацию для четвертой точки в процентах НКПР (от 0 до 50)",
 };
 constexpr const char* kStampQuestion = "Введите номер клейма (любое целое число)";
+
+// What the record holds for the engineer: each point's concentration and both codes.
+std::vector<journal::Value> Described(const AdcRecord& record) {
+    std::vector<journal::Value> values{{CStartCalbADC::kPointsName, std::to_string(record.Points())}};
+    for (int point = 1; point <= record.Points(); ++point) {
+        const std::string name = "Точка " + std::to_string(point) + ": ";
+        values.push_back({name + "концентрация, % НКПР", std::to_string(record.Concentration(point))});
+        values.push_back({name + "код канала 1", std::to_string(record.Code1(point))});
+        values.push_back({name + "код канала 2", std::to_string(record.Code2(point))});
+    }
+    values.push_back({CStartCalbADC::kStampName, std::to_string(record.Stamp())});
+    return values;
+}
 
 }  // namespace
 
@@ -105,6 +121,7 @@ void CStartCalbADC::TakeConcentration(int percent) {
     CCalibADC live(link, record_, step_);
     if (live.RunModal() == CCalibADC::kTaken) {
         CStartCalbADC next(link, &record_, step_ + 1);
+        next.record = record;
         next.RunModal();
     }
     EndDialog(0);
@@ -126,8 +143,11 @@ void CStartCalbADC::TakeStamp(int stamp) {
     }
     // A record the unit did not take can be sent again from this window; the link has
     // said what failed.
-    ui::RunOffWindow(traffic_,
-                     [this] { link->WriteAndStore(unit::kCalibrationFirst, AdcRecord::kSentWords, record_.Sent()); });
+    const journal::Change change{kProcedure, {}, Described(record_)};
+    ui::RunOffWindow(traffic_, [this, &change] {
+        const bool stored = link->WriteAndStore(unit::kCalibrationFirst, AdcRecord::kSentWords, record_.Sent());
+        journal::RecordChange(record, change, stored, journal::kNotConfirmed);
+    });
 }
 
 }  // namespace kalvio::service

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
@@ -21,6 +22,10 @@ public:
     static constexpr const char* kConfirm = "Для окончания калибровки и сохранения настроек нажмите 'OK' ";
     static constexpr int kMaxConcentration = 50;
     static constexpr int kMaxStamp = 255;
+    // In the service record.
+    static constexpr const char* kProcedure = "Калибровка АЦП";
+    static constexpr const char* kPointsName = "Точек";
+    static constexpr const char* kStampName = "Клеймо";
 
     // The first window: step 0 and a fresh record.
     CStartCalbADC();
@@ -29,6 +34,7 @@ public:
     // Stops the console's polling when the procedure takes the line; false when its
     // worker is stuck (the user has been told).
     std::function<bool()> stopPolling;
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
 
     int Step() const { return step_; }
 

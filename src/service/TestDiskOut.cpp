@@ -1,8 +1,10 @@
 #include "service/TestDiskOut.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "journal/Recorder.h"
 #include "link/Connect1.h"
 #include "link/LinkMessages.h"
 #include "link/UnitModes.h"
@@ -47,7 +49,12 @@ void CTestDiskOut::Test() {
     }
     bool sent = false;
     const auto commands = PressCommands(consoleMode, presses_ == 0);
-    if (!ui::RunOffWindow(traffic_, [&] { sent = link->SendCommands(commands); })) return;
+    const journal::Change change{kProcedure, {}, {{kStepName, std::to_string(presses_ + 1)}}};
+    if (!ui::RunOffWindow(traffic_, [&] {
+            sent = link->SendCommands(commands);
+            journal::RecordChange(record, change, sent, journal::kNotConfirmed);
+        }))
+        return;
     // A first press the unit did not take is made again in full.
     if (sent) ++presses_;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
@@ -10,9 +11,14 @@ namespace kalvio::service {
 // on, by the command values of the way the console reaches the unit.
 class CTestDiskOut : public kalvio::ui::Dialog {
 public:
+    // In the service record: each press the unit took, or did not.
+    static constexpr const char* kProcedure = "Тест дискретных выходов";
+    static constexpr const char* kStepName = "Шаг теста";
+
     CTestDiskOut();
 
-    link::CConnect* link = nullptr;  // the console's, not owned
+    link::CConnect* link = nullptr;       // the console's, not owned
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
     int consoleMode = 0;
 
 protected:

@@ -3,6 +3,7 @@
 
 #include "app/Consoles.h"
 #include "app/Help.h"
+#include "app/ServiceRecord.h"
 #include "indicator/IndicatorDialogs.h"
 #include "link/UnitModes.h"
 #include "sensor/SensorPolling.h"
@@ -16,9 +17,23 @@
 #include "resources/ids/DiscreteOutputTestIds.h"
 #include "resources/ids/DacPercentTestIds.h"
 #include "resources/ids/DefaultSettingsIds.h"
+#include "resources/ids/EthernetOptionsIds.h"
 #include "resources/ids/LineScanIds.h"
+#include "resources/ids/NewUnitAddressIds.h"
+#include "resources/ids/RegisterReaderIds.h"
+#include "resources/ids/SerialOptionsIds.h"
+#include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/ThresholdsIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "options/Options.h"
+#include "options/OptionsDefault.h"
+#include "options/OptionsEthernet.h"
+#include "registers/ReadRegister.h"
+#include "service/Bc25Dlg.h"
+#include "service/CalibDAC.h"
+#include "service/InstalLevel.h"
+#include "service/StartCalbADC.h"
+#include "service/TestDiskOut.h"
 
 namespace kalvio::test {
 
@@ -89,12 +104,14 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     EXPECT_TRUE(backend.Errors().empty());
 }
 
-// "Монитор обмена" and "Поиск устройств..." in either console's menu open their windows.
-TEST(Consoles, BothConsolesOpenTheTrafficMonitorAndTheLineScan) {
+// "Монитор обмена", "Поиск устройств..." and "Журнал работ..." in either console's menu
+// open their windows.
+TEST(Consoles, BothConsolesOpenTheTrafficMonitorTheLineScanAndTheServiceRecord) {
     resources::InstallResources();
     const std::pair<int, int> commandAndTemplate[] = {
         {ids::traffic_monitor::kOpenCommand, ids::traffic_monitor::kTemplate},
-        {ids::line_scan::kOpenCommand, ids::line_scan::kTemplate}};
+        {ids::line_scan::kOpenCommand, ids::line_scan::kTemplate},
+        {ids::service_journal::kOpenCommand, ids::service_journal::kTemplate}};
     for (const auto& [command, window] : commandAndTemplate) {
         ui::ScriptedBackend backend;
         backend.OnOpen(129, {script::Click(1002), script::Click(1000)});
@@ -122,6 +139,63 @@ TEST(Consoles, IndicatorDefaultsCommandOpensTheDefaultsDialog) {
     EXPECT_EQ(dialogs.defaults(nullptr), 0);
     EXPECT_EQ(backend.Opened(), std::vector<int>{ids::default_settings::kTemplate});
     EXPECT_TRUE(backend.MessageTexts().empty());
+    EXPECT_TRUE(backend.Errors().empty());
+}
+
+// The recorder a dialog was handed, read while it is open.
+template <class DialogClass>
+ui::Step NoteRecorder(std::vector<const journal::Recorder*>& seen) {
+    return script::Do([&seen](ui::Dialog& d) { seen.push_back(dynamic_cast<DialogClass&>(d).record); });
+}
+
+// Every dialog that changes a unit, from either console's table, writes to the one
+// service record the window shows.
+TEST(Consoles, BothConsolesHandTheOneRecorderToEveryDialogThatChangesAUnit) {
+    resources::InstallResources();
+    ui::ScriptedBackend backend;
+    std::vector<const journal::Recorder*> seen;
+    const auto close = [](int id) { return id == ui::kIdCancel ? script::Escape() : script::Click(id); };
+    const sensor::SensorServiceDialogs sensorTable = SensorConsoleDialogs();
+    const indicator::IndicatorDialogs indicatorTable = IndicatorConsoleDialogs();
+    sensor::SensorPolling polling(link::kDirectMode, [](const sensor::PollEvent&) {});
+    struct Opening {
+        int templateId;
+        ui::Step note;
+        int closeWith;
+        std::function<void()> open;
+    };
+    std::vector<Opening> openings;
+    for (const sensor::SensorServiceDialogs* table : {&sensorTable, &indicatorTable.sensor}) {
+        openings.push_back({ids::thresholds::kTemplate, NoteRecorder<service::CInstalLevel>(seen), ui::kIdCancel,
+                            [table] { table->thresholds(nullptr); }});
+        openings.push_back({ids::adc_wizard::kTemplate, NoteRecorder<service::CStartCalbADC>(seen), ui::kIdCancel,
+                            [table, &polling] { table->adcCalibration(nullptr, polling); }});
+        openings.push_back({ids::dac_calibration::kTemplate, NoteRecorder<service::CCalibDAC>(seen), ui::kIdCancel,
+                            [table] { table->dacCalibration(nullptr); }});
+        openings.push_back({ids::discrete_output_test::kTemplate, NoteRecorder<service::CTestDiskOut>(seen),
+                            ids::discrete_output_test::kExit,
+                            [table] { table->outputTest(nullptr, link::kDirectMode); }});
+    }
+    for (const console::SharedDialogs* shared : {&sensorTable.shared, &indicatorTable.shared}) {
+        openings.push_back({ids::serial_options::kTemplate, NoteRecorder<options::COptions>(seen), ui::kIdCancel,
+                            [shared] { shared->serialOptions(nullptr, ids::serial_options::kLowerLineMode); }});
+        openings.push_back({ids::register_reader::kTemplate, NoteRecorder<registers::CReadRegister>(seen),
+                            ids::register_reader::kExit,
+                            [shared] { shared->registerReader(nullptr, link::kDirectMode); }});
+    }
+    openings.push_back({ids::ethernet_options::kTemplate, NoteRecorder<options::COptionsEthernet>(seen), ui::kIdCancel,
+                        [&] { indicatorTable.ethernetOptions(nullptr); }});
+    openings.push_back({ids::default_settings::kTemplate, NoteRecorder<options::COptionsDefault>(seen), ui::kIdCancel,
+                        [&] { indicatorTable.defaults(nullptr); }});
+    openings.push_back({ids::new_unit_address::kTemplate, NoteRecorder<service::CBc25Dlg>(seen), ui::kIdCancel,
+                        [&] { indicatorTable.newUnitAddress(nullptr, 25, [](int) { return 0; }); }});
+    for (const Opening& o : openings) {
+        backend.OnOpen(o.templateId, {o.note, close(o.closeWith)});
+        o.open();
+    }
+    ASSERT_EQ(seen.size(), openings.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], &ServiceRecord()) << "template " << openings[i].templateId;
     EXPECT_TRUE(backend.Errors().empty());
 }
 

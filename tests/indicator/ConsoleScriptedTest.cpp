@@ -6,6 +6,7 @@
 #include "link/LinkMessages.h"
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
+#include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/SharedIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "resources/ids/UnitStateIds.h"
@@ -123,7 +124,8 @@ TEST_F(IndicatorOnBank, AConnectReplacesTheOldLinkClosingItFirst) {
 std::map<int, bool> MenuStates(const ui::Dialog& d) {
     std::map<int, bool> enabled;
     for (const auto& popup : d.Menu().popups)
-        for (const auto& item : popup.items) enabled[item.command] = d.IsMenuItemEnabled(item.command);
+        for (const auto& item : popup.items)
+            if (item.command != 0) enabled[item.command] = d.IsMenuItemEnabled(item.command);  // not a separator
     return enabled;
 }
 
@@ -145,7 +147,9 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             {kalvio::ids::traffic_monitor::kOpenCommand, true},
             // Logging may be armed before any link: rows come with the polls.
             {kalvio::ids::readings_log::kStart, true},
-            {kalvio::ids::readings_log::kStop, false}};
+            {kalvio::ids::readings_log::kStop, false},
+            // The service record is read from its files, with or without a link.
+            {kalvio::ids::service_journal::kOpenCommand, true}};
 }
 
 TEST_F(IndicatorConsoleTest, AFreshConsoleShowsAnEmptyPanelAndOffersOnlyWhatNeedsNoLink) {

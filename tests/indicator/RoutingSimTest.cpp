@@ -44,7 +44,7 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
     ASSERT_EQ(unit->Control("unit " + std::to_string(c.id) + " concentration 12.5").rfind("ok", 0), 0u);
     std::size_t atDoubleClick = 0;
     std::chrono::milliseconds pauseWhileOpen{0}, pauseAfter{0};
-    int base = 0;
+    int base = 0, routedWhileOpen = 0;
     CKalvioDlg* owner = nullptr;
     backend.OnOpen(console_ids::kTemplate,
                    {script::Menu(console_ids::kStart), WaitForCycles(), script::Do([&](ui::Dialog& d) {
@@ -61,6 +61,8 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
                         EXPECT_EQ(d.Caption(), "Настройка БС №" + std::to_string(c.id));
                         // The indicator console's own poll pause, doubled meanwhile.
                         pauseWhileOpen = owner->Polling().PollPause();
+                        // The service record names the unit changed now by its ID.
+                        routedWhileOpen = link::RoutedUnitId;
                     }),
                     script::Menu(sensor_ids::kExit)});
     CKalvioDlg console;
@@ -68,6 +70,8 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
     console.RunModal();
 
     EXPECT_EQ(base, c.base);
+    EXPECT_EQ(routedWhileOpen, c.id);
+    EXPECT_EQ(link::RoutedUnitId, 0);
     EXPECT_EQ(pauseWhileOpen, std::chrono::milliseconds(2000));
     EXPECT_EQ(pauseAfter, std::chrono::milliseconds(1000));
     auto after = WithoutIndicatorPolls(Traffic());

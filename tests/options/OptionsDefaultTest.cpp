@@ -2,6 +2,7 @@
 // settings before and after, also when a step fails.
 #include "resources/ids/DefaultSettingsIds.h"
 #include "resources/ids/ProgressIds.h"
+#include "RecordingRecorder.h"
 #include "ScriptedIndicator.h"
 #include "SimTraffic.h"
 #include "link/LinkMessages.h"
@@ -19,10 +20,17 @@ using namespace ids::default_settings;
 namespace script = ui::script;
 namespace ind = model::indicator;
 
-int RunDefaults(ui::ScriptedBackend& backend, CConnect* link, int button = kAccept) {
+int RunDefaults(ui::ScriptedBackend& backend, CConnect* link, journal::Recorder* record, int button = kAccept) {
     backend.OnOpen(kTemplate, {script::Click(button)});
-    return COptionsDefault(link).RunModal();
+    COptionsDefault dialog(link);
+    dialog.record = record;
+    return dialog.RunModal();
 }
+
+const journal::Change kDefaultsChange{
+    COptionsDefault::kProcedure,
+    {},
+    {{COptionsDefault::kAddressName, "192.168.1.100"}, {COptionsDefault::kPortName, "3456"}}};
 
 const Seen kParameters{16, 22, 10, {1, 3, 3, 30, 21, 192, 168, 1, 100, 3456}};
 
@@ -67,7 +75,9 @@ protected:
 };
 
 TEST_F(DefaultsTest, WithoutALinkSendsAndSavesNothing) {
-    EXPECT_EQ(RunDefaults(backend, nullptr), 0);
+    RecordingRecorder recorder;
+    EXPECT_EQ(RunDefaults(backend, nullptr, &recorder), 0);
+    EXPECT_THAT(recorder.Entries(), IsEmpty());
     EXPECT_EQ(backend.Opened(), std::vector<int>{kTemplate});
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
     ExpectSettingsUnchanged();
@@ -82,13 +92,17 @@ protected:
 };
 
 TEST_P(DefaultsOnSimulator, ExitSendsNothing) {
-    EXPECT_EQ(RunDefaults(backend, link.get(), kExit), 0);
+    RecordingRecorder recorder;
+    EXPECT_EQ(RunDefaults(backend, link.get(), &recorder, kExit), 0);
     EXPECT_THAT(Traffic(), IsEmpty());
+    EXPECT_THAT(recorder.Entries(), IsEmpty());
     ExpectSettingsUnchanged();
 }
 
 TEST_P(DefaultsOnSimulator, LoadsTheEntriesThenAppliesBothBlocksThenSavesTheAddress) {
-    EXPECT_EQ(RunDefaults(backend, link.get()), 1);
+    RecordingRecorder recorder;
+    EXPECT_EQ(RunDefaults(backend, link.get(), &recorder), 1);
+    ExpectRecordedOnce(recorder, kDefaultsChange, journal::Outcome::Confirmed);
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
     EXPECT_EQ(backend.Opened(), (std::vector<int>{kTemplate, ids::progress::kTemplate}));
     EXPECT_EQ(Traffic(), Join({DefaultLoad(),
@@ -111,8 +125,10 @@ TEST_P(DefaultsStepFails, StopsAfterThatStageAndSavesNothing) {
     const auto c = GetParam();
     WriteSettings({{"AddressIP", "127.0.0.1"}, {"PortEthernet", "1502"}});
     bank.MisbehaveWhen(c.fails, Misbehaviour::Exception);
-    EXPECT_EQ(RunDefaults(backend, &port), 0);
+    RecordingRecorder recorder;
+    EXPECT_EQ(RunDefaults(backend, &port, &recorder), 0);
     EXPECT_EQ(Writes(), c.traffic);
+    ExpectRecordedOnce(recorder, kDefaultsChange, journal::Outcome::Refused, COptionsDefault::kNotRestored);
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNoLink});
     EXPECT_EQ(Stored("AddressIP"), "127.0.0.1");
     EXPECT_EQ(Stored("PortEthernet"), "1502");
@@ -127,8 +143,10 @@ TEST_F(DefaultsStepFailsAtTheLoadStart, SendsNothingMore) {
                        d.DeliverEscape();  // honoured once the worker has left
                        return d.Ended();
                    })});
-    EXPECT_EQ(RunDefaults(backend, &port), 0);
+    RecordingRecorder recorder;
+    EXPECT_EQ(RunDefaults(backend, &port, &recorder), 0);
     EXPECT_EQ(Writes(), std::vector<Seen>{Command(6)});
+    ExpectRecordedOnce(recorder, kDefaultsChange, journal::Outcome::Refused, COptionsDefault::kNotRestored);
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNoLink});
     EXPECT_EQ(Stored("AddressIP"), "127.0.0.1");
     EXPECT_THAT(backend.Errors(), IsEmpty());

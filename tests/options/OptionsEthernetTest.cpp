@@ -1,6 +1,9 @@
 // The Ethernet options: their rules, the exact traffic on the simulator over both
 // transports, and the settings before and after, also when a step fails.
+#include <algorithm>
+
 #include "resources/ids/EthernetOptionsIds.h"
+#include "RecordingRecorder.h"
 #include "ScriptedIndicator.h"
 #include "SimTraffic.h"
 #include "link/LinkMessages.h"
@@ -19,13 +22,24 @@ namespace script = ui::script;
 // Types the port and the address and presses "Применить"; then "Отменить" for a dialog
 // that is to stay open.
 int RunEthernet(ui::ScriptedBackend& backend, CConnect* link, const std::string& port,
-                const std::string& address = "192.168.1.100", bool staysOpen = false) {
+                const std::string& address = "192.168.1.100", bool staysOpen = false,
+                journal::Recorder* record = nullptr) {
     std::vector<ui::Step> steps = {script::Type(kPortField, port), script::Type(kAddress, address),
                                    script::Click(kApply)};
     if (staysOpen) steps.push_back(script::Click(ui::kIdCancel));
     backend.OnOpen(kTemplate, steps);
-    return COptionsEthernet(link).RunModal();
+    COptionsEthernet dialog(link);
+    dialog.record = record;
+    return dialog.RunModal();
 }
+
+std::vector<journal::Value> AddressAndPort(const char* address, const char* port) {
+    return {{COptionsEthernet::kAddressName, address}, {COptionsEthernet::kPortName, port}};
+}
+const journal::Change kFactoryNetwork{
+    COptionsEthernet::kProcedure,
+    {},
+    {{COptionsEthernet::kMaskName, "255.255.248.0"}, {COptionsEthernet::kGatewayName, "192.168.1.100"}}};
 
 TEST(Ipv4, ReadsWhatTheAddressControlGives) {
     EXPECT_EQ(options::ParseIpv4("10.0.0.7"), (options::Ipv4Words{10, 0, 0, 7}));
@@ -88,8 +102,17 @@ class EthernetOnSimulator : public EthernetTest, protected SimulatedUnit, public
 TEST_P(EthernetOnSimulator, AppliesBothBlocksThenSavesTheCheckedValues) {
     Serve(Simulator::Indicator({5, 7, 9}), GetParam());
     const std::string before = *Stored("PortEthernet");
-    const int result = RunEthernet(backend, link.get(), "00502", "10.0.0.7");
+    RecordingRecorder recorder;
+    const int result = RunEthernet(backend, link.get(), "00502", "10.0.0.7", false, &recorder);
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    // One entry for each block the unit took, the first with the values it replaced.
+    const auto entries = recorder.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    ExpectRecorded(
+        entries[0],
+        {COptionsEthernet::kProcedure, AddressAndPort("192.168.1.100", "3456"), AddressAndPort("10.0.0.7", "502")},
+        journal::Outcome::Confirmed);
+    ExpectRecorded(entries[1], kFactoryNetwork, journal::Outcome::Confirmed);
     EXPECT_EQ(Traffic(), (std::vector<Seen>{{3, 0, 10, {}},
                                             {16, 22, 10, {1, 3, 3, 30, 4, 10, 0, 0, 7, 502}},
                                             {16, 21, 1, {2}},
@@ -114,8 +137,23 @@ class EthernetStepFails : public OptionsFailures, public ::testing::WithParamInt
 TEST_P(EthernetStepFails, StopsThereAndSavesNothing) {
     const auto c = GetParam();
     bank.MisbehaveWhen(c.fails, Misbehaviour::Exception);
-    EXPECT_EQ(RunEthernet(backend, &port, "3456"), 0);
+    RecordingRecorder recorder;
+    EXPECT_EQ(RunEthernet(backend, &port, "3456", "192.168.1.100", false, &recorder), 0);
     EXPECT_EQ(Writes(), c.traffic);
+    // The block that failed is recorded as refused; one the unit took before it, as done.
+    const bool read = c.traffic.size() > 1;
+    const bool parametersTaken = std::find(c.traffic.begin(), c.traffic.end(), kNetwork) != c.traffic.end();
+    const auto entries = recorder.Entries();
+    ASSERT_EQ(entries.size(), parametersTaken ? 2u : 1u);
+    const journal::Change parameters{COptionsEthernet::kProcedure,
+                                     read ? AddressAndPort("192.168.1.100", "3456") : std::vector<journal::Value>{},
+                                     AddressAndPort("192.168.1.100", "3456")};
+    if (parametersTaken) {
+        ExpectRecorded(entries[0], parameters, journal::Outcome::Confirmed);
+        ExpectRecorded(entries[1], kFactoryNetwork, journal::Outcome::Refused, journal::kNotConfirmed);
+    } else {
+        ExpectRecorded(entries[0], parameters, journal::Outcome::Refused, journal::kNotConfirmed);
+    }
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNoLink});
     EXPECT_EQ(Stored("AddressIP"), "127.0.0.1");
     EXPECT_EQ(Stored("PortEthernet"), "3456");

@@ -3,6 +3,7 @@
 #include "resources/ids/SerialOptionsIds.h"
 #include "ConsoleFixture.h"
 #include "NamedCase.h"
+#include "RecordingRecorder.h"
 #include "ScriptedIndicator.h"
 #include "SimTraffic.h"
 #include "link/ComPort.h"
@@ -25,7 +26,7 @@ namespace script = ui::script;
 // Types the number and the speed and presses "Применить"; then, for a dialog that is to
 // stay open, "Отменить" once the write is over and the buttons are back.
 int RunOptions(ui::ScriptedBackend& backend, CConnect* link, int mode, const std::string& number,
-               const std::string& rate, bool staysOpen = false) {
+               const std::string& rate, bool staysOpen = false, journal::Recorder* record = nullptr) {
     std::vector<ui::Step> steps = {script::Type(kNumberField, number), script::Type(kRateCombo, rate),
                                    script::Click(kApply)};
     if (staysOpen) {
@@ -33,7 +34,20 @@ int RunOptions(ui::ScriptedBackend& backend, CConnect* link, int mode, const std
         steps.push_back(script::Click(ui::kIdCancel));
     }
     backend.OnOpen(kTemplate, steps);
-    return COptions(link, mode).RunModal();
+    COptions dialog(link, mode);
+    dialog.record = record;
+    return dialog.RunModal();
+}
+
+// The number and the speed as the service record names them in each mode.
+std::vector<journal::Value> SensorValues(const char* number, const char* rate) {
+    return {{"Номер  блока", number}, {"Скорость обмена с COM портом", rate}};
+}
+std::vector<journal::Value> IndicatorValues(const char* number, const char* rate) {
+    return {{"Номер  блока БИ", number}, {"Скорость обмена с COM портом", rate}};
+}
+std::vector<journal::Value> LowerLineValues(const char* period, const char* rate) {
+    return {{"Скорость опроса БС", period}, {"Скорость обмена БИ с БС", rate}};
 }
 
 struct OpeningCase : NamedCase {
@@ -125,8 +139,11 @@ class OptionsOnSimulator : public ConsoleTest, protected SimulatedUnit {};
 TEST_F(OptionsOnSimulator, SensorUnitOnItsOwnLineMovesToItsNewAddress) {
     Serve(Simulator::Sensor(1), false, kDirectMode);
     const std::uint16_t prepared = unit->Register(25);
-    RunOptions(backend, link.get(), kSensorMode, "247", "19200", true);
+    RecordingRecorder recorder;
+    RunOptions(backend, link.get(), kSensorMode, "247", "19200", true, &recorder);
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    ExpectRecordedOnce(recorder, {"Опции подключения БС / ДЕКТА05", {}, SensorValues("247", "19200")},
+                       journal::Outcome::Confirmed);
     const auto write = [&](int first, std::vector<std::uint16_t> values) {
         const int count = static_cast<int>(values.size());
         return std::vector<Seen>{{3, 25, 1, {}}, {16, 32, 1, {prepared}}, {16, first, count, values}};
@@ -166,8 +183,12 @@ class IndicatorComOptions : public OptionsOnSimulator, public ::testing::WithPar
 
 TEST_P(IndicatorComOptions, AppliesTheBlockThenSavesTheCheckedNumbers) {
     Serve(Simulator::Indicator({5, 7, 9}), GetParam());
-    const int result = RunOptions(backend, link.get(), kIndicatorComMode, "0012", "19200");
+    RecordingRecorder recorder;
+    const int result = RunOptions(backend, link.get(), kIndicatorComMode, "0012", "19200", false, &recorder);
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    ExpectRecordedOnce(recorder,
+                       {"Опции подключения БИ к СОМ", IndicatorValues("1", "9600"), IndicatorValues("12", "19200")},
+                       journal::Outcome::Confirmed);
     EXPECT_EQ(Traffic(), (std::vector<Seen>{{3, 0, 10, {}},
                                             {16, 22, 10, {12, 4, 3, 30, 4, 192, 168, 1, 100, 3456}},
                                             {16, 21, 1, {2}},
@@ -185,7 +206,11 @@ INSTANTIATE_TEST_SUITE_P(Transports, IndicatorComOptions, ::testing::Values(fals
 
 TEST_F(OptionsOnSimulator, LowerLineTakesTheSpeedAndThePeriodInTensOfMs) {
     Serve(Simulator::Indicator({5, 7, 9}));
-    EXPECT_EQ(RunOptions(backend, link.get(), kLowerLineMode, "505", "2400"), 0);
+    RecordingRecorder recorder;
+    EXPECT_EQ(RunOptions(backend, link.get(), kLowerLineMode, "505", "2400", false, &recorder), 0);
+    ExpectRecordedOnce(recorder,
+                       {"Опции подключения БС к БИ", LowerLineValues("300", "9600"), LowerLineValues("500", "2400")},
+                       journal::Outcome::Confirmed);
     EXPECT_EQ(Traffic(), (std::vector<Seen>{{3, 0, 10, {}},
                                             {16, 22, 10, {1, 3, 1, 50, 4, 192, 168, 1, 100, 3456}},
                                             {16, 21, 1, {2}},
@@ -198,8 +223,10 @@ TEST_F(OptionsOnSimulator, LowerLineTakesTheSpeedAndThePeriodInTensOfMs) {
 
 TEST_F(OptionsOnSimulator, ValuesTheUnitHasAlreadyWriteNothing) {
     Serve(Simulator::Indicator({5, 7, 9}));
-    EXPECT_EQ(RunOptions(backend, link.get(), kLowerLineMode, "305", "9600"), 0);
+    RecordingRecorder recorder;
+    EXPECT_EQ(RunOptions(backend, link.get(), kLowerLineMode, "305", "9600", false, &recorder), 0);
     EXPECT_EQ(Traffic(), (std::vector<Seen>{{3, 0, 10, {}}}));
+    EXPECT_THAT(recorder.Entries(), IsEmpty());
 }
 
 class IndicatorStepFails : public OptionsFailures, public ::testing::WithParamInterface<FailureCase> {};
@@ -207,8 +234,13 @@ class IndicatorStepFails : public OptionsFailures, public ::testing::WithParamIn
 TEST_P(IndicatorStepFails, StopsThereAndSavesNothing) {
     const auto c = GetParam();
     bank.MisbehaveWhen(c.fails, Misbehaviour::Exception);
-    EXPECT_EQ(RunOptions(backend, &port, kIndicatorComMode, "12", "9600"), 0);
+    RecordingRecorder recorder;
+    EXPECT_EQ(RunOptions(backend, &port, kIndicatorComMode, "12", "9600", false, &recorder), 0);
     EXPECT_EQ(Writes(), c.traffic);
+    const auto entries = recorder.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].outcome, journal::Outcome::Refused);
+    EXPECT_EQ(entries[0].change.after, IndicatorValues("12", "9600"));
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNoLink});
     EXPECT_EQ(Stored("NumberDevice"), "1");
     EXPECT_EQ(Stored("BaudRate"), "9600");
@@ -231,7 +263,10 @@ INSTANTIATE_TEST_SUITE_P(Table, IndicatorStepFails, ::testing::Values(
 TEST_F(OptionsFailures, SensorUnitWhoseStoreFailsIsToldSoAndTheSettingsStay) {
     bank.MisbehaveWhen([](const RtuRequest& r) { return r.first == 34 && r.values == std::vector<std::uint16_t>{3}; },
                        Misbehaviour::Exception);
-    RunOptions(backend, &port, kSensorMode, "7", "9600", true);
+    RecordingRecorder recorder;
+    RunOptions(backend, &port, kSensorMode, "7", "9600", true, &recorder);
+    ExpectRecordedOnce(recorder, {"Опции подключения БС / ДЕКТА05", {}, SensorValues("7", "9600")},
+                       journal::Outcome::Refused, journal::kNotConfirmed);
     EXPECT_EQ(Writes(),
               (std::vector<Seen>{
                   {16, 34, 1, {1}}, {16, 2, 2, {7, 1}}, {16, 34, 1, {3}}, {16, 34, 1, {258}}, {16, 34, 1, {0}}}));

@@ -14,6 +14,8 @@
 #include "SimTraffic.h"
 #include "indicator/ConfCreateID.h"
 #include "indicator/ConfgStart.h"
+#include "journal/Journal.h"
+#include "journalview/JournalDlg.h"
 #include "model/IndicatorMap.h"
 #include "options/ConnectDlg.h"
 #include "options/Options.h"
@@ -30,6 +32,7 @@
 #include "resources/ids/RegisterReaderIds.h"
 #include "resources/ids/RegisterWriterIds.h"
 #include "resources/ids/SerialOptionsIds.h"
+#include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/ThresholdsIds.h"
 #include "resources/ids/UnitCountIds.h"
 #include "resources/ids/UnitIdsIds.h"
@@ -58,6 +61,8 @@ struct Window {
     // For a window that stays open: once `ready` holds, this button closes it.
     int closeWith = 0;
     std::function<bool(const ui::Dialog&)> ready = nullptr;
+    // For a window that reads what it shows once open: the user acts once this holds.
+    std::function<bool(const ui::Dialog&)> loaded = nullptr;
 };
 
 // The unit the dialog reaches, when it needs one.
@@ -136,6 +141,7 @@ protected:
         return RunOnce([&](Outcome& outcome) {
             for (const Window& w : GetParam().windows) {
                 std::vector<ui::Step> steps;
+                if (w.loaded) steps.push_back(script::WaitUntil([&w](ui::Dialog& d) { return w.loaded(d); }));
                 for (const Field& f : w.fields) steps.push_back(TypeOrPick(f));
                 steps.push_back(script::Do([&outcome, &w](ui::Dialog& d) { outcome.received.push_back(Held(d, w)); }));
                 steps.push_back(script::Click(w.button));
@@ -190,6 +196,7 @@ private:
         QObject::connect(watch, &QTimer::timeout, watch, [=, this, &qtBackend, &outcome] {
             qt::DialogWindow* top = qtBackend.TopWindow();
             if (!top || top == before.data() || top->Model().TemplateId() != windows[index].templateId) return;
+            if (windows[index].loaded && !windows[index].loaded(top->Model())) return;
             watch->stop();
             watch->deleteLater();
             Act(qtBackend, outcome, index, *top);
@@ -288,6 +295,17 @@ int RunConnection(Session&) {
     return dialog.RunModal();
 }
 
+// The user's record, in the test's data folder, with two units over two months.
+int RunServiceJournal(Session&) {
+    const journal::Journal record;
+    std::filesystem::remove_all(record.Folder());
+    for (const auto& [time, unit] :
+         {std::pair{"2026-11-30T12:00:00.000+03:00", "адрес 5"}, std::pair{"2026-12-01T12:00:00.000+03:00", "адрес 5"},
+          std::pair{"2026-12-01T13:00:00.000+03:00", "адрес 6"}})
+        EXPECT_EQ(record.Append({time, unit, "COM1, 9600", "Установка порогов", {}, {{"Порог 1", "30"}}}), 0);
+    return journalview::CJournalDlg(record, "1.2.0").RunModal();
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Dialogs, TypingInRealWindows, ::testing::Values(
     TypingCase{{"Thresholds"}, SensorUnit, link::kDirectMode,
@@ -321,6 +339,12 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, TypingInRealWindows, ::testing::Values(
                {{connection::kTemplate, {{connection::kPortCombo, "COM7"}, {connection::kBaudCombo, "19200"}, {connection::kUnitField, "12"},
                                          {connection::kScanField, "700"}}, connection::kApply}},
                RunConnection},
+    TypingCase{{"ServiceJournal"}, nullptr, 0,
+               {{service_journal::kTemplate, {{service_journal::kUnit, "адрес 5"}, {service_journal::kFrom, "2026-12-01"},
+                                              {service_journal::kTo, "2026-12-31"}}, service_journal::kShow, ui::kIdCancel,
+                 [](const ui::Dialog& d) { return d.RowCount(service_journal::kList) == 1; },
+                 [](const ui::Dialog& d) { return d.RowCount(service_journal::kList) == 3; }}},
+               RunServiceJournal},
     TypingCase{{"Password"}, nullptr, 0,
                {{password::kTemplate, {{password::kPasswordField, "572"}}, password::kOkButton}},
                RunPassword},

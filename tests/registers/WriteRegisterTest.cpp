@@ -2,6 +2,7 @@
 #include "BrowserFixture.h"
 #include "LinkFixture.h"
 #include "NamedCase.h"
+#include "RecordingRecorder.h"
 #include "SimTraffic.h"
 #include "link/ComPort.h"
 #include "link/LinkMessages.h"
@@ -35,9 +36,21 @@ protected:
                         }),
                         script::Type(kRegisterField, number), script::Type(kValueField, value), script::Click(kWrite),
                         script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(kExit); }), script::Click(kExit)});
-        EXPECT_EQ(CWriteRegister(link, mode).RunModal(), 0);
+        CWriteRegister writer(link, mode);
+        writer.record = &recorder;
+        EXPECT_EQ(writer.RunModal(), 0);
     }
 
+    // The one entry of the service record, for register `number` set to `value`.
+    void ExpectRecorded(int number, int value, journal::Outcome outcome, const std::string& why = {}) {
+        ExpectRecordedOnce(recorder,
+                           {CWriteRegister::kProcedure,
+                            {},
+                            {{CWriteRegister::kValueName + std::to_string(number), std::to_string(value)}}},
+                           outcome, why);
+    }
+
+    RecordingRecorder recorder;
     RegisterBank bank;
     ScriptedRtuPeer peer{bank.AsResponder()};
     RecordingSleeper sleeper;
@@ -62,8 +75,11 @@ TEST_P(WriterRules, WriteOnlyWhatPassesTheirChecks) {
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{c.message});
     if (c.holding < 0) {
         EXPECT_THAT(peer.Requests(), IsEmpty());
+        EXPECT_THAT(recorder.Entries(), IsEmpty());
     } else {
         EXPECT_EQ(Traffic(peer), (std::vector<Seen>{{16, c.holding, 1, {c.word}}}));
+        // As typed, not as sent: -1, not 65535.
+        ExpectRecorded(std::stoi(c.number), std::stoi(c.value), journal::Outcome::Confirmed);
     }
 }
 
@@ -107,6 +123,7 @@ TEST_F(WriterTest, AnExceptionReplyIsNotAWrite) {
     bank.Misbehave(4, Misbehaviour::Exception);
     Write(kIndicatorMode, "5", "1", &port);
     EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, link_text::kNotWritten}));
+    ExpectRecorded(5, 1, journal::Outcome::Refused, link_text::kNotWritten);
 }
 
 TEST_F(WriterTest, AFailedPreparationStepIsNotAWrite) {
@@ -115,6 +132,7 @@ TEST_F(WriterTest, AFailedPreparationStepIsNotAWrite) {
     Write(kDirectMode, "1", "1", &port);
     EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, link_text::kNotWritten}));
     for (const auto& s : Traffic(peer)) EXPECT_EQ(s.function, 3) << s;
+    ExpectRecorded(1, 1, journal::Outcome::Refused, link_text::kNotWritten);
 }
 
 class WriterOnSimulator : public BrowserTest, protected SimulatedUnit {

@@ -76,13 +76,14 @@ TEST(SensorConsoleMenu, HasEveryCommandUnderItsPopup) {
                 {32790, "Опции", "Запись настроек"},
                 {32840, "Журнал", "Записывать показания в файл..."},
                 {32841, "Журнал", "Остановить запись"},
+                {32952, "Журнал", "Журнал работ..."},
                 {32842, "Журнал", "Сохранить график..."},
                 {32806, "Помощь", "Помощь"},
                 {32807, "Помощь", "О программе..."}},
                {"Команды", "Настройка", "Опции", "Журнал", "Помощь"});
     std::vector<int> separators;
     Commands(MenuById(146), &separators);
-    EXPECT_EQ(separators, (std::vector<int>{3, 1, 0, 1, 1}));
+    EXPECT_EQ(separators, (std::vector<int>{3, 1, 0, 2, 1}));
 }
 
 TEST(IndicatorConsoleMenu, HasEveryCommandUnderItsPopup) {
@@ -101,12 +102,13 @@ TEST(IndicatorConsoleMenu, HasEveryCommandUnderItsPopup) {
                 {32808, "Опции", "Настройки по умолчанию"},
                 {32840, "Журнал", "Записывать показания в файл..."},
                 {32841, "Журнал", "Остановить запись"},
+                {32952, "Журнал", "Журнал работ..."},
                 {32804, "Помощь", "Помощь"},
                 {32805, "Помощь", "О программе..."}},
                {"Команды", "Конфигурирование", "Подключение", "Опции", "Журнал", "Помощь"});
     std::vector<int> separators;
     Commands(MenuById(139), &separators);
-    EXPECT_EQ(separators, (std::vector<int>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(separators, (std::vector<int>{0, 0, 0, 0, 1, 0}));
 }
 
 TEST(Menus, UnknownIdGivesAnEmptyMenu) { EXPECT_TRUE(MenuById(1).popups.empty()); }

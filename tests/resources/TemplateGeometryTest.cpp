@@ -186,6 +186,7 @@ TEST(RuntimeTexts, FitTheControlsTheyGoInto) {
         {150, 1129, "20 мА"},
         {153, 1145, "100"},
         {171, 1163, "247"},
+        {182, 1425, "Показано записей: 100000 из 100000"},
     };
     for (const RuntimeText& row : table) {
         const auto& controls = DialogTemplateById(row.templateId).controls;
@@ -199,7 +200,7 @@ TEST(RuntimeTexts, FitTheControlsTheyGoInto) {
 
 TEST(TemplateRegistry, HoldsEveryNumberedTemplate) {
     const std::vector<int> expected = {100, 102, 129, 130, 132, 140, 141, 142, 143, 144, 145, 147, 148,
-                                       149, 150, 151, 152, 153, 156, 157, 168, 170, 171, 180, 181};
+                                       149, 150, 151, 152, 153, 156, 157, 168, 170, 171, 180, 181, 182};
     EXPECT_EQ(AllDialogTemplateIds(), expected);
 }
 

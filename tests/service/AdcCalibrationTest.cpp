@@ -1,6 +1,7 @@
 // The ADC calibration wizard against the simulator, with the traffic from its log.
 #include <algorithm>
 
+#include "RecordingRecorder.h"
 #include "UnitFixture.h"
 #include "link/LinkMessages.h"
 #include "model/CodeText.h"
@@ -102,6 +103,7 @@ protected:
     int Run() {
         CStartCalbADC first;
         if (withLink) first.link = link.get();
+        first.record = &recorder;
         first.stopPolling = [this] {
             ++pollingStops;
             return pollingStopsSucceed;
@@ -151,7 +153,27 @@ protected:
     int pollingStops = 0;
     bool pollingStopsSucceed = true;
     int lastStep = -1;
+    RecordingRecorder recorder;
 };
+
+struct Point {
+    int percent;
+    Codes codes;
+};
+
+// The calibration as the service record names it.
+journal::Change Calibration(const std::vector<Point>& points, int stamp) {
+    journal::Change change{
+        CStartCalbADC::kProcedure, {}, {{CStartCalbADC::kPointsName, std::to_string(points.size())}}};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::string name = "Точка " + std::to_string(i + 1) + ": ";
+        change.after.push_back({name + "концентрация, % НКПР", std::to_string(points[i].percent)});
+        change.after.push_back({name + "код канала 1", std::to_string(points[i].codes.channel1)});
+        change.after.push_back({name + "код канала 2", std::to_string(points[i].codes.channel2)});
+    }
+    change.after.push_back({CStartCalbADC::kStampName, std::to_string(stamp)});
+    return change;
+}
 
 class AdcCalibration : public AdcCalibrationFixture, public ::testing::WithParamInterface<Route> {
 protected:
@@ -170,6 +192,7 @@ TEST_P(AdcCalibration, OnePointIsDatedAndStoredWithZerosAbove) {
     EXPECT_EQ(lastStep, 2);
     EXPECT_THAT(backend.MessageTexts(), ElementsAre(CStartCalbADC::kConfirm));
     EXPECT_THAT(backend.Opened(), ElementsAre(wizard::kTemplate, codes::kTemplate, wizard::kTemplate));
+    ExpectRecordedOnce(recorder, Calibration({{10, {1111, 54321}}}, 1), journal::Outcome::Confirmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AdcCalibration, ::testing::ValuesIn(kAllRoutes), kCaseName);
@@ -185,6 +208,10 @@ TEST_F(AdcCalibrationAlone, FourPointsCarryEachPointsOwnCodes) {
     EXPECT_EQ(Quiet(), Expected(Sequence({{kStart}, Stored(record)})));
     EXPECT_EQ(UnitRecord(), record);
     EXPECT_EQ(lastStep, 5);
+    ExpectRecordedOnce(
+        recorder,
+        Calibration({{0, {6500, 6400}}, {10, {10500, 10400}}, {25, {16500, 16400}}, {50, {26500, 26400}}}, 255),
+        journal::Outcome::Confirmed);
 }
 
 struct AnswerCase : NamedCase {
@@ -290,6 +317,7 @@ TEST_F(AdcCalibrationAlone, CancelledConfirmationClosesEveryWindowWithoutTheReco
     EXPECT_EQ(Quiet(), Expected({kStart}));
     EXPECT_EQ(UnitRecord(), StartedFrom(before, true));
     EXPECT_THAT(backend.MessageTexts(), ElementsAre(kConfirm));
+    EXPECT_THAT(recorder.Entries(), IsEmpty());
 }
 
 std::vector<ui::Step> Answer(const std::string& text) {
@@ -321,6 +349,12 @@ TEST_F(AdcCalibrationAlone, FailedStoreKeepsTheStampWindowForAnotherTry) {
     EXPECT_THAT(backend.MessageTexts(),
                 ElementsAre(kConfirm, "Нет связи с устройством", "Данные не записаны в ПЗУ", kConfirm));
     EXPECT_EQ(UnitRecord(), record);
+    // The refused try and the stored one, each as the unit answered it.
+    const auto entries = recorder.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    const journal::Change change = Calibration({{10, {300, 400}}}, 9);
+    ExpectRecorded(entries[0], change, journal::Outcome::Refused, journal::kNotConfirmed);
+    ExpectRecorded(entries[1], change, journal::Outcome::Confirmed);
 }
 
 // A start the unit did not take keeps the point count, which may be given again.

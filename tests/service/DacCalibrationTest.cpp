@@ -1,4 +1,5 @@
 // The DAC calibration against the simulator, with the traffic from its log.
+#include "RecordingRecorder.h"
 #include "UnitFixture.h"
 #include "link/LinkMessages.h"
 #include "service/CalibDAC.h"
@@ -25,6 +26,10 @@ std::vector<ui::Step> Steps(std::initializer_list<std::vector<ui::Step>> parts) 
 }
 Seen DacCode(std::uint16_t code) { return {16, 28, 1, {code}}; }
 
+journal::Change PairChange(const char* code4mA, const char* code20mA) {
+    return {CCalibDAC::kProcedure, {}, {{CCalibDAC::kCode4mAName, code4mA}, {CCalibDAC::kCode20mAName, code20mA}}};
+}
+
 class DacCalibrationFixture : public UnitFixture {
 protected:
     int Run(std::vector<ui::Step> steps, bool withLink = true) {
@@ -36,8 +41,10 @@ protected:
         backend.OnOpen(ids::kTemplate, steps);
         CCalibDAC dialog;
         if (withLink) dialog.link = link.get();
+        dialog.record = &recorder;
         return dialog.RunModal();
     }
+    RecordingRecorder recorder;
     int stage = -1;
     std::string label;
 };
@@ -64,6 +71,7 @@ TEST_P(DacCalibration, TriesCodesThenStoresThePair) {
     EXPECT_EQ(stage, CCalibDAC::kDone);
     EXPECT_EQ(label, "20 мА");
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    ExpectRecordedOnce(recorder, PairChange("1200", "60000"), journal::Outcome::Confirmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, DacCalibration, ::testing::ValuesIn(kAllRoutes), kCaseName);
@@ -121,6 +129,7 @@ TEST_F(DacCalibrationAlone, WithoutALinkSendsNothingAndStaysAt20mA) {
     EXPECT_THAT(Traffic(), IsEmpty());
     EXPECT_THAT(backend.MessageTexts(), ElementsAre(link::link_text::kNotConnected));
     EXPECT_EQ(stage, CCalibDAC::k20mA);
+    EXPECT_THAT(recorder.Entries(), IsEmpty());
 }
 
 TEST_F(DacCalibrationAlone, FailedStoreSendsNoFurtherCommandAndCanBeAcceptedAgain) {
@@ -140,6 +149,13 @@ TEST_F(DacCalibrationAlone, FailedStoreSendsNoFurtherCommandAndCanBeAcceptedAgai
             {bracket, Refused(Command(3)), {Command(258), Command(0)}, bracket, {Command(3), Command(0), Command(2)}}));
     EXPECT_EQ(stage, CCalibDAC::kDone);
     EXPECT_EQ(UnitRegister(24), 200);
+    // The refused store, then the one the unit confirmed.
+    const auto entries = recorder.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].outcome, journal::Outcome::Refused);
+    EXPECT_EQ(entries[0].why, journal::kNotConfirmed);
+    EXPECT_EQ(entries[1].outcome, journal::Outcome::Confirmed);
+    for (const auto& e : entries) EXPECT_EQ(e.change.after, PairChange("100", "200").after);
 }
 
 }  // namespace

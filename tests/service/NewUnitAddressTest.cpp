@@ -1,4 +1,5 @@
 // The new unit's address dialog through a simulated indicator unit.
+#include "RecordingRecorder.h"
 #include "UnitFixture.h"
 #include "service/Bc25Dlg.h"
 
@@ -29,8 +30,13 @@ protected:
         dialog.link = link.get();
         dialog.currentAddress = 25;
         dialog.selectUnit = [this](int id) { return SelectUnit(id); };
+        dialog.record = &recorder;
         return dialog.RunModal();
     }
+    static journal::Change AddressChange() {
+        return {CBc25Dlg::kProcedure, {{CBc25Dlg::kAddressName, "25"}}, {{CBc25Dlg::kAddressName, "26"}}};
+    }
+    RecordingRecorder recorder;
     std::vector<Seen> Routing() const {
         return {{16, ind::kRouteId, 1, {25}},
                 {16,
@@ -50,6 +56,7 @@ TEST_P(NewUnitAddress, RoutesTo25AndWritesTheAddressAlone) {
     EXPECT_EQ(Traffic(), Sequence({Routing(), {{16, route.base + 2, 1, {26}}}}));
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
     EXPECT_EQ(simulator->Register(2, 26), 26);
+    ExpectRecordedOnce(recorder, AddressChange(), journal::Outcome::Confirmed);
 }
 
 struct AddressCase : NamedCase {
@@ -73,6 +80,7 @@ TEST_P(NewUnitAddress, RefusedAddressesSendNothing) {
     }
     EXPECT_EQ(backend.MessageTexts(), expected);
     EXPECT_THAT(Traffic(), IsEmpty());
+    EXPECT_THAT(recorder.Entries(), IsEmpty());
 }
 
 TEST_P(NewUnitAddress, FailedRoutingWritesNoAddress) {
@@ -81,6 +89,7 @@ TEST_P(NewUnitAddress, FailedRoutingWritesNoAddress) {
               ui::kIdCancel);
     for (const Seen& s : Traffic()) EXPECT_NE(s.first, route.base + 2) << s;
     EXPECT_EQ(backend.MessageTexts().back(), CBc25Dlg::kFailed);
+    ExpectRecordedOnce(recorder, AddressChange(), journal::Outcome::Refused, CBc25Dlg::kFailed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, NewUnitAddress, ::testing::Values(kSerial800, kTcp1200), kCaseName);

@@ -1,4 +1,5 @@
 // The output tests against the simulator, with the traffic from its log.
+#include "RecordingRecorder.h"
 #include "UnitFixture.h"
 #include "link/LinkMessages.h"
 #include "service/TestDAC.h"
@@ -22,6 +23,9 @@ const Seen kReadOutput{3, 33, 1, {}};
 
 // ---- discrete outputs ----
 
+// A press of the output test as the service record has it: its step and outcome.
+using RecordedStep = std::pair<std::string, journal::Outcome>;
+
 struct DiscreteCase : NamedCase {
     Route route;
     std::vector<Seen> firstPress, laterPress, exit;
@@ -33,8 +37,20 @@ protected:
         CTestDiskOut dialog;
         dialog.link = link.get();
         dialog.consoleMode = route.mode;
+        dialog.record = &recorder;
         return dialog.RunModal();
     }
+    // The steps recorded, each with its outcome.
+    std::vector<RecordedStep> RecordedSteps() const {
+        std::vector<RecordedStep> out;
+        for (const auto& e : recorder.Entries()) {
+            EXPECT_EQ(e.change.procedure, CTestDiskOut::kProcedure);
+            EXPECT_EQ(e.change.after.size(), 1u);
+            if (e.change.after.size() == 1u) out.emplace_back(e.change.after[0].value, e.outcome);
+        }
+        return out;
+    }
+    RecordingRecorder recorder;
 };
 
 class DiscreteOutputs : public DiscreteOutputsBehindIndicator, public ::testing::WithParamInterface<DiscreteCase> {
@@ -49,6 +65,8 @@ TEST_P(DiscreteOutputs, FirstPressStartsLaterPressesStepExitEnds) {
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Traffic(), Expected(Sequence({c.firstPress, c.laterPress, c.exit})));
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    EXPECT_THAT(RecordedSteps(), ElementsAre(RecordedStep{"1", journal::Outcome::Confirmed},
+                                             RecordedStep{"2", journal::Outcome::Confirmed}));
 }
 
 // The new-unit address is a direct line: its unit takes the direct unit's values.
@@ -76,6 +94,8 @@ TEST_F(DiscreteOutputsBehindIndicator, FailedFirstPressStopsAndIsRepeatedInFull)
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Traffic(), Expected(Sequence({{Command(1)}, Refused(Command(20)), kRoutedFirst, kRoutedExit})));
     EXPECT_THAT(backend.MessageTexts(), ElementsAre("Нет связи с устройством"));
+    EXPECT_THAT(RecordedSteps(), ElementsAre(RecordedStep{"1", journal::Outcome::Refused},
+                                             RecordedStep{"1", journal::Outcome::Confirmed}));
 }
 
 TEST_F(DiscreteOutputsBehindIndicator, WithoutALinkSaysSoAndLeavesQuietly) {

@@ -1,4 +1,5 @@
 // The alarm thresholds dialog against the simulator, with the traffic from its log.
+#include "RecordingRecorder.h"
 #include "UnitFixture.h"
 #include "service/InstalLevel.h"
 
@@ -10,6 +11,11 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace script = ui::script;
 namespace ids = kalvio::ids::thresholds;
+
+// The change the dialog reports for thresholds `t1` and `t2`.
+journal::Change ThresholdsChange(const char* t1, const char* t2) {
+    return {CInstalLevel::kProcedure, {}, {{CInstalLevel::kThreshold1Name, t1}, {CInstalLevel::kThreshold2Name, t2}}};
+}
 
 std::vector<ui::Step> Typed(const char* t1, const char* t2) {
     return {script::Type(ids::kThreshold1Field, t1), script::Type(ids::kThreshold2Field, t2),
@@ -23,13 +29,16 @@ protected:
 
 TEST_P(ThresholdsOn, WritesBothInOneStoredBlockBetweenItsOwnCommands) {
     backend.OnOpen(ids::kTemplate, Typed("25", "25"));
+    RecordingRecorder recorder;
     CInstalLevel dialog;
     dialog.link = link.get();
+    dialog.record = &recorder;
     EXPECT_EQ(dialog.RunModal(), 0);
     EXPECT_EQ(Traffic(), Expected({Command(1), Command(1), {16, 0, 2, {25, 25}}, Command(3), Command(0), Command(0)}));
     EXPECT_EQ(UnitRegister(0), 25);
     EXPECT_EQ(UnitRegister(1), 25);
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    ExpectRecordedOnce(recorder, ThresholdsChange("25", "25"), journal::Outcome::Confirmed, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ThresholdsOn, ::testing::ValuesIn(kAllRoutes), kCaseName);
@@ -100,7 +109,8 @@ struct FailureCase : NamedCase {
     const char* fault;
     std::vector<Seen> traffic;
     std::vector<std::string> messages;
-    int result;  // -1: the dialog stays open
+    int result;       // -1: the dialog stays open
+    const char* why;  // in the service record
 };
 
 class ThresholdsFailing : public UnitFixture, public ::testing::WithParamInterface<FailureCase> {
@@ -114,11 +124,14 @@ TEST_P(ThresholdsFailing, StopsAtTheFailedStep) {
     auto steps = Typed("10", "20");
     if (c.result < 0) steps.push_back(script::Click(ids::kCancelButton));
     backend.OnOpen(ids::kTemplate, steps);
+    RecordingRecorder recorder;
     CInstalLevel dialog;
     dialog.link = link.get();
+    dialog.record = &recorder;
     EXPECT_EQ(dialog.RunModal(), c.result < 0 ? ui::kIdCancel : c.result);
     EXPECT_EQ(Traffic(), Expected(c.traffic));
     EXPECT_EQ(backend.MessageTexts(), c.messages);
+    ExpectRecordedOnce(recorder, ThresholdsChange("10", "20"), journal::Outcome::Refused, c.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,18 +141,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "exception 4 on 34 1",
                     Refused(Command(1)),
                     {"Нет связи с устройством", CInstalLevel::kNoAnswer},
-                    -1},
+                    -1,
+                    CInstalLevel::kNoAnswer},
         FailureCase{{"BlockRefused"},
                     "exception 4 on 0",
                     Sequence({{Command(1), Command(1)}, Refused({16, 0, 2, {10, 20}}), {Command(2), Command(0)}}),
                     {"Нет связи с устройством", "Данные не записаны"},
-                    0},
+                    0,
+                    journal::kNotConfirmed},
         FailureCase{
             {"StoreRefused"},
             "exception 4 on 34 3",
             Sequence({{Command(1), Command(1), {16, 0, 2, {10, 20}}}, Refused(Command(3)), {Command(258), Command(0)}}),
             {"Нет связи с устройством", "Данные не записаны в ПЗУ"},
-            0}),
+            0,
+            journal::kNotConfirmed}),
     kCaseName);
 
 }  // namespace

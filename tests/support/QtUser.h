@@ -73,7 +73,9 @@ inline bool ClickAndPick(QComboBox* combo, const std::string& entry) {
     const int row = combo->findText(QString::fromStdString(entry));
     if (row < 0) return false;
     QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
-    Settle();
+    // A drop-down list that opens over its field takes a click that comes sooner for the
+    // second half of a double click and ignores it; a user's second click comes later.
+    QTest::qWait(QApplication::doubleClickInterval() + 40);
     QAbstractItemView* list = combo->view();
     const QRect at = list->visualRect(combo->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());

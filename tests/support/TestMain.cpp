@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     const std::string dir = home.Path().string();
     SetEnvironment("KALVIO_CONFIG_HOME", dir);
     SetEnvironment("XDG_CONFIG_HOME", dir);
+    SetEnvironment("KALVIO_DATA_HOME", dir);
+    SetEnvironment("XDG_DATA_HOME", dir);
     SetEnvironment("KALVIO_LOOPBACK_ONLY", "1");
     // An empty device folder: port lists show what a test puts there, not this machine's.
     const std::filesystem::path devices = home / "dev";

@@ -64,6 +64,14 @@ TEST_F(DialogModelTest, CombosAndListViews) {
     EXPECT_EQ(panel.Text(kPort), "/dev/ttyUSB0");  // the edit field takes the entry
     panel.SetSelection(kPort, 7);
     EXPECT_EQ(panel.Selection(kPort), -1);
+    panel.SetItems(kSpeed, {"9600", "19200"});
+    panel.SetSelection(kSpeed, 1);
+    EXPECT_EQ(panel.Text(kSpeed), "19200");  // a drop-down list reads as its entry
+    panel.SetSelection(kSpeed, -1);
+    EXPECT_EQ(panel.Text(kSpeed), "");
+    panel.SetSelection(kSpeed, 0);
+    panel.SetItems(kSpeed, {"1200"});  // new entries, none chosen
+    EXPECT_EQ(panel.Text(kSpeed), "");
 
     panel.SetColumns(kList, {{"Номер регистра", 50}, {"Название регистра", 200}, {"Значение", 80}});
     EXPECT_EQ(panel.InsertRow(kList, 0, "1"), 0);

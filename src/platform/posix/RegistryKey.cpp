@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include "platform/ReplaceFile.h"
 #include "platform/SettingsText.h"
 #include "platform/Trace.h"
+#include "platform/posix/UserFolder.h"
 
 namespace kalvio::platform {
 namespace {
@@ -92,12 +92,7 @@ RegistryKey::RegistryKey(std::string_view keyName) {
     file_ += ".conf";
 }
 
-fs::path RegistryKey::SettingsRoot() {
-    if (const char* own = std::getenv("KALVIO_CONFIG_HOME"); own && *own) return own;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : ".") / ".config";
-}
+fs::path RegistryKey::SettingsRoot() { return UserFolder("KALVIO_CONFIG_HOME", "XDG_CONFIG_HOME", ".config"); }
 
 fs::path RegistryKey::DamagedFile() const {
     fs::path damaged = file_;

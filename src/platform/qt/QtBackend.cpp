@@ -11,6 +11,7 @@
 
 #include "platform/qt/DialogFont.h"
 #include "platform/qt/DialogWindow.h"
+#include "platform/qt/PdfDocument.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ResourceProvider.h"
 
@@ -71,6 +72,8 @@ std::optional<std::filesystem::path> QtBackend::ChoosePath(const ui::PathRequest
     if (chosen.isEmpty()) return std::nullopt;
     return std::filesystem::path(chosen.toStdString());
 }
+
+int QtBackend::WritePdf(const std::string& html, const std::filesystem::path& file) { return qt::WritePdf(html, file); }
 
 MessageAnswer QtBackend::ShowHere(const std::string& text, MessageButtons buttons) {
     QWidget* parent = QApplication::activeModalWidget();

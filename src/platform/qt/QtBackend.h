@@ -25,6 +25,8 @@ public:
     int RunModal(ui::Dialog& dialog) override;
     bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) override;
     std::optional<std::filesystem::path> ChoosePath(const ui::PathRequest& request) override;
+    bool WritesPdf() const override { return true; }
+    int WritePdf(const std::string& html, const std::filesystem::path& file) override;
 
     // The innermost running dialog's window, or none.
     DialogWindow* TopWindow() const;

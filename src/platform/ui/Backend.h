@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Template.h"
@@ -39,6 +40,14 @@ public:
     virtual bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) = 0;
     // From the window thread: the path the user picked, none when cancelled.
     virtual std::optional<std::filesystem::path> ChoosePath(const PathRequest& request) = 0;
+    // Whether WritePdf writes: only a renderer that lays documents out offers PDF; where
+    // none does, a report stays HTML, which any browser prints.
+    virtual bool WritesPdf() const { return false; }
+    // From the window thread: `html` laid out on printed pages and written to `file` as
+    // PDF. 0, else errno.
+    virtual int WritePdf(const std::string& /*html*/, const std::filesystem::path& /*file*/) {
+        return static_cast<int>(std::errc::not_supported);
+    }
 };
 
 // The installed backend; the scripted backend with no scripts when none is installed.

@@ -209,6 +209,7 @@ void DialogModel::SetItems(int id, std::vector<std::string> items) {
     Change(id, [&](ControlState& c) {
         c.items = std::move(items);
         c.selection = -1;
+        if (c.kind == ControlKind::ComboList) c.text.clear();
         return true;
     });
 }
@@ -228,6 +229,14 @@ void DialogModel::SetSelection(int id, int index) {
         if (c.kind == ControlKind::ComboEdit && index >= 0 && c.text != c.items[index]) {
             c.text = c.items[index];
             changed = true;
+        }
+        // A drop-down list's text is its entry, as the platform reads it, or none.
+        if (c.kind == ControlKind::ComboList) {
+            const std::string& entry = index >= 0 ? c.items[index] : std::string();
+            if (c.text != entry) {
+                c.text = entry;
+                changed = true;
+            }
         }
         return changed;
     });

@@ -56,7 +56,7 @@ public:
     void SetItems(int id, std::vector<std::string> items);
     std::vector<std::string> Items(int id) const;
     // Combo entry or list-view row; -1 for none. A combo with an edit field also takes
-    // the entry's text.
+    // the entry's text; a drop-down list's text is its entry's.
     void SetSelection(int id, int index);
     int Selection(int id) const;
 

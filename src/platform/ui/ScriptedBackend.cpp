@@ -54,6 +54,25 @@ std::optional<std::filesystem::path> ScriptedBackend::ChoosePath(const PathReque
     return path;
 }
 
+void ScriptedBackend::WritePdfWith(PdfWriter writer) {
+    std::lock_guard lock(mutex_);
+    pdfWriter_ = std::move(writer);
+}
+
+bool ScriptedBackend::WritesPdf() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<bool>(pdfWriter_);
+}
+
+int ScriptedBackend::WritePdf(const std::string& html, const std::filesystem::path& file) {
+    PdfWriter writer;
+    {
+        std::lock_guard lock(mutex_);
+        writer = pdfWriter_;
+    }
+    return writer ? writer(html, file) : Backend::WritePdf(html, file);
+}
+
 void ScriptedBackend::SetUnits(BaseUnits units) {
     std::lock_guard lock(mutex_);
     units_ = units;

@@ -116,6 +116,9 @@ public:
     // Answers for the next path choosers, in order (none: cancelled); cancelled when none is left.
     void ChooseNext(std::optional<std::filesystem::path> path);
     std::vector<PathRequest> PathRequests() const;
+    // What WritePdf does from now on; none (the default): PDF is not offered.
+    using PdfWriter = std::function<int(const std::string& html, const std::filesystem::path& file)>;
+    void WritePdfWith(PdfWriter writer);
     void SetUnits(BaseUnits units);
     void SetIdleBound(std::chrono::milliseconds bound);
     void SetMessageBound(std::chrono::milliseconds bound);
@@ -134,6 +137,8 @@ public:
     int RunModal(Dialog& dialog) override;
     bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) override;
     std::optional<std::filesystem::path> ChoosePath(const PathRequest& request) override;
+    bool WritesPdf() const override;
+    int WritePdf(const std::string& html, const std::filesystem::path& file) override;
 
 private:
     platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons) override;
@@ -153,6 +158,7 @@ private:
     std::deque<platform::MessageAnswer> answers_;
     std::deque<std::optional<std::filesystem::path>> paths_;
     std::vector<PathRequest> pathRequests_;
+    PdfWriter pdfWriter_;
     std::vector<ShownMessage> messages_;
     std::vector<int> opened_;
     std::vector<ClosedDialog> closed_;

@@ -1,0 +1,36 @@
+#include "journal/Recorder.h"
+
+#include "platform/FileErrorText.h"
+#include "platform/MessageSink.h"
+#include "platform/WallClock.h"
+#include "readings/CsvText.h"
+
+namespace kalvio::journal {
+
+void RecordChange(Recorder* recorder, const Change& change, bool confirmed, const std::string& why) {
+    if (recorder) recorder->Record(change, confirmed ? Outcome::Confirmed : Outcome::Refused, confirmed ? "" : why);
+}
+
+std::string UnitName(const std::string& address, bool throughIndicator, int routedId) {
+    if (!throughIndicator) return "адрес " + address;
+    const std::string indicator = "БИ с адресом " + address;
+    return routedId == 0 ? indicator : "БС с ID " + std::to_string(routedId) + " через " + indicator;
+}
+
+JournalRecorder::JournalRecorder(Journal journal, std::function<Where()> where)
+    : journal_(std::move(journal)), where_(std::move(where)) {}
+
+void JournalRecorder::Record(const Change& change, Outcome outcome, const std::string& why) {
+    const Where where = where_();
+    const Entry entry{readings::csv_text::TimeStamp(platform::WallNow()),
+                      where.unit,
+                      where.via,
+                      change.procedure,
+                      change.before,
+                      change.after,
+                      outcome,
+                      why};
+    if (const int error = journal_.Append(entry)) platform::ShowMessage(kNotSaved + platform::FileErrorText(error));
+}
+
+}  // namespace kalvio::journal

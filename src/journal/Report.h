@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "journal/Entry.h"
+
+namespace kalvio::journal {
+
+// What a printed report covers: one unit over a period of local days, both ends kept.
+struct ReportScope {
+    std::string toolVersion;
+    std::string unit;  // as the entries name it; empty: every unit (the window's "all")
+    std::string from;  // "YYYY-MM-DD"; empty: from the first entry
+    std::string to;    // "YYYY-MM-DD"; empty: to the last entry
+};
+
+// The scope's entries, newest first: what the window lists and the report prints.
+std::vector<Entry> Selected(const std::vector<Entry>& entries, const ReportScope& scope);
+
+// The printable report of the scope's entries: the tool's version, the unit, each
+// entry's values and outcome, and a line for the engineer's signature. Every text from
+// the record is escaped: a value cannot add markup.
+std::string ReportHtml(const std::vector<Entry>& entries, const ReportScope& scope);
+
+}  // namespace kalvio::journal

@@ -1,0 +1,11 @@
+#pragma once
+#include <filesystem>
+
+namespace kalvio::platform {
+
+// Where the tool keeps what the user made with it (the service record):
+// $KALVIO_DATA_HOME, which lets tests and scripts move it, else the system's place for
+// a user's own data ($XDG_DATA_HOME or ~/.local/share; %LOCALAPPDATA% on Windows).
+std::filesystem::path DataRoot();
+
+}  // namespace kalvio::platform

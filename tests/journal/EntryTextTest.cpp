@@ -1,0 +1,99 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "NamedCase.h"
+#include "journal/EntryText.h"
+
+namespace kalvio::test {
+namespace {
+
+using journal::Entry;
+using journal::Outcome;
+namespace text = journal::entry_text;
+
+constexpr const char* kTime = "2026-12-15T15:07:53.120+03:00";
+
+struct RoundTripCase : NamedCase {
+    Entry entry;
+};
+
+class EntryLine : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(EntryLine, ReadsBackAsWritten) {
+    const std::string line = text::Line(GetParam().entry);
+    ASSERT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+    ASSERT_EQ(line.back(), '\n');
+    EXPECT_EQ(text::Parse(line.substr(0, line.size() - 1)), GetParam().entry);
+}
+
+const RoundTripCase kRoundTrips[] = {
+    {{"Plain"},
+     {kTime,
+      "адрес 5",
+      "/dev/ttyUSB0, 9600",
+      "Пороги",
+      {{"Порог 1", "10"}},
+      {{"Порог 1", "12"}},
+      Outcome::Confirmed,
+      ""}},
+    {{"NothingReadBefore"},
+     {kTime, "адрес 1", "127.0.0.1:502", "Запись регистра", {}, {{"42", "7"}}, Outcome::Confirmed, ""}},
+    {{"RefusedWithAReasonHoldingCommaAndQuotes"},
+     {kTime,
+      "БИ 3, ID 17",
+      "COM, 19200",
+      "Адрес",
+      {{"Адрес", "25"}},
+      {{"Адрес", "3"}},
+      Outcome::Refused,
+      "Прибор ответил: \"недопустимое значение\", код 3"}},
+    {{"ValuesHoldingTheSeparators"},
+     {kTime,
+      "адрес 5",
+      "v",
+      "Калибровка АЦП",
+      {{"a=b;c\\", "x;=\\y"}, {"", ""}},
+      {{"точка 1; 0 %", "=="}},
+      Outcome::Confirmed,
+      ""}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, EntryLine, ::testing::ValuesIn(kRoundTrips), kCaseName);
+
+TEST(EntryLineBreaks, AValueWithALineBreakStaysOnOneLine) {
+    const Entry entry{kTime, "адрес\n5", "v", "Пороги", {}, {{"Порог\r\n1", "1\t2"}}, Outcome::Refused, "нет\nответа"};
+    const std::string line = text::Line(entry);
+    ASSERT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+    const auto back = text::Parse(line.substr(0, line.size() - 1));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->unit, "адрес 5");
+    EXPECT_EQ(back->after, (std::vector<journal::Value>{{"Порог  1", "1 2"}}));
+    EXPECT_EQ(back->detail, "нет ответа");
+}
+
+struct DamagedCase : NamedCase {
+    const char* line;
+};
+
+class DamagedLine : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedLine, IsNoEntry) { EXPECT_FALSE(text::Parse(GetParam().line)); }
+
+const DamagedCase kDamaged[] = {
+    {{"Empty"}, ""},
+    {{"Header"}, "Время,Прибор,Связь,Процедура,До,После,Итог,Примечание"},
+    {{"FieldMissing"}, "2026-12-15T15:07:53.120+03:00,a,b,c,,,Подтверждено"},
+    {{"FieldTooMany"}, "2026-12-15T15:07:53.120+03:00,a,b,c,,,Подтверждено,,"},
+    {{"QuoteLeftOpen"}, "2026-12-15T15:07:53.120+03:00,\"a,b,c,,,Подтверждено,"},
+    {{"TextAfterAQuote"}, "2026-12-15T15:07:53.120+03:00,\"a\"x,b,c,,,Подтверждено,"},
+    {{"TimeCut"}, "2026-12-15T15:07,a,b,c,,,Подтверждено,"},
+    {{"NoProcedure"}, "2026-12-15T15:07:53.120+03:00,a,b,,,,Подтверждено,"},
+    {{"UnknownOutcome"}, "2026-12-15T15:07:53.120+03:00,a,b,c,,,Готово,"},
+    {{"ValueWithoutName"}, "2026-12-15T15:07:53.120+03:00,a,b,c,10,,Подтверждено,"},
+    {{"ValueEscapeCut"}, "2026-12-15T15:07:53.120+03:00,a,b,c,x=1\\,,Подтверждено,"},
+    {{"Garbage"}, "\x01\x02\xff\xfe,,,,,,,"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedLine, ::testing::ValuesIn(kDamaged), kCaseName);
+
+}  // namespace
+}  // namespace kalvio::test

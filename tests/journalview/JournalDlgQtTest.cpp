@@ -1,0 +1,152 @@
+// "Журнал работ" and its report through Qt: a user filters the window with real input,
+// and the PDF the renderer writes is read back as text. The pictures of the window, of
+// the report and of the PDF's first page go to the build tree (screens/).
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <cstdio>
+
+#include "JournalWindowFixture.h"
+#include "QtDriver.h"
+#include "QtUser.h"
+#include "journal/Report.h"
+#include "platform/qt/PdfDocument.h"
+#include "platform/qt/Snapshot.h"
+
+namespace kalvio::test {
+namespace {
+
+namespace id = ids::service_journal;
+using ::testing::HasSubstr;
+
+QString Screen(const char* name) {
+    EXPECT_TRUE(QDir().mkpath(KALVIO_SCREENS_DIR));
+    return QDir(KALVIO_SCREENS_DIR).filePath(name);
+}
+
+// What a program's standard output held; empty when it could not run.
+std::string Output(const std::string& command) {
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    return ::pclose(pipe) == 0 ? text : std::string();
+}
+
+bool Have(const char* program) { return !Output(std::string("command -v ") + program).empty(); }
+
+// Text as read on a page, each run of white space one blank: a table cell wraps its lines.
+std::string Flowed(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t';
+        if (!blank)
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
+// Runs `action` on the window thread with the innermost window once `shown` holds for it.
+void WhenShowing(qt::QtBackend& backend, std::function<bool(const ui::Dialog&)> shown,
+                 std::function<void(qt::DialogWindow&)> action) {
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, &backend, shown, action] {
+        qt::DialogWindow* top = backend.TopWindow();
+        if (!top || !shown(top->Model())) return;
+        watch->stop();
+        watch->deleteLater();
+        action(*top);
+    });
+    watch->start(10);
+}
+
+class JournalInQt : public ::testing::Test, protected ReadingsFolder {
+protected:
+    JournalInQt() { resources::InstallResources(); }
+    journal::Journal record{folder};
+};
+
+TEST_F(JournalInQt, AUserPicksAUnitTypesAPeriodAndSeesItsEntries) {
+    WriteRecord(record, SampleRecord());
+    qt::QtBackend backend;
+    BoxAnswerer answerer;
+    journalview::CJournalDlg dialog(record, "1.2.0");
+    std::vector<std::string> shown;
+    // Once the window has read the record: it reads it while the window is served.
+    WhenShowing(
+        backend, [](const ui::Dialog& d) { return d.RowCount(id::kList) == 4; },
+        [&](qt::DialogWindow& window) {
+            auto* unit = WidgetOf<QComboBox>(window, id::kUnit);
+            auto* from = WidgetOf<QLineEdit>(window, id::kFrom);
+            auto* to = WidgetOf<QLineEdit>(window, id::kTo);
+            auto* show = WidgetOf<QPushButton>(window, id::kShow);
+            auto* list = WidgetOf<QTreeWidget>(window, id::kList);
+            ASSERT_TRUE(unit && from && to && show && list);
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+            Settle();
+            EXPECT_TRUE(ClickAndPick(unit, "адрес 5"));
+            ClickAndType(from, "2026-12-01");
+            ClickAndType(to, "2026-12-31");
+            EXPECT_EQ(unit->currentText().toStdString(), "адрес 5");
+            EXPECT_EQ(from->text().toStdString(), "2026-12-01");
+            EXPECT_EQ(to->text().toStdString(), "2026-12-31");
+            QTest::mouseClick(show, Qt::LeftButton);
+            EXPECT_TRUE(ServeUntil([&] { return list->topLevelItemCount() == 2; }));
+            Settle();
+            for (int r = 0; r < list->topLevelItemCount(); ++r)
+                shown.push_back(list->topLevelItem(r)->text(5).toStdString());
+            dialog.EndDialog(ui::kIdCancel);
+        });
+    dialog.RunModal();
+    // Drawn once it has ended: a picture taken while it runs would take its updates.
+    EXPECT_TRUE(qt::RenderDialog(dialog).save(Screen("service-journal.png")));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Порог 1 = 13", "Порог 1 = 12"}));
+    EXPECT_TRUE(answerer.texts.empty()) << answerer.texts.front();
+}
+
+TEST_F(JournalInQt, ThePdfReportReadsBackWithTheUnitItsValuesAndTheSignatureLine) {
+    if (!Have("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; ./kalvio setup adds it";
+    const journal::ReportScope scope{"1.2.0", "адрес 5", "2026-12-01", ""};
+    const std::string html = journal::ReportHtml(SampleRecord(), scope);
+    const auto pdf = folder / "report.pdf";
+    ASSERT_EQ(qt::WritePdf(html, pdf), 0);
+    const std::string text = Flowed(Output("pdftotext '" + pdf.string() + "' -"));
+    EXPECT_THAT(text, HasSubstr("Kalvio 1.2.0"));
+    EXPECT_THAT(text, HasSubstr("Устройство: адрес 5"));
+    EXPECT_THAT(text, HasSubstr("Порог 1 = 13"));
+    EXPECT_THAT(text, HasSubstr("Прибор не подтвердил запись"));
+    EXPECT_THAT(text, HasSubstr("Инженер: ____________________ (подпись)"));
+    EXPECT_THAT(text, ::testing::Not(HasSubstr("Порог 1 = 11")));  // before the period
+
+    // The pictures a person looks at: the report as laid out, and the PDF's first page.
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(html));
+    document.setTextWidth(900);
+    QImage page(900, static_cast<int>(document.size().height()) + 1, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    document.drawContents(&painter);
+    painter.end();
+    EXPECT_TRUE(page.save(Screen("service-journal-report.png")));
+    if (Have("pdftoppm")) {
+        const std::string stem = QDir(KALVIO_SCREENS_DIR).filePath("service-journal-report-pdf").toStdString();
+        Output("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + stem + "'");
+    }
+}
+
+TEST_F(JournalInQt, AFolderThatTakesNoFileLeavesNoPdfAndSaysWhy) {
+    EXPECT_NE(qt::WritePdf("<p>x</p>", folder / "missing" / "report.pdf"), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+}
+
+}  // namespace
+}  // namespace kalvio::test

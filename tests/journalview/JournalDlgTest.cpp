@@ -1,0 +1,224 @@
+// "Журнал работ" on the scripted backend: what it lists, how it filters, the report it
+// writes, and what it does with an empty or damaged record.
+#include "JournalWindowFixture.h"
+
+namespace kalvio::test {
+namespace {
+
+namespace script = ui::script;
+namespace id = ids::service_journal;
+using journalview::CJournalDlg;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class JournalDlgTest : public ConsoleTest, protected ReadingsFolder {
+protected:
+    // Opens the window on the record, runs `steps`, closes it.
+    CJournalDlg& Run(std::vector<ui::Step> steps) {
+        steps.push_back(script::Click(ui::kIdCancel));
+        backend.OnOpen(id::kTemplate, std::move(steps));
+        dialog_ = std::make_unique<CJournalDlg>(record, "1.2.0");
+        EXPECT_EQ(dialog_->RunModal(), ui::kIdCancel);
+        return *dialog_;
+    }
+    static std::vector<ui::Step> Filter(int unit, const std::string& from, const std::string& to) {
+        return {script::Select(id::kUnit, unit), script::Type(id::kFrom, from), script::Type(id::kTo, to),
+                script::Click(id::kShow)};
+    }
+
+    // The messages shown since the first `seen` of them.
+    std::vector<std::string> MessagesSince(std::size_t seen) const {
+        const std::vector<std::string> all = backend.MessageTexts();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(seen, all.size())), all.end()};
+    }
+
+    journal::Journal record{folder};
+    std::unique_ptr<CJournalDlg> dialog_;
+};
+
+TEST_F(JournalDlgTest, ListsEveryEntryNewestFirstWithWhatWasSetAndTheOutcome) {
+    WriteRecord(record, SampleRecord());
+    const CJournalDlg& d = Run({});
+    EXPECT_THAT(Rows(d), ElementsAre("2026-12-15 15:07:53 +03:00 адрес 5 Порог 1 = 13",
+                                     "2026-12-01 09:00:00 +03:00 адрес 6 Порог 1 = 61",
+                                     "2026-12-01 08:00:00 +03:00 адрес 5 Порог 1 = 12",
+                                     "2026-11-30 23:59:59 +03:00 адрес 5 Порог 1 = 11"));
+    EXPECT_EQ(d.Cell(id::kList, 0, 2), "/dev/ttyUSB0, 9600");
+    EXPECT_EQ(d.Cell(id::kList, 0, 3), "Установка порогов");
+    EXPECT_EQ(d.Cell(id::kList, 0, 4), "Порог 1 = 10");
+    EXPECT_EQ(d.Cell(id::kList, 0, 6), "Отказ: Прибор не подтвердил запись");
+    EXPECT_EQ(d.Cell(id::kList, 1, 6), "Подтверждено");
+    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(CJournalDlg::kAllUnits, "адрес 5", "адрес 6"));
+    EXPECT_EQ(d.Text(id::kStatus), "Показано записей: 4 из 4");
+    EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+}
+
+TEST_F(JournalDlgTest, ShowsOnlyTheChosenUnitAndPeriodBothEndsKept) {
+    WriteRecord(record, SampleRecord());
+    struct Case {
+        int unit;  // drop-down entry: 0 all, 1 "адрес 5", 2 "адрес 6"
+        std::string from, to;
+        std::vector<std::string> values;  // the rows' values set, newest first
+    };
+    const Case cases[] = {
+        {1, "", "", {"13", "12", "11"}},
+        {2, "", "", {"61"}},
+        {0, "2026-12-01", "2026-12-01", {"61", "12"}},
+        {1, "2026-12-01", "", {"13", "12"}},
+        {1, "", " 2026-11-30 ", {"11"}},
+        {2, "2026-12-02", "2026-12-31", {}},
+    };
+    for (const Case& c : cases) {
+        const CJournalDlg& d = Run(Filter(c.unit, c.from, c.to));
+        std::vector<std::string> values;
+        for (int r = 0; r < d.RowCount(id::kList); ++r) {
+            const std::string after = d.Cell(id::kList, r, 5);
+            values.push_back(after.substr(after.rfind(' ') + 1));
+        }
+        EXPECT_EQ(values, c.values) << c.unit << " " << c.from << ".." << c.to;
+        EXPECT_EQ(d.Text(id::kStatus), "Показано записей: " + std::to_string(c.values.size()) + " из 4");
+    }
+    EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+}
+
+TEST_F(JournalDlgTest, RefusesADateThatIsNoneOrAPeriodThatEndsBeforeItStarts) {
+    WriteRecord(record, SampleRecord());
+    struct Case {
+        std::string from, to, message;
+        int focus;
+    };
+    const Case cases[] = {
+        {"2026-02-30", "", CJournalDlg::kBadDate, id::kFrom},
+        {"", "15.12.2026", CJournalDlg::kBadDate, id::kTo},
+        {"2026-12-1", "", CJournalDlg::kBadDate, id::kFrom},
+        {"2026-12-15", "2026-12-01", CJournalDlg::kBadPeriod, id::kFrom},
+    };
+    for (const Case& c : cases) {
+        const std::size_t seen = backend.MessageTexts().size();
+        int focus = 0;
+        std::vector<ui::Step> steps = Filter(0, c.from, c.to);
+        steps.push_back(script::Do([&focus](ui::Dialog& d) { focus = d.Focus(); }));
+        const CJournalDlg& d = Run(steps);
+        EXPECT_THAT(MessagesSince(seen), ElementsAre(c.message)) << c.from << ".." << c.to;
+        EXPECT_EQ(focus, c.focus);
+        // What was listed stays listed.
+        EXPECT_EQ(d.RowCount(id::kList), 4);
+    }
+}
+
+TEST_F(JournalDlgTest, AnEmptyRecordSaysSoAndHasNoReport) {
+    const CJournalDlg& d = Run({script::Click(id::kReport)});
+    EXPECT_EQ(d.RowCount(id::kList), 0);
+    EXPECT_EQ(d.Text(id::kStatus), CJournalDlg::kEmpty);
+    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(CJournalDlg::kAllUnits));
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(CJournalDlg::kChooseUnit));
+    EXPECT_THAT(backend.PathRequests(), IsEmpty());
+}
+
+TEST_F(JournalDlgTest, SkipsADamagedLineAndShowsTheWholeEntriesAroundIt) {
+    WriteRecord(record, {SampleRecord()[1]});
+    AppendDamagedLine(record, "2026-12");
+    WriteRecord(record, {SampleRecord()[3]});
+    const CJournalDlg& d = Run({});
+    EXPECT_THAT(Rows(d), ElementsAre("2026-12-15 15:07:53 +03:00 адрес 5 Порог 1 = 13",
+                                     "2026-12-01 09:00:00 +03:00 адрес 6 Порог 1 = 61"));
+    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(CJournalDlg::kAllUnits, "адрес 5", "адрес 6"));
+}
+
+TEST_F(JournalDlgTest, ShowsWhatOtherConsolesRecordedSinceItOpenedAndKeepsTheChosenUnit) {
+    WriteRecord(record, {SampleRecord()[0]});
+    const journal::Entry later = Change("2026-12-16T10:00:00.000+03:00", "адрес 7", "70");
+    const CJournalDlg& d =
+        Run({script::Select(id::kUnit, 1), script::Do([&](ui::Dialog&) { WriteRecord(record, {later}); }),
+             script::Click(id::kShow)});
+    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(CJournalDlg::kAllUnits, "адрес 7", "адрес 5"));
+    EXPECT_EQ(d.Selection(id::kUnit), 2);
+    EXPECT_EQ(d.RowCount(id::kList), 1);
+    EXPECT_EQ(d.Text(id::kStatus), "Показано записей: 1 из 2");
+}
+
+class JournalReportTest : public JournalDlgTest {
+protected:
+    // Chooses the unit and the period, then "Отчёт", saving under `name` (none: the
+    // window must not ask).
+    CJournalDlg& Report(int unit, const std::string& from, const std::string& to, const std::string& name) {
+        if (!name.empty()) backend.ChooseNext(folder / name);
+        std::vector<ui::Step> steps = Filter(unit, from, to);
+        steps.push_back(script::Click(id::kReport));
+        return Run(steps);
+    }
+};
+
+TEST_F(JournalReportTest, WritesTheChosenUnitsPeriodAsHtml) {
+    WriteRecord(record, SampleRecord());
+    Report(1, "2026-12-01", "2026-12-31", "report");
+    const std::string html = Contents(folder / "report.html");
+    EXPECT_THAT(html, HasSubstr("Устройство: адрес 5"));
+    EXPECT_THAT(html, HasSubstr("Kalvio 1.2.0"));
+    EXPECT_THAT(html, HasSubstr("Порог 1 = 13"));
+    EXPECT_THAT(html, HasSubstr("Порог 1 = 12"));
+    EXPECT_THAT(html, ::testing::Not(HasSubstr("Порог 1 = 11")));  // before the period
+    EXPECT_THAT(html, ::testing::Not(HasSubstr("Порог 1 = 61")));  // another unit
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(CJournalDlg::kSaved + (folder / "report.html").string()));
+    ASSERT_EQ(backend.PathRequests().size(), 1u);
+    const ui::PathRequest asked = backend.PathRequests()[0];
+    EXPECT_EQ(asked.kind, ui::PathRequest::Kind::SaveFile);
+    EXPECT_EQ(asked.filter, "HTML (*.html)");  // no renderer that writes PDF here
+    EXPECT_EQ(asked.start.extension(), ".html");
+}
+
+TEST_F(JournalReportTest, HandsTheReportToTheRendererForANameEndingInPdf) {
+    WriteRecord(record, SampleRecord());
+    std::vector<std::pair<std::string, std::filesystem::path>> written;
+    backend.WritePdfWith([&written](const std::string& html, const std::filesystem::path& file) {
+        written.emplace_back(html, file);
+        return 0;
+    });
+    Report(2, "", "", "report.PDF");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].second, folder / "report.PDF");
+    EXPECT_THAT(written[0].first, HasSubstr("Устройство: адрес 6"));
+    EXPECT_THAT(written[0].first, HasSubstr("Порог 1 = 61"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "report.PDF.html"));
+    EXPECT_EQ(backend.PathRequests().at(0).filter, "HTML (*.html);;PDF (*.pdf)");
+}
+
+TEST_F(JournalReportTest, WithoutAPdfWriterAPdfNameGetsTheHtml) {
+    WriteRecord(record, SampleRecord());
+    Report(2, "", "", "report.pdf");
+    EXPECT_THAT(Contents(folder / "report.pdf.html"), HasSubstr("Порог 1 = 61"));
+}
+
+TEST_F(JournalReportTest, SaysWhyNothingWasWrittenAndNeverThatItWas) {
+    WriteRecord(record, SampleRecord());
+    struct Case {
+        int unit;
+        std::string from, name, message;  // no name: not asked for one
+    };
+    const Case cases[] = {
+        {0, "", "", CJournalDlg::kChooseUnit},
+        {2, "2026-12-02", "", CJournalDlg::kNothingToReport},
+        {1, "", "missing/report.html", CJournalDlg::kNotSaved},
+    };
+    for (const Case& c : cases) {
+        const std::size_t seen = backend.MessageTexts().size(), asked = backend.PathRequests().size();
+        Report(c.unit, c.from, "", c.name);
+        const std::vector<std::string> shown = MessagesSince(seen);
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << shown[0];
+        EXPECT_EQ(backend.PathRequests().size() - asked, c.name.empty() ? 0u : 1u) << c.message;
+        EXPECT_TRUE(c.name.empty() || !std::filesystem::exists(folder / c.name)) << c.name;
+    }
+}
+
+TEST_F(JournalReportTest, APdfTheRendererCouldNotWriteIsReportedAsNotSaved) {
+    WriteRecord(record, SampleRecord());
+    backend.WritePdfWith([](const std::string&, const std::filesystem::path&) { return ENOSPC; });
+    Report(1, "", "", "report.pdf");
+    ASSERT_EQ(backend.MessageTexts().size(), 1u);
+    EXPECT_EQ(backend.MessageTexts()[0].rfind(CJournalDlg::kNotSaved, 0), 0u) << backend.MessageTexts()[0];
+}
+
+}  // namespace
+}  // namespace kalvio::test
