@@ -68,19 +68,23 @@ inline void ClickAndType(QWidget* field, const std::string& text) {
 }
 
 // A user's choice in a drop-down list: a click opens it, a click on the entry picks it.
-// False when the list has no such entry.
+// False when the list has no such entry, or the choice did not take.
 inline bool ClickAndPick(QComboBox* combo, const std::string& entry) {
     const int row = combo->findText(QString::fromStdString(entry));
     if (row < 0) return false;
     QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+    // A user sees the list open before clicking into it; on a loaded machine that takes
+    // a while.
+    QAbstractItemView* list = combo->view();
+    if (!QTest::qWaitFor([&] { return list->isVisible(); }, 10000)) return false;
     // A drop-down list that opens over its field takes a click that comes sooner for the
     // second half of a double click and ignores it; a user's second click comes later.
     QTest::qWait(QApplication::doubleClickInterval() + 40);
-    QAbstractItemView* list = combo->view();
     const QRect at = list->visualRect(combo->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+    const bool picked = QTest::qWaitFor([&] { return combo->currentIndex() == row && !list->isVisible(); }, 10000);
     Settle();
-    return true;
+    return picked;
 }
 
 }  // namespace kalvio::test
