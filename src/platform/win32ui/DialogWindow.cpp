@@ -88,7 +88,6 @@ void DialogWindow::Run() {
     }
     // The owner is enabled before this window goes, so it gets the activation back.
     if (owner_) EnableWindow(owner_, TRUE);
-    ShowWindow(hwnd_, SW_HIDE);
 }
 
 void DialogWindow::PostRepaint(HWND window) { PostMessageW(window, kRepaintMessage, 0, 0); }
