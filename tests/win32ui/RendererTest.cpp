@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "NativeUser.h"
+#include "WindowShot.h"
 #include "platform/MessageSink.h"
+#include "platform/ui/PngFile.h"
 #include "platform/ui/ResourceProvider.h"
 #include "platform/ui/ScriptedBackend.h"
 #include "platform/win32/Wide.h"
@@ -175,6 +179,21 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"ConnectionEnter", cn::kTemplate, {{{cn::kUnitField, "3"}}, Then::Enter}}),
     [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
+// With KALVIO_SHOTS naming a folder: the window's picture there as <template>.png, to be
+// looked at, and its controls' client rectangles as <template>.rects, one line a control
+// in template order: index, id, left, top, right, bottom.
+void KeepShot(HWND window, const std::vector<std::pair<int, RECT>>& rects, int templateId) {
+    const char* folder = std::getenv("KALVIO_SHOTS");
+    if (!folder || !*folder) return;
+    const std::filesystem::path base = std::filesystem::path(folder) / std::to_string(templateId);
+    std::filesystem::create_directories(base.parent_path());
+    EXPECT_EQ(ui::SavePng(WindowShot(window), base.string() + ".png"), 0);
+    std::ofstream out(base.string() + ".rects");
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        out << i << ' ' << rects[i].first << ' ' << rects[i].second.left << ' ' << rects[i].second.top << ' '
+            << rects[i].second.right << ' ' << rects[i].second.bottom << '\n';
+}
+
 // Each control of every template where its dialog units put it, in the pixels of the
 // units the backend gave the model, which must be the dialog manager's own.
 TEST(NativeLayout, EveryTemplateIsLaidOutFromItsDialogUnits) {
@@ -187,6 +206,7 @@ TEST(NativeLayout, EveryTemplateIsLaidOutFromItsDialogUnits) {
             RECT unit{0, 0, 4, 8};
             MapDialogRect(window, &unit);
             EXPECT_EQ((ui::BaseUnits{unit.right, unit.bottom}), dialog.Units()) << "base units";
+            std::vector<std::pair<int, RECT>> placed;
             std::size_t index = 0;
             for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT), ++index) {
                 ASSERT_LT(index, t.controls.size()) << "more windows than controls";
@@ -195,6 +215,7 @@ TEST(NativeLayout, EveryTemplateIsLaidOutFromItsDialogUnits) {
                 RECT r;
                 GetWindowRect(c, &r);
                 MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
+                placed.emplace_back(control.id, r);
                 const ui::Rect want =
                     ui::DialogToPixels(dialog.Units(), control.x, control.y, control.width, control.height);
                 const bool combo =
@@ -211,6 +232,7 @@ TEST(NativeLayout, EveryTemplateIsLaidOutFromItsDialogUnits) {
             RECT client;
             GetClientRect(window, &client);
             EXPECT_EQ((ui::Rect{0, 0, client.right, client.bottom}), dialog.ClientRect());
+            KeepShot(window, placed, templateId);
             // Ended from this thread, as a worker ends a dialog.
             dialog.EndDialog(ui::kIdCancel);
         });
