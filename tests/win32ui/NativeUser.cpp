@@ -4,13 +4,24 @@
 
 namespace kalvio::test {
 
-void NativeUser::Click(int id) const {
-    HWND control = Control(id);
+namespace {
+LPARAM Centre(HWND control) {
     RECT area;
     GetClientRect(control, &area);
-    const LPARAM centre = MAKELPARAM((area.right - area.left) / 2, (area.bottom - area.top) / 2);
-    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, centre);
-    SendMessageW(control, WM_LBUTTONUP, 0, centre);
+    return MAKELPARAM((area.right - area.left) / 2, (area.bottom - area.top) / 2);
+}
+}  // namespace
+
+void NativeUser::Click(int id) const {
+    HWND control = Control(id);
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, Centre(control));
+    SendMessageW(control, WM_LBUTTONUP, 0, Centre(control));
+}
+
+void NativeUser::ClickLater(int id) const {
+    HWND control = Control(id);
+    PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, Centre(control));
+    PostMessageW(control, WM_LBUTTONUP, 0, Centre(control));
 }
 
 HWND NativeUser::Focused() const {

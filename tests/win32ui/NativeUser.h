@@ -17,6 +17,11 @@ public:
     HWND Control(int id) const { return GetDlgItem(dialog_, id); }
     // A left click at the centre of the control.
     void Click(int id) const;
+    // The same click through the dialog thread's queue, returning at once: for a click
+    // whose handler runs a dialog of its own.
+    void ClickLater(int id) const;
+    // The caption's close box.
+    void CloseBox() const { PostMessageW(dialog_, WM_SYSCOMMAND, SC_CLOSE, 0); }
     // Characters typed into whatever has the dialog thread's focus.
     void Type(const std::string& text) const;
     // A key pressed where the dialog's focus is, through the thread's queue as the

@@ -35,7 +35,7 @@ struct Field {
 // The user's part: fields typed in order, then one action.
 struct Input {
     std::vector<Field> fields;
-    enum class Then { Click, Enter, Escape } then = Then::Click;
+    enum class Then { Click, Enter, Escape, CloseBox } then = Then::Click;
     int button = 0;  // for Click
 };
 
@@ -85,6 +85,7 @@ Seen RunScripted(int templateId, const Input& input) {
         case Input::Then::Click: steps.push_back(script::Click(input.button)); break;
         case Input::Then::Enter: steps.push_back(script::Enter()); break;
         case Input::Then::Escape: steps.push_back(script::Escape()); break;
+        case Input::Then::CloseBox: steps.push_back(script::CloseBox()); break;
     }
     backend.OnOpen(templateId, steps);
     Recorder dialog(templateId, input.fields);
@@ -137,6 +138,7 @@ Seen RunInWindows(int templateId, const Input& input) {
             case Input::Then::Click: user.Click(input.button); break;
             case Input::Then::Enter: user.Press(VK_RETURN); break;
             case Input::Then::Escape: user.Press(VK_ESCAPE); break;
+            case Input::Then::CloseBox: user.CloseBox(); break;
         }
     });
     return dialog.seen;
@@ -172,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ThresholdsCancelled", th::kTemplate, {{{th::kThreshold1Field, "7"}}, Then::Click, th::kCancelButton}},
         TypingCase{"ThresholdsEnter", th::kTemplate, {{{th::kThreshold2Field, "99"}}, Then::Enter}},
         TypingCase{"ThresholdsEscape", th::kTemplate, {{{th::kThreshold1Field, "12"}}, Then::Escape}},
+        TypingCase{"ThresholdsCloseBox", th::kTemplate, {{{th::kThreshold2Field, "8"}}, Then::CloseBox}},
         TypingCase{
             "ConnectionApplied",
             cn::kTemplate,
@@ -275,6 +278,69 @@ TEST(NativeThreads, AWorkersTextAndMessageBoxLeaveTheWindowResponsive) {
         user.Click(ids::thresholds::kApply);
     });
     EXPECT_EQ(dialog.Text(ids::thresholds::kThreshold1Field), "4321");
+}
+
+// A dialog whose Apply button runs another dialog over it.
+class Opener : public ui::Dialog {
+public:
+    Opener() : Dialog(resources::DialogTemplateById(th::kTemplate)) {}
+    int innerResult = 0;
+
+protected:
+    void OnCommand(int id) override {
+        if (id == th::kCancelButton) return EndDialog(ui::kIdCancel);
+        if (id != th::kApply) return;
+        Recorder inner(cn::kTemplate, {});
+        innerResult = inner.RunModal();
+    }
+};
+
+// A dialog run from a handler is modal to the one under it: the owner takes no input
+// until the inner dialog has closed, and takes it again afterwards.
+TEST(NativeThreads, ADialogRunFromAHandlerDisablesItsOwnerUntilItCloses) {
+    win32ui::Win32Backend backend;
+    Opener outer;
+    const int result = RunNative(outer, [&](HWND window) {
+        NativeUser(window).ClickLater(th::kApply);
+        HWND inner = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            inner = static_cast<HWND>(backend.TopWindow());
+            return inner && inner != window && IsWindowVisible(inner);
+        })) << "the inner dialog did not open";
+        EXPECT_EQ(GetWindow(inner, GW_OWNER), window);
+        EXPECT_FALSE(IsWindowEnabled(window));
+        NativeUser(inner).Click(cn::kApply);
+        EXPECT_TRUE(WaitFor([&] { return backend.TopWindow() == window; }));
+        EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(window) != FALSE; })) << "the owner stayed disabled";
+        NativeUser(window).Click(th::kCancelButton);
+    });
+    EXPECT_EQ(outer.innerResult, cn::kApply);
+    EXPECT_EQ(result, ui::kIdCancel);
+}
+
+// A dialog that ends on its timer's third tick.
+class Ticker : public ui::Dialog {
+public:
+    Ticker() : Dialog(resources::DialogTemplateById(th::kTemplate)) {}
+    int ticks = 0;
+
+protected:
+    void OnInitDialog() override { SetTimer(kTimer, 200); }
+    void OnTimer(int id) override {
+        if (id != kTimer || ++ticks < 3) return;
+        KillTimer(kTimer);
+        EndDialog(ui::kIdOk);
+    }
+
+private:
+    static constexpr int kTimer = 7;
+};
+
+TEST(NativeTimers, AWindowTimerTicksUntilTheDialogStopsIt) {
+    win32ui::Win32Backend backend;
+    Ticker dialog;
+    EXPECT_EQ(RunNative(dialog, [](HWND) {}), ui::kIdOk);
+    EXPECT_EQ(dialog.ticks, 3);
 }
 
 }  // namespace

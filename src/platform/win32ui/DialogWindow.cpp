@@ -64,8 +64,10 @@ bool DialogWindow::Create(HWND owner, DWORD& error) {
 }
 
 void DialogWindow::Run() {
+    // An owner disabled already (by a box or dialog of its own) stays so afterwards.
+    const bool disablesOwner = !done_ && owner_ && IsWindowEnabled(owner_);
     if (!done_) {
-        if (owner_) EnableWindow(owner_, FALSE);
+        if (disablesOwner) EnableWindow(owner_, FALSE);
         ShowWindow(hwnd_, SW_SHOW);
         SetForegroundWindow(hwnd_);
         ReportGeometry();
@@ -87,7 +89,7 @@ void DialogWindow::Run() {
         NoteFocus();
     }
     // The owner is enabled before this window goes, so it gets the activation back.
-    if (owner_) EnableWindow(owner_, TRUE);
+    if (disablesOwner) EnableWindow(owner_, TRUE);
 }
 
 void DialogWindow::PostRepaint(HWND window) { PostMessageW(window, kRepaintMessage, 0, 0); }
