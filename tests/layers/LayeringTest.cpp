@@ -29,12 +29,12 @@ const std::vector<Edge> kForbidden = {
     {"Qt is the Linux renderer's alone", {"src", "sim"}, {"src/platform/qt"}, {kQt}},
     {"the application sits on top: nothing below includes it", {"src"}, {"src/app"}, {"src/app"}},
     {"the simulator plays a unit and shares nothing with the tool", {"sim"}, {}, {"src"}},
-    {"the link speaks the wire only: no register maps, no windows", {"src/link"}, {}, {"src/model", "src/platform/ui", "src/platform/qt"}},
-    {"the register maps know no windows", {"src/model"}, {}, {"src/platform/ui", "src/platform/qt"}},
-    {"the line scan is a core the Windows program and kalvio-scan share: no windows", {"src/scan"}, {}, {"src/platform/ui", "src/platform/qt"}},
-    {"the service record is a core the Windows program shares: no windows", {"src/journal"}, {}, {"src/platform/ui", "src/platform/qt"}},
+    {"the link speaks the wire only: no register maps, no windows", {"src/link"}, {}, {"src/model", "src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
+    {"the register maps know no windows", {"src/model"}, {}, {"src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
+    {"the line scan is a core the Windows program and kalvio-scan share: no windows", {"src/scan"}, {}, {"src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
+    {"the service record is a core the Windows program shares: no windows", {"src/journal"}, {}, {"src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
     {"the platform layer stands below the link", {"src/platform"}, {}, {"src/link"}},
-    {"the dialog model knows no renderer", {"src/platform/ui"}, {}, {"src/platform/qt"}},
+    {"the dialog model knows no renderer", {"src/platform/ui"}, {}, {"src/platform/qt", "src/platform/win32ui"}},
     {"a dialog never reaches into a console", {"src/options", "src/service", "src/registers", "src/monitor", "src/readings", "src/journalview"}, {}, {"src/sensor", "src/indicator", "src/console"}},
 };
 // clang-format on

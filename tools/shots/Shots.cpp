@@ -1,7 +1,11 @@
 // Renders every registered dialog template, and the popups of its menu, to PNG files so
-// that a person can look at what the renderer makes of them.
+// that a person can look at what the renderer makes of them; beside each picture the
+// controls' rectangles in client pixels (dialog-<id>.rects: a line a control in template
+// order, index, id, left, top, right, bottom), as the Windows renderer's test writes them.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <QMenu>
 #include <QMenuBar>
 #include <cstdio>
@@ -23,6 +27,19 @@ bool Save(const QImage& image, const QDir& dir, const QString& name) {
     return false;
 }
 
+bool SaveRects(const kalvio::qt::DialogWindow& window, std::size_t count, const QDir& dir, int id) {
+    QFile file(dir.filePath(QStringLiteral("dialog-%1.rects").arg(id)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QTextStream out(&file);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QWidget* widget = window.WidgetAt(i);
+        const QRect r = widget->geometry();
+        out << i << ' ' << widget->objectName() << ' ' << r.left() << ' ' << r.top() << ' ' << r.left() + r.width()
+            << ' ' << r.top() + r.height() << '\n';
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,6 +58,7 @@ int main(int argc, char** argv) {
         ok = Save(kalvio::qt::RenderDialog(dialog), dir, QStringLiteral("dialog-%1.png").arg(id)) && ok;
         ++written;
         kalvio::qt::DialogWindow window(dialog, nullptr);
+        ok = SaveRects(window, dialog.ControlCount(), dir, id) && ok;
         if (!window.MenuBar()) continue;
         int popup = 0;
         for (QAction* action : window.MenuBar()->actions()) {

@@ -1,0 +1,353 @@
+#include "platform/win32ui/DialogWindow.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <optional>
+
+#include "platform/win32/Wide.h"
+#include "platform/win32ui/ControlWindow.h"
+#include "platform/win32ui/DialogBlob.h"
+
+namespace kalvio::win32ui {
+namespace {
+
+constexpr UINT kSyncMessage = WM_APP + 1;
+constexpr UINT kRepaintMessage = WM_APP + 2;
+
+std::optional<ui::ScrollRequest> ScrollRequestOf(int request) {
+    switch (request) {
+        case SB_LINELEFT: return ui::ScrollRequest::LineLeft;
+        case SB_LINERIGHT: return ui::ScrollRequest::LineRight;
+        case SB_PAGELEFT: return ui::ScrollRequest::PageLeft;
+        case SB_PAGERIGHT: return ui::ScrollRequest::PageRight;
+        case SB_THUMBPOSITION: return ui::ScrollRequest::ThumbPosition;
+        case SB_THUMBTRACK: return ui::ScrollRequest::ThumbTrack;
+        case SB_LEFT: return ui::ScrollRequest::Left;
+        case SB_RIGHT: return ui::ScrollRequest::Right;
+        case SB_ENDSCROLL: return ui::ScrollRequest::EndScroll;
+        default: return std::nullopt;
+    }
+}
+
+// The control a window belongs to: itself, or the control whose part it is (a combo
+// box's edit field).
+HWND ControlOf(HWND dialog, HWND window) {
+    while (window && GetParent(window) != dialog) window = GetParent(window);
+    return window;
+}
+
+bool IsComboDropped(HWND control) {
+    wchar_t name[16] = {};
+    GetClassNameW(control, name, 16);
+    return lstrcmpiW(name, L"ComboBox") == 0 && SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0);
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(ui::Dialog& dialog) : dialog_(dialog) {}
+
+DialogWindow::~DialogWindow() {
+    dialog_.SetChangeListener(nullptr);
+    if (!hwnd_) return;
+    SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
+    DestroyWindow(hwnd_);
+}
+
+bool DialogWindow::Create(HWND owner, DWORD& error) {
+    owner_ = owner;
+    const std::vector<std::uint32_t> blob = DialogBlob(dialog_.Template());
+    HWND made = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(blob.data()),
+                                           owner, &DialogWindow::Procedure, reinterpret_cast<LPARAM>(this));
+    error = made ? 0 : GetLastError();
+    return made != nullptr;
+}
+
+void DialogWindow::Run() {
+    // An owner disabled already (by a box or dialog of its own) stays so afterwards.
+    const bool disablesOwner = !done_ && owner_ && IsWindowEnabled(owner_);
+    if (!done_) {
+        if (disablesOwner) EnableWindow(owner_, FALSE);
+        ShowWindow(hwnd_, SW_SHOW);
+        SetForegroundWindow(hwnd_);
+        ReportGeometry();
+    }
+    while (!done_) {
+        MSG message;
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            // The program is quitting: the outer loop sees it too.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (got < 0) break;
+        if (KeyToModel(message)) continue;
+        if (!IsDialogMessageW(hwnd_, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        NoteFocus();
+    }
+    // The owner is enabled before this window goes, so it gets the activation back.
+    if (disablesOwner) EnableWindow(owner_, TRUE);
+}
+
+void DialogWindow::PostRepaint(HWND window) { PostMessageW(window, kRepaintMessage, 0, 0); }
+
+INT_PTR CALLBACK DialogWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* self = reinterpret_cast<DialogWindow*>(lParam);
+        SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+        self->hwnd_ = hwnd;
+        return self->Init();
+    }
+    auto* self = reinterpret_cast<DialogWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    return self ? self->OnMessage(message, wParam, lParam) : FALSE;
+}
+
+INT_PTR DialogWindow::Init() {
+    // The dialog manager makes the controls in template order, the first on top.
+    for (HWND c = GetWindow(hwnd_, GW_CHILD); c && controls_.size() < dialog_.ControlCount();
+         c = GetWindow(c, GW_HWNDNEXT)) {
+        controls_.push_back(c);
+        const ui::ControlState state = dialog_.ControlAt(controls_.size() - 1);
+        ids_.push_back(state.id);
+        shown_.push_back(state);
+    }
+    dialog_.TakeChanges();
+    applying_ = true;
+    for (std::size_t i = 0; i < controls_.size(); ++i) ApplyControlState(controls_[i], shown_[i], nullptr);
+    applying_ = false;
+    SetWindowTextW(hwnd_, platform::win32::Wide(dialog_.Caption()).c_str());
+    ApplyTimers();
+    ApplyFocus();
+    dialog_.SetChangeListener([this] {
+        // Any thread; one sync in the queue at a time, never waiting for the window.
+        if (!syncPosted_.exchange(true) && !PostMessageW(hwnd_, kSyncMessage, 0, 0)) syncPosted_.store(false);
+    });
+    dialog_.DeliverInit();
+    Sync();
+    // With a focus of the model's own, the dialog manager must not move it to the first field.
+    return dialog_.Focus() == ui::kStaticId ? TRUE : FALSE;
+}
+
+INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case kSyncMessage:
+            syncPosted_.store(false);
+            Sync();
+            return TRUE;
+        case kRepaintMessage:
+            if (dialog_.Ended()) return TRUE;
+            dialog_.DeliverPaint();
+            Sync();
+            return TRUE;
+        case WM_COMMAND:
+            if (lParam) OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+            return TRUE;
+        case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return FALSE;
+        case WM_HSCROLL:
+            if (lParam) OnScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+            return TRUE;
+        case WM_TIMER:
+            dialog_.DeliverTimer(static_cast<int>(wParam));
+            AfterInput();
+            return TRUE;
+        case WM_CLOSE:
+            // Only the dialog ends itself; the close box asks it to.
+            if (!dialog_.Ended() && (dialog_.Template().flags & ui::kSystemMenu)) dialog_.DeliverClose();
+            AfterInput();
+            return TRUE;
+        case WM_LBUTTONDBLCLK:
+            dialog_.DeliverDoubleClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            AfterInput();
+            return TRUE;
+        case WM_MOVE: ReportGeometry(); return FALSE;
+        default: return FALSE;
+    }
+}
+
+bool DialogWindow::KeyToModel(const MSG& message) {
+    if (message.message != WM_KEYDOWN || (message.wParam != VK_ESCAPE && message.wParam != VK_RETURN)) return false;
+    if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
+    // An open drop-down list and a multi-line field take these keys themselves.
+    HWND focused = ControlOf(hwnd_, GetFocus());
+    if (focused && IsComboDropped(focused)) return false;
+    if (message.wParam == VK_RETURN && focused && (GetWindowLongW(focused, GWL_STYLE) & ES_WANTRETURN) &&
+        IndexOf(focused) >= 0 &&
+        dialog_.KindOf(ids_[static_cast<std::size_t>(IndexOf(focused))]) == ui::ControlKind::Edit)
+        return false;
+    NoteFocus();
+    if (message.wParam == VK_ESCAPE)
+        dialog_.DeliverEscape();
+    else
+        dialog_.DeliverEnter();
+    AfterInput();
+    return true;
+}
+
+void DialogWindow::OnCommand(HWND from, int code) {
+    const int index = IndexOf(from);
+    if (applying_ || index < 0) return;
+    const int id = ids_[static_cast<std::size_t>(index)];
+    switch (dialog_.KindOf(id)) {
+        case ui::ControlKind::Button:
+        case ui::ControlKind::DefaultButton:
+        case ui::ControlKind::Radio:
+        case ui::ControlKind::Check:
+            if (code != BN_CLICKED) return;
+            dialog_.DeliverClick(id);
+            break;
+        case ui::ControlKind::Edit:
+        case ui::ControlKind::IpAddress:
+            if (code != EN_CHANGE) return;
+            dialog_.SetText(id, WindowText(from));
+            break;
+        case ui::ControlKind::ComboList:
+        case ui::ControlKind::ComboEdit:
+            if (code == CBN_SELCHANGE)
+                dialog_.SetSelection(id, static_cast<int>(SendMessageW(from, CB_GETCURSEL, 0, 0)));
+            else if (code == CBN_EDITCHANGE)
+                dialog_.SetText(id, WindowText(from));
+            else
+                return;
+            break;
+        default: return;
+    }
+    AfterInput();
+}
+
+void DialogWindow::OnNotify(const NMHDR& header) {
+    const int index = IndexOf(header.hwndFrom);
+    if (applying_ || index < 0 || header.code != LVN_ITEMCHANGED) return;
+    const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+    if (!(change.uChanged & LVIF_STATE) || !((change.uOldState ^ change.uNewState) & LVIS_SELECTED)) return;
+    const int selected =
+        static_cast<int>(SendMessageW(header.hwndFrom, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    dialog_.SetSelection(ids_[static_cast<std::size_t>(index)], selected);
+    AfterInput();
+}
+
+void DialogWindow::OnScroll(HWND from, int request) {
+    const int index = IndexOf(from);
+    const auto scroll = ScrollRequestOf(request);
+    if (index < 0 || !scroll) return;
+    SCROLLINFO info{sizeof info, SIF_TRACKPOS | SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(from, SB_CTL, &info);
+    const int position = *scroll == ui::ScrollRequest::ThumbTrack ? info.nTrackPos : info.nPos;
+    dialog_.DeliverScroll(ids_[static_cast<std::size_t>(index)], *scroll, position);
+    // The bar stays where the handler put it, even where the model did not change.
+    ApplyControl(static_cast<std::size_t>(index));
+    AfterInput();
+}
+
+void DialogWindow::Sync() {
+    if (!hwnd_) return;
+    const ui::DialogModel::Changes changes = dialog_.TakeChanges();
+    applying_ = true;
+    for (std::size_t index = controls_.size(); index < dialog_.ControlCount(); ++index) AddControl(index);
+    if (changes.resized) ApplyClientSize();
+    if (changes.moved) ApplyPlacement();
+    for (std::size_t index : changes.controls)
+        if (index < controls_.size()) ApplyControl(index);
+    applying_ = false;
+    if (changes.caption) SetWindowTextW(hwnd_, platform::win32::Wide(dialog_.Caption()).c_str());
+    if (changes.timers) ApplyTimers();
+    if (changes.focus) ApplyFocus();
+    if (dialog_.Ended()) done_ = true;
+}
+
+void DialogWindow::AddControl(std::size_t index) {
+    const ui::ControlState state = dialog_.ControlAt(index);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+    HWND control = CreateControl(hwnd_, state, font);
+    controls_.push_back(control);
+    ids_.push_back(state.id);
+    shown_.push_back(state);
+    ApplyControlState(control, state, nullptr);
+    // Made at run time over what is there already.
+    SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void DialogWindow::ApplyControl(std::size_t index) {
+    const ui::ControlState state = dialog_.ControlAt(index);
+    const bool wasApplying = applying_;
+    applying_ = true;
+    ApplyControlState(controls_[index], state, &shown_[index]);
+    applying_ = wasApplying;
+    shown_[index] = state;
+}
+
+void DialogWindow::ApplyClientSize() {
+    const ui::Rect client = dialog_.ClientRect();
+    RECT frame{0, 0, client.Width(), client.Height()};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
+                       static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DialogWindow::ApplyPlacement() {
+    // Only a real move raises.
+    const ui::Point at = dialog_.WindowPosition();
+    RECT frame;
+    GetWindowRect(hwnd_, &frame);
+    if (frame.left == at.x && frame.top == at.y) return;
+    SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE);
+}
+
+void DialogWindow::ApplyTimers() {
+    const std::map<int, int> wanted = dialog_.Timers();
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (wanted.count(it->first)) {
+            ++it;
+            continue;
+        }
+        KillTimer(hwnd_, static_cast<UINT_PTR>(it->first));
+        it = timers_.erase(it);
+    }
+    for (const auto& [id, period] : wanted) {
+        auto it = timers_.find(id);
+        if (it != timers_.end() && it->second == period) continue;
+        SetTimer(hwnd_, static_cast<UINT_PTR>(id), static_cast<UINT>(period), nullptr);
+        timers_[id] = period;
+    }
+}
+
+void DialogWindow::ApplyFocus() {
+    HWND control = ControlById(dialog_.Focus());
+    if (!control || !IsWindowEnabled(control) || !(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) return;
+    if (ControlOf(hwnd_, GetFocus()) == control) return;
+    SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+void DialogWindow::ReportGeometry() {
+    RECT frame;
+    GetWindowRect(hwnd_, &frame);
+    POINT client{0, 0};
+    ClientToScreen(hwnd_, &client);
+    dialog_.NoteWindowGeometry({frame.left, frame.top}, {client.x - frame.left, client.y - frame.top});
+}
+
+void DialogWindow::NoteFocus() {
+    const int index = IndexOf(ControlOf(hwnd_, GetFocus()));
+    if (index < 0) return;
+    const int id = ids_[static_cast<std::size_t>(index)];
+    if (id != ui::kStaticId && id != dialog_.Focus()) dialog_.SetFocus(id);
+}
+
+int DialogWindow::IndexOf(HWND control) const {
+    if (!control) return -1;
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i] == control) return static_cast<int>(i);
+    return -1;
+}
+
+HWND DialogWindow::ControlById(int id) const {
+    if (id == ui::kStaticId) return nullptr;
+    for (std::size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] == id) return controls_[i];
+    return nullptr;
+}
+
+}  // namespace kalvio::win32ui

@@ -1,0 +1,99 @@
+#include "platform/win32ui/Win32Backend.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ResourceProvider.h"
+#include "platform/win32/Wide.h"
+#include "platform/win32ui/DialogFont.h"
+#include "platform/win32ui/DialogWindow.h"
+#include "platform/win32ui/PathChooser.h"
+
+namespace kalvio::win32ui {
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+using platform::win32::Wide;
+
+Win32Backend::Win32Backend()
+    : previousBackend_(ui::InstallBackend(this)),
+      previousSink_(platform::InstallMessageSink(this)),
+      windowThread_(GetCurrentThreadId()) {
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
+                                                                         ICC_PROGRESS_CLASS | ICC_INTERNET_CLASSES};
+    InitCommonControlsEx(&classes);
+}
+
+Win32Backend::~Win32Backend() {
+    platform::InstallMessageSink(previousSink_);
+    ui::InstallBackend(previousBackend_);
+}
+
+ui::BaseUnits Win32Backend::UnitsFor(const ui::DialogTemplate& dialogTemplate) {
+    return MeasureBaseUnits(dialogTemplate);
+}
+
+int Win32Backend::RunModal(ui::Dialog& dialog) {
+    dialog.BeginRun();
+    DialogWindow window(dialog);
+    HWND owner = windows_.empty() ? GetActiveWindow() : windows_.back()->Handle();
+    windows_.push_back(&window);
+    DWORD error = 0;
+    if (window.Create(owner, error)) {
+        top_.store(window.Handle());
+        window.Run();
+    } else {
+        std::fprintf(stderr, "kalvio: the window of dialog %d could not be made: %s\n", dialog.TemplateId(),
+                     platform::win32::ErrorText(error).c_str());
+        dialog.EndDialog(ui::kIdCancel);
+    }
+    windows_.pop_back();
+    top_.store(windows_.empty() ? nullptr : windows_.back()->Handle());
+    dialog.FinishRun();
+    return dialog.Result();
+}
+
+bool Win32Backend::WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // Hand-overs from workers (posted syncs, sent messages), timers and paints; the
+        // user's own input waits until the worker is gone.
+        MSG message;
+        while (!done() &&
+               PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return done();
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT | QS_TIMER);
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> Win32Backend::ChoosePath(const ui::PathRequest& request) {
+    return ChoosePathIn(windows_.empty() ? nullptr : windows_.back()->Handle(), request);
+}
+
+MessageAnswer Win32Backend::Show(const std::string& text, MessageButtons buttons) {
+    const bool okCancel = buttons == MessageButtons::OkCancel;
+    UINT style = okCancel ? MB_OKCANCEL | MB_ICONQUESTION : MB_OK | MB_ICONWARNING;
+    // On the window thread the box is modal to the innermost dialog; on any other thread
+    // it has no owner, as an owner on another thread would tie the two threads' input.
+    const bool onWindowThread = GetCurrentThreadId() == windowThread_;
+    HWND owner = onWindowThread && !windows_.empty() ? windows_.back()->Handle() : nullptr;
+    if (!owner) style |= MB_TOPMOST | MB_SETFOREGROUND;
+    const int pressed = MessageBoxW(owner, Wide(text).c_str(), Wide(ui::ApplicationTitle()).c_str(), style);
+    // The window the box covered repaints once the handler that asked for it has returned.
+    if (HWND top = static_cast<HWND>(top_.load())) DialogWindow::PostRepaint(top);
+    return pressed == IDOK ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+}  // namespace kalvio::win32ui

@@ -1,0 +1,63 @@
+#pragma once
+#include <atomic>
+#include <vector>
+
+#include "platform/MessageSink.h"
+#include "platform/ui/Backend.h"
+
+namespace kalvio::win32ui {
+
+class DialogWindow;
+
+// Shows the dialog model in native Windows dialogs.
+//
+// A template becomes an in-memory extended dialog template (DialogBlob): the template's
+// font and size, its dialog units as they are, one item per control with the system's
+// class for its kind (Button, Edit, Static, ComboBox, ScrollBar, SysListView32,
+// msctls_progress32). So Windows lays the dialog out itself from the font, exactly as
+// it would from a resource, and UnitsFor measures the font the same way, so the model's
+// pixel rectangles are the window's.
+//
+// RunModal creates the dialog modeless and runs its own loop with the owner disabled:
+// Escape and Enter are taken before the dialog manager sees them and go to the model
+// (DeliverEscape, DeliverEnter, which pick the button the model means), the rest goes
+// through IsDialogMessage (Tab, arrows, mnemonics). The dialog procedure forwards
+// WM_INITDIALOG to DeliverInit, control notifications to the model's setters and
+// DeliverClick, WM_TIMER to DeliverTimer, WM_CLOSE to DeliverClose, double-clicks on the
+// client area to DeliverDoubleClick. After each input the window applies the model's
+// pending changes; the model alone checks radio buttons and check boxes.
+//
+// A change made on another thread posts one sync message to the window (never sent,
+// so the worker never waits for the window thread); the window applies it when its
+// queue gets there. WaitServing pumps posted and sent messages, timers and paints,
+// but not the user's input, until its condition holds.
+//
+// A message box is shown by MessageBoxW on the asking thread: on the window thread
+// owned by the innermost dialog; on any other thread without an owner, on top, so it
+// blocks only that thread while the window stays responsive.
+class Win32Backend : public ui::Backend, private platform::MessageSink {
+public:
+    Win32Backend();
+    ~Win32Backend() override;
+    Win32Backend(const Win32Backend&) = delete;
+    Win32Backend& operator=(const Win32Backend&) = delete;
+
+    ui::BaseUnits UnitsFor(const ui::DialogTemplate& dialogTemplate) override;
+    int RunModal(ui::Dialog& dialog) override;
+    bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) override;
+    std::optional<std::filesystem::path> ChoosePath(const ui::PathRequest& request) override;
+
+    // The innermost running dialog's window handle (an HWND), or null; from any thread.
+    void* TopWindow() const { return top_.load(); }
+
+private:
+    platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons) override;
+
+    ui::Backend* previousBackend_;
+    platform::MessageSink* previousSink_;
+    const unsigned long windowThread_;    // the thread that made the backend, which runs the dialogs
+    std::vector<DialogWindow*> windows_;  // window thread only
+    std::atomic<void*> top_{nullptr};
+};
+
+}  // namespace kalvio::win32ui

@@ -1,0 +1,39 @@
+#pragma once
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace kalvio::test {
+
+// What a user does to a native dialog running on another thread, through the messages
+// Windows itself would deliver. Clicks and typing return once the dialog's thread has
+// handled them.
+class NativeUser {
+public:
+    explicit NativeUser(HWND dialog) : dialog_(dialog) {}
+
+    HWND Control(int id) const { return GetDlgItem(dialog_, id); }
+    // A left click at the centre of the control.
+    void Click(int id) const;
+    // The same click through the dialog thread's queue, returning at once: for a click
+    // whose handler runs a dialog of its own.
+    void ClickLater(int id) const;
+    // The caption's close box.
+    void CloseBox() const { PostMessageW(dialog_, WM_SYSCOMMAND, SC_CLOSE, 0); }
+    // Characters typed into whatever has the dialog thread's focus.
+    void Type(const std::string& text) const;
+    // A key pressed where the dialog's focus is, through the thread's queue as the
+    // keyboard's keys come; returns at once.
+    void Press(WPARAM key) const;
+    HWND Focused() const;
+
+private:
+    HWND dialog_;
+};
+
+// Polls `done` until it holds or `bound` runs out.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(10));
+
+}  // namespace kalvio::test

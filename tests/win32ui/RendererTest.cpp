@@ -1,0 +1,347 @@
+// The dialog model in native windows: real templates made into Windows dialogs, each
+// control where the template's dialog units put it, and what a user does to the real
+// controls (a click into each field, typed characters, one click on the button, Escape,
+// Enter) reaching the dialog as the same input does through the scripted backend.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "NativeUser.h"
+#include "WindowShot.h"
+#include "platform/MessageSink.h"
+#include "platform/ui/PngFile.h"
+#include "platform/ui/ResourceProvider.h"
+#include "platform/ui/ScriptedBackend.h"
+#include "platform/win32/Wide.h"
+#include "platform/win32ui/Win32Backend.h"
+#include "resources/Resources.h"
+#include "resources/ids/ConnectionIds.h"
+#include "resources/ids/ThresholdsIds.h"
+
+namespace kalvio::test {
+namespace {
+
+namespace script = ui::script;
+
+struct Field {
+    int id;
+    std::string text;
+};
+
+// The user's part: fields typed in order, then one action.
+struct Input {
+    std::vector<Field> fields;
+    enum class Then { Click, Enter, Escape, CloseBox } then = Then::Click;
+    int button = 0;  // for Click
+};
+
+// What the dialog saw: the command that ended it and its fields' texts at that moment.
+struct Seen {
+    int result = 0;
+    int command = 0;
+    std::vector<std::string> texts;
+    friend bool operator==(const Seen&, const Seen&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Seen& s) {
+        out << "result " << s.result << ", command " << s.command << ", texts";
+        for (const auto& t : s.texts) out << " '" << t << "'";
+        return out;
+    }
+};
+
+// A real template with no logic of its own: ends on its first push-button command, OK or
+// Cancel, keeping what its fields held then.
+class Recorder : public ui::Dialog {
+public:
+    Recorder(int templateId, std::vector<Field> fields)
+        : Dialog(resources::DialogTemplateById(templateId)), fields_(std::move(fields)) {}
+    Seen seen;
+
+protected:
+    void OnCommand(int id) override {
+        const ui::ControlKind kind = KindOf(id);
+        if (kind == ui::ControlKind::Button || kind == ui::ControlKind::DefaultButton) Record(id);
+    }
+    void OnOK() override { Record(ui::kIdOk); }
+    void OnCancel() override { Record(ui::kIdCancel); }
+
+private:
+    void Record(int command) {
+        seen.command = command;
+        for (const Field& f : fields_) seen.texts.push_back(Text(f.id));
+        EndDialog(command);
+    }
+    std::vector<Field> fields_;
+};
+
+Seen RunScripted(int templateId, const Input& input) {
+    ui::ScriptedBackend backend;
+    std::vector<ui::Step> steps;
+    for (const Field& f : input.fields) steps.push_back(script::Type(f.id, f.text));
+    switch (input.then) {
+        case Input::Then::Click: steps.push_back(script::Click(input.button)); break;
+        case Input::Then::Enter: steps.push_back(script::Enter()); break;
+        case Input::Then::Escape: steps.push_back(script::Escape()); break;
+        case Input::Then::CloseBox: steps.push_back(script::CloseBox()); break;
+    }
+    backend.OnOpen(templateId, steps);
+    Recorder dialog(templateId, input.fields);
+    dialog.seen.result = dialog.RunModal();
+    EXPECT_THAT(backend.Errors(), testing::IsEmpty());
+    return dialog.seen;
+}
+
+HWND OpenedWindow(const win32ui::Win32Backend& backend) {
+    HWND window = nullptr;
+    WaitFor([&] {
+        window = static_cast<HWND>(backend.TopWindow());
+        return window && IsWindowVisible(window);
+    });
+    return window;
+}
+
+// Runs `dialog` natively while `user` acts on another thread; a user who leaves the
+// window open fails the test instead of hanging it.
+int RunNative(ui::Dialog& dialog, const std::function<void(HWND)>& user) {
+    win32ui::Win32Backend& backend = static_cast<win32ui::Win32Backend&>(ui::CurrentBackend());
+    std::atomic<bool> finished{false};
+    std::thread acting([&] {
+        HWND window = OpenedWindow(backend);
+        EXPECT_NE(window, nullptr) << "the dialog's window did not appear";
+        if (window) user(window);
+        if (!WaitFor([&] { return finished.load(); })) {
+            ADD_FAILURE() << "the window was still open after the user's steps";
+            dialog.EndDialog(ui::ScriptedBackend::kForcedEnd);
+        }
+    });
+    const int result = dialog.RunModal();
+    finished.store(true);
+    acting.join();
+    return result;
+}
+
+Seen RunInWindows(int templateId, const Input& input) {
+    win32ui::Win32Backend backend;
+    Recorder dialog(templateId, input.fields);
+    dialog.seen.result = RunNative(dialog, [&](HWND window) {
+        const NativeUser user(window);
+        for (const Field& f : input.fields) {
+            user.Click(f.id);
+            EXPECT_EQ(user.Focused(), user.Control(f.id))
+                << "a click into field " << f.id << " left the focus elsewhere";
+            user.Type(f.text);
+        }
+        switch (input.then) {
+            case Input::Then::Click: user.Click(input.button); break;
+            case Input::Then::Enter: user.Press(VK_RETURN); break;
+            case Input::Then::Escape: user.Press(VK_ESCAPE); break;
+            case Input::Then::CloseBox: user.CloseBox(); break;
+        }
+    });
+    return dialog.seen;
+}
+
+struct TypingCase {
+    const char* name;
+    int templateId;
+    Input input;
+};
+
+class TypingInNativeWindows : public testing::TestWithParam<TypingCase> {};
+
+TEST_P(TypingInNativeWindows, TheDialogSeesWhatTheScriptedBackendGives) {
+    const TypingCase& c = GetParam();
+    const Seen scripted = RunScripted(c.templateId, c.input);
+    const Seen native = RunInWindows(c.templateId, c.input);
+    EXPECT_EQ(native, scripted);
+    EXPECT_NE(native.command, 0);
+}
+
+using Then = Input::Then;
+namespace th = ids::thresholds;
+namespace cn = ids::connection;
+
+INSTANTIATE_TEST_SUITE_P(
+    RealTemplates, TypingInNativeWindows,
+    testing::Values(
+        TypingCase{"ThresholdsApplied",
+                   th::kTemplate,
+                   {{{th::kThreshold1Field, "125"}, {th::kThreshold2Field, "340"}}, Then::Click, th::kApply}},
+        TypingCase{
+            "ThresholdsCancelled", th::kTemplate, {{{th::kThreshold1Field, "7"}}, Then::Click, th::kCancelButton}},
+        TypingCase{"ThresholdsEnter", th::kTemplate, {{{th::kThreshold2Field, "99"}}, Then::Enter}},
+        TypingCase{"ThresholdsEscape", th::kTemplate, {{{th::kThreshold1Field, "12"}}, Then::Escape}},
+        TypingCase{"ThresholdsCloseBox", th::kTemplate, {{{th::kThreshold2Field, "8"}}, Then::CloseBox}},
+        TypingCase{
+            "ConnectionApplied",
+            cn::kTemplate,
+            {{{cn::kScanField, "250"}, {cn::kTcpPortField, "502"}, {cn::kUnitField, "17"}}, Then::Click, cn::kApply}},
+        TypingCase{"ConnectionEnter", cn::kTemplate, {{{cn::kUnitField, "3"}}, Then::Enter}}),
+    [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+
+// With KALVIO_SHOTS naming a folder: the window's picture there as <template>.png, to be
+// looked at, and its controls' client rectangles as <template>.rects, one line a control
+// in template order: index, id, left, top, right, bottom.
+void KeepShot(HWND window, const std::vector<std::pair<int, RECT>>& rects, int templateId) {
+    const char* folder = std::getenv("KALVIO_SHOTS");
+    if (!folder || !*folder) return;
+    const std::filesystem::path base = std::filesystem::path(folder) / std::to_string(templateId);
+    std::filesystem::create_directories(base.parent_path());
+    EXPECT_EQ(ui::SavePng(WindowShot(window), base.string() + ".png"), 0);
+    std::ofstream out(base.string() + ".rects");
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        out << i << ' ' << rects[i].first << ' ' << rects[i].second.left << ' ' << rects[i].second.top << ' '
+            << rects[i].second.right << ' ' << rects[i].second.bottom << '\n';
+}
+
+// Each control of every template where its dialog units put it, in the pixels of the
+// units the backend gave the model, which must be the dialog manager's own.
+TEST(NativeLayout, EveryTemplateIsLaidOutFromItsDialogUnits) {
+    for (int templateId : resources::AllDialogTemplateIds()) {
+        SCOPED_TRACE("template " + std::to_string(templateId));
+        win32ui::Win32Backend backend;
+        Recorder dialog(templateId, {});
+        const ui::DialogTemplate& t = dialog.Template();
+        RunNative(dialog, [&](HWND window) {
+            RECT unit{0, 0, 4, 8};
+            MapDialogRect(window, &unit);
+            EXPECT_EQ((ui::BaseUnits{unit.right, unit.bottom}), dialog.Units()) << "base units";
+            std::vector<std::pair<int, RECT>> placed;
+            std::size_t index = 0;
+            for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT), ++index) {
+                ASSERT_LT(index, t.controls.size()) << "more windows than controls";
+                const ui::ControlTemplate& control = t.controls[index];
+                EXPECT_EQ(GetDlgCtrlID(c), control.id) << "control " << index;
+                RECT r;
+                GetWindowRect(c, &r);
+                MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
+                placed.emplace_back(control.id, r);
+                const ui::Rect want =
+                    ui::DialogToPixels(dialog.Units(), control.x, control.y, control.width, control.height);
+                const bool combo =
+                    control.kind == ui::ControlKind::ComboList || control.kind == ui::ControlKind::ComboEdit;
+                EXPECT_EQ(r.left, want.left) << "control " << control.id << " at " << index;
+                EXPECT_EQ(r.top, want.top) << "control " << control.id << " at " << index;
+                EXPECT_EQ(r.right, want.right) << "control " << control.id << " at " << index;
+                // A closed combo box is one line high; its template height is its open list's.
+                if (!combo) {
+                    EXPECT_EQ(r.bottom, want.bottom) << "control " << control.id << " at " << index;
+                }
+            }
+            EXPECT_EQ(index, t.controls.size()) << "fewer windows than controls";
+            RECT client;
+            GetClientRect(window, &client);
+            EXPECT_EQ((ui::Rect{0, 0, client.right, client.bottom}), dialog.ClientRect());
+            KeepShot(window, placed, templateId);
+            // Ended from this thread, as a worker ends a dialog.
+            dialog.EndDialog(ui::kIdCancel);
+        });
+    }
+}
+
+// A worker's changes reach the window through its queue, and a worker's message box
+// blocks the worker only: the window still answers while the box is open.
+TEST(NativeThreads, AWorkersTextAndMessageBoxLeaveTheWindowResponsive) {
+    win32ui::Win32Backend backend;
+    Recorder dialog(ids::thresholds::kTemplate, {});
+    std::atomic<bool> answered{false};
+    RunNative(dialog, [&](HWND window) {
+        const NativeUser user(window);
+        std::thread worker([&] {
+            dialog.SetText(ids::thresholds::kThreshold1Field, "4321");
+            platform::ShowMessage("Порог записан");
+            answered.store(true);
+        });
+        EXPECT_TRUE(WaitFor([&] { return GetWindowTextLengthW(user.Control(ids::thresholds::kThreshold1Field)) == 4; }))
+            << "the worker's text did not reach the field";
+        const DWORD workerThread = [&] {
+            HWND box = nullptr;
+            WaitFor([&] {
+                box = FindWindowW(L"#32770", platform::win32::Wide(ui::ApplicationTitle()).c_str());
+                return box != nullptr && box != window;
+            });
+            return box ? GetWindowThreadProcessId(box, nullptr) : 0;
+        }();
+        EXPECT_NE(workerThread, 0u) << "no message box";
+        EXPECT_NE(workerThread, GetWindowThreadProcessId(window, nullptr)) << "the box is on the window's thread";
+        // The window's thread serves a message while the box waits for its answer.
+        DWORD_PTR unused = 0;
+        EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &unused), 0);
+        EXPECT_FALSE(answered.load());
+        HWND box = FindWindowW(L"#32770", platform::win32::Wide(ui::ApplicationTitle()).c_str());
+        if (box && box != window) PostMessageW(box, WM_COMMAND, IDOK, 0);
+        worker.join();
+        EXPECT_TRUE(answered.load());
+        user.Click(ids::thresholds::kApply);
+    });
+    EXPECT_EQ(dialog.Text(ids::thresholds::kThreshold1Field), "4321");
+}
+
+// A dialog whose Apply button runs another dialog over it.
+class Opener : public ui::Dialog {
+public:
+    Opener() : Dialog(resources::DialogTemplateById(th::kTemplate)) {}
+    int innerResult = 0;
+
+protected:
+    void OnCommand(int id) override {
+        if (id == th::kCancelButton) return EndDialog(ui::kIdCancel);
+        if (id != th::kApply) return;
+        Recorder inner(cn::kTemplate, {});
+        innerResult = inner.RunModal();
+    }
+};
+
+// A dialog run from a handler is modal to the one under it: the owner takes no input
+// until the inner dialog has closed, and takes it again afterwards.
+TEST(NativeThreads, ADialogRunFromAHandlerDisablesItsOwnerUntilItCloses) {
+    win32ui::Win32Backend backend;
+    Opener outer;
+    const int result = RunNative(outer, [&](HWND window) {
+        NativeUser(window).ClickLater(th::kApply);
+        HWND inner = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            inner = static_cast<HWND>(backend.TopWindow());
+            return inner && inner != window && IsWindowVisible(inner);
+        })) << "the inner dialog did not open";
+        EXPECT_EQ(GetWindow(inner, GW_OWNER), window);
+        EXPECT_FALSE(IsWindowEnabled(window));
+        NativeUser(inner).Click(cn::kApply);
+        EXPECT_TRUE(WaitFor([&] { return backend.TopWindow() == window; }));
+        EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(window) != FALSE; })) << "the owner stayed disabled";
+        NativeUser(window).Click(th::kCancelButton);
+    });
+    EXPECT_EQ(outer.innerResult, cn::kApply);
+    EXPECT_EQ(result, ui::kIdCancel);
+}
+
+// A dialog that ends on its timer's third tick.
+class Ticker : public ui::Dialog {
+public:
+    Ticker() : Dialog(resources::DialogTemplateById(th::kTemplate)) {}
+    int ticks = 0;
+
+protected:
+    void OnInitDialog() override { SetTimer(kTimer, 200); }
+    void OnTimer(int id) override {
+        if (id != kTimer || ++ticks < 3) return;
+        KillTimer(kTimer);
+        EndDialog(ui::kIdOk);
+    }
+
+private:
+    static constexpr int kTimer = 7;
+};
+
+TEST(NativeTimers, AWindowTimerTicksUntilTheDialogStopsIt) {
+    win32ui::Win32Backend backend;
+    Ticker dialog;
+    EXPECT_EQ(RunNative(dialog, [](HWND) {}), ui::kIdOk);
+    EXPECT_EQ(dialog.ticks, 3);
+}
+
+}  // namespace
+}  // namespace kalvio::test
