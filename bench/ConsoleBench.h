@@ -55,4 +55,8 @@ private:
 int MeasurePolling(ui::Dialog& console, int startCommand, int exitCommand, const std::function<bool()>& valuesShown,
                    const char* what);
 
+// Prints the median time between a unit's receipts of the console's poll request (its
+// first request) from the unit's traffic log (kalvio-sim --log).
+void PrintPollPeriod(const std::filesystem::path& unitLog);
+
 }  // namespace kalvio::bench

@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
     bench::BenchEnvironment environment;
     // A sensor unit with a moving concentration on a pseudo-terminal linked at `port`.
     const std::string port = (environment.Folder() / "unit").string();
-    bench::SimulatorProcess unit({"sensor", "--unit", "1", "--pty", port, "--profile", "sine 18 14 60"});
+    const std::filesystem::path unitLog = environment.Folder() / "unit.log";
+    bench::SimulatorProcess unit(
+        {"sensor", "--unit", "1", "--pty", port, "--profile", "sine 18 14 60", "--log", unitLog.string()});
     if (!unit.Ready()) return 1;
     environment.StoreSettings({{"PortName", port}, {"BaudRate", "9600"}, {"NumberDevice", "1"}, {"TypeConnect", "1"}});
 
@@ -26,8 +28,10 @@ int main(int argc, char** argv) {
     resources::InstallResources();
     qt::QtBackend backend;
     sensor::CDektaDlg console;
-    return bench::MeasurePolling(
+    const int shown = bench::MeasurePolling(
         console, console_ids::kStart, console_ids::kExit,
         [&] { return console.Text(console_ids::kConcentrationField) != "0"; },
         "sensor console polling a unit over its serial line");
+    bench::PrintPollPeriod(unitLog);
+    return shown;
 }
