@@ -16,8 +16,10 @@ ui::Image BitmapById(int id);
 ui::Image IconById(int id);
 std::vector<int> AllDialogTemplateIds();
 
-// The program's icon at a size in pixels; also drawn into the desktop's icon files.
+// The program's icon at a size in pixels; also drawn into the desktop's icon files, at
+// each of the sizes desktops ask for.
 ui::Image ApplicationIcon(int size);
+inline constexpr int kApplicationIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // Makes these resources the ones the window layer loads menus, pictures and icons from.
 void InstallResources();

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: kalvio-icons <folder>\n", stderr);
         return 2;
     }
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (int size : kalvio::resources::kApplicationIconSizes) {
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[1])).arg(size);
         const QImage icon = kalvio::qt::ToQImage(kalvio::resources::ApplicationIcon(size));
         if (!QDir().mkpath(folder) || !icon.save(folder + QStringLiteral("/kalvio.png"))) {
