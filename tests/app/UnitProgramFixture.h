@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HarnessUnits.h"
 #include "LinkSettings.h"
 #include "ScratchSettingsRoot.h"
 #include "ScriptedFixture.h"
@@ -17,11 +18,6 @@ namespace kalvio::test {
 
 namespace script = ui::script;
 using ::testing::IsEmpty;
-
-// The units as tests/wine/run starts them for these tests under Wine.
-inline const std::vector<std::string> kSensorUnit{"sensor", "--unit", "1", "--do", "concentration 19.51"};
-inline const std::vector<std::string> kIndicatorUnit{
-    "indicator", "--units", "5,7,9", "--unit", "1", "--do", "unit 5 concentration 13.57"};
 
 // A write request as it went out: its first register and values.
 struct SentWrite {

@@ -1,0 +1,175 @@
+// The Windows program itself, started as a user starts it and driven in its real windows
+// against units the harness serves: the sensor console over a COM port linked to a
+// pseudo-terminal, the indicator console over loopback TCP and a sensor console it routes
+// into. What the units received is compared with Linux's by the harness.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "HarnessUnits.h"
+#include "LinkSettings.h"
+#include "ProgramWindows.h"
+#include "ScratchSettingsRoot.h"
+#include "UnitProgram.h"
+#include "platform/Process.h"
+#include "resources/Resources.h"
+#include "resources/ids/IndicatorConsoleIds.h"
+#include "resources/ids/SensorConsoleIds.h"
+#include "resources/ids/StartIds.h"
+
+namespace kalvio::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace start_ids = kalvio::ids::start;
+namespace sensor_ids = kalvio::ids::sensor_console;
+namespace indicator_ids = kalvio::ids::indicator_console;
+
+// Wine starts a program in a second or two; a loaded machine takes longer.
+constexpr auto kWindowBound = 60s;
+// How long the console polls before it is stopped: enough polls for the harness to
+// measure their period from the unit's log.
+constexpr auto kPolling = 8s;
+
+// The sensor console the indicator console's first cell routes into.
+constexpr const char* kRoutedCaption = "Настройка БС №5";
+
+std::string Caption(int templateId) { return resources::DialogTemplateById(templateId).caption; }
+
+// Polls `done` until it holds or the bound runs out.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kWindowBound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+bool WaitForText(HWND window, int id, const std::string& text) {
+    return WaitFor([&] { return ControlText(window, id) == text; });
+}
+
+bool WaitUntilGone(HWND window) {
+    return WaitFor([&] { return WindowGone(window); });
+}
+
+// The window answers within a second all the while, as a window that never freezes does.
+void StaysResponsiveFor(HWND window, std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+        DWORD_PTR answer = 0;
+        ASSERT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer), 0)
+            << "the window did not answer within a second";
+        std::this_thread::sleep_for(200ms);
+    }
+}
+
+class ProgramUnderWine : public ::testing::Test {
+protected:
+    ProgramUnderWine(const char* variable, UnitProgram::Line line, const std::vector<std::string>& arguments)
+        : unit_(variable, line, arguments), line_(line) {
+        resources::InstallResources();
+    }
+    ~ProgramUnderWine() override {
+        // A program a failed check left running is not left to the next test.
+        if (!program_ || program_->Ended()) return;
+        for (const std::string& caption : {Caption(start_ids::kTemplate), Caption(sensor_ids::kTemplate),
+                                           Caption(indicator_ids::kTemplate), std::string(kRoutedCaption)})
+            EndOwner(WaitForWindow(caption, 0ms));
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(root_.Ready());
+        if (unit_.Address().empty()) GTEST_SKIP() << unit_.Missing();
+        if (line_ == UnitProgram::Line::Serial)
+            UseSerialLink(unit_.Address());
+        else
+            UseTcpLink(std::stoi(unit_.Address()));
+    }
+
+    // Starts the program beside this test (it reads the settings this test wrote: the
+    // settings root is inherited) and picks the kind of unit in its first window.
+    HWND StartConsole(int choice, int consoleTemplate) {
+        auto started = platform::ChildProcess::Start((platform::ProgramDirectory() / "kalvio.exe").string(), {});
+        if (started) program_.emplace(std::move(*started));
+        if (!program_) {
+            ADD_FAILURE() << "kalvio.exe did not start";
+            return nullptr;
+        }
+        HWND start = WaitForWindow(Caption(start_ids::kTemplate), kWindowBound);
+        if (start == nullptr) {
+            ADD_FAILURE() << "no device-type choice appeared";
+            return nullptr;
+        }
+        ClickControl(start, choice);
+        if (!WaitFor([&] { return Checked(start, choice); })) {
+            ADD_FAILURE() << "the click did not choose the kind of unit";
+            return nullptr;
+        }
+        ClickControl(start, start_ids::kApply);
+        HWND console = WaitForWindow(Caption(consoleTemplate), kWindowBound);
+        if (console == nullptr) ADD_FAILURE() << "no console appeared after the choice";
+        return console;
+    }
+
+    // The program, its last window closed, ends by itself and without a failure.
+    void EndsCleanly() {
+        WaitFor([&] { return program_->Ended(); });
+        EXPECT_TRUE(program_->Succeeded());
+    }
+
+private:
+    ScratchSettingsRoot root_;
+    UnitProgram unit_;
+    UnitProgram::Line line_;
+    std::optional<platform::ChildProcess> program_;
+};
+
+class SensorProgram : public ProgramUnderWine {
+protected:
+    SensorProgram() : ProgramUnderWine("KALVIO_SIM_SERIAL", UnitProgram::Line::Serial, kSensorUnit) {}
+};
+
+TEST_F(SensorProgram, PollsTheUnitOnTheComPortAndShowsItsValues) {
+    HWND console = StartConsole(start_ids::kSensorChoice, sensor_ids::kTemplate);
+    ASSERT_NE(console, nullptr);
+    ASSERT_TRUE(PickMenuCommand(console, sensor_ids::kStart));
+    ASSERT_TRUE(WaitForText(console, sensor_ids::kConcentrationField, "19.51"))
+        << "shown: '" << ControlText(console, sensor_ids::kConcentrationField) << "'";
+    EXPECT_FALSE(ControlText(console, sensor_ids::kThreshold1Field).empty());
+    StaysResponsiveFor(console, kPolling);
+    EXPECT_TRUE(PickMenuCommand(console, sensor_ids::kStop));
+    ASSERT_TRUE(PickMenuCommand(console, sensor_ids::kExit));
+    EXPECT_TRUE(WaitUntilGone(console));
+    EndsCleanly();
+}
+
+class IndicatorProgram : public ProgramUnderWine {
+protected:
+    IndicatorProgram() : ProgramUnderWine("KALVIO_SIM_INDICATOR_TCP", UnitProgram::Line::Tcp, kIndicatorUnit) {}
+};
+
+TEST_F(IndicatorProgram, PollsOverTcpAndRoutesADoubleClickedCellIntoASensorConsole) {
+    HWND console = StartConsole(start_ids::kIndicatorChoice, indicator_ids::kTemplate);
+    ASSERT_NE(console, nullptr);
+    ASSERT_TRUE(PickMenuCommand(console, indicator_ids::kStart));
+    ASSERT_TRUE(WaitForText(console, indicator_ids::Cell(0).concentration, "13.57"));
+    EXPECT_EQ(ControlText(console, indicator_ids::Cell(1).number), "7");
+    DoubleClickOver(console, indicator_ids::Cell(0).frame);
+    HWND routed = WaitForWindow(kRoutedCaption, kWindowBound);
+    ASSERT_NE(routed, nullptr) << "the double-clicked cell opened no sensor console";
+    EXPECT_TRUE(WaitForText(routed, sensor_ids::kConcentrationField, "13.57"));
+    StaysResponsiveFor(routed, 2s);
+    ASSERT_TRUE(PickMenuCommand(routed, sensor_ids::kExit));
+    EXPECT_TRUE(WaitUntilGone(routed));
+    EXPECT_TRUE(PickMenuCommand(console, indicator_ids::kStop));
+    ASSERT_TRUE(PickMenuCommand(console, indicator_ids::kExit));
+    EXPECT_TRUE(WaitUntilGone(console));
+    EndsCleanly();
+}
+
+}  // namespace
+}  // namespace kalvio::test
