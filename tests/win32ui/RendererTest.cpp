@@ -5,11 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
+#include "NativeRun.h"
 #include "NativeUser.h"
 #include "WindowShot.h"
 #include "platform/MessageSink.h"
@@ -92,35 +94,6 @@ Seen RunScripted(int templateId, const Input& input) {
     dialog.seen.result = dialog.RunModal();
     EXPECT_THAT(backend.Errors(), testing::IsEmpty());
     return dialog.seen;
-}
-
-HWND OpenedWindow(const win32ui::Win32Backend& backend) {
-    HWND window = nullptr;
-    WaitFor([&] {
-        window = static_cast<HWND>(backend.TopWindow());
-        return window && IsWindowVisible(window);
-    });
-    return window;
-}
-
-// Runs `dialog` natively while `user` acts on another thread; a user who leaves the
-// window open fails the test instead of hanging it.
-int RunNative(ui::Dialog& dialog, const std::function<void(HWND)>& user) {
-    win32ui::Win32Backend& backend = static_cast<win32ui::Win32Backend&>(ui::CurrentBackend());
-    std::atomic<bool> finished{false};
-    std::thread acting([&] {
-        HWND window = OpenedWindow(backend);
-        EXPECT_NE(window, nullptr) << "the dialog's window did not appear";
-        if (window) user(window);
-        if (!WaitFor([&] { return finished.load(); })) {
-            ADD_FAILURE() << "the window was still open after the user's steps";
-            dialog.EndDialog(ui::ScriptedBackend::kForcedEnd);
-        }
-    });
-    const int result = dialog.RunModal();
-    finished.store(true);
-    acting.join();
-    return result;
 }
 
 Seen RunInWindows(int templateId, const Input& input) {
@@ -219,8 +192,11 @@ TEST(NativeLayout, EveryTemplateIsLaidOutFromItsDialogUnits) {
                 GetWindowRect(c, &r);
                 MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
                 placed.emplace_back(control.id, r);
-                const ui::Rect want =
-                    ui::DialogToPixels(dialog.Units(), control.x, control.y, control.width, control.height);
+                ui::Rect want = ui::DialogToPixels(dialog.Units(), control.x, control.y, control.width, control.height);
+                // A picture shows its bitmap whole, as the system does.
+                const ui::Image& image = dialog.ControlAt(index).image;
+                want.right = std::max(want.right, want.left + image.Width());
+                want.bottom = std::max(want.bottom, want.top + image.Height());
                 const bool combo =
                     control.kind == ui::ControlKind::ComboList || control.kind == ui::ControlKind::ComboEdit;
                 EXPECT_EQ(r.left, want.left) << "control " << control.id << " at " << index;
