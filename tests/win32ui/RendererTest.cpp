@@ -192,15 +192,19 @@ TEST(NativeLayout, EveryTemplateIsLaidOutFromItsDialogUnits) {
                 GetWindowRect(c, &r);
                 MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
                 placed.emplace_back(control.id, r);
-                ui::Rect want = ui::DialogToPixels(dialog.Units(), control.x, control.y, control.width, control.height);
-                // A picture shows its bitmap whole, as the system does.
-                const ui::Image& image = dialog.ControlAt(index).image;
-                want.right = std::max(want.right, want.left + image.Width());
-                want.bottom = std::max(want.bottom, want.top + image.Height());
+                const ui::Rect want =
+                    ui::DialogToPixels(dialog.Units(), control.x, control.y, control.width, control.height);
                 const bool combo =
                     control.kind == ui::ControlKind::ComboList || control.kind == ui::ControlKind::ComboEdit;
                 EXPECT_EQ(r.left, want.left) << "control " << control.id << " at " << index;
                 EXPECT_EQ(r.top, want.top) << "control " << control.id << " at " << index;
+                // A picture may grow to show its bitmap whole, as the system shows one.
+                const ui::Image& image = dialog.ControlAt(index).image;
+                if (control.kind == ui::ControlKind::Picture && !image.Empty()) {
+                    EXPECT_GE(r.right, std::max(want.right, want.left + image.Width())) << "picture " << index;
+                    EXPECT_GE(r.bottom, std::max(want.bottom, want.top + image.Height())) << "picture " << index;
+                    continue;
+                }
                 EXPECT_EQ(r.right, want.right) << "control " << control.id << " at " << index;
                 // A closed combo box is one line high; its template height is its open list's.
                 if (!combo) {

@@ -27,6 +27,17 @@ std::vector<std::uint32_t> DibPixels(const ui::Image& image) {
     return out;
 }
 
+// A bitmap resource fills the control it was drawn for: on a screen of twice the
+// resolution its dialog units give it twice the pixels, so it is drawn twice as large,
+// pixel for pixel, to stay sharp and in proportion with the text around it.
+int PictureScale(const ui::ControlState& state) {
+    const ui::Image& image = state.image;
+    if (state.kind != ui::ControlKind::Picture || image.Empty()) return 1;
+    const int across = (2 * state.rect.Width() + image.Width()) / (2 * image.Width());
+    const int down = (2 * state.rect.Height() + image.Height()) / (2 * image.Height());
+    return std::max(1, std::min(across, down));
+}
+
 }  // namespace
 
 void PaintImageControl(HDC dc, const RECT& area, const ui::ControlState& state) {
@@ -35,9 +46,10 @@ void PaintImageControl(HDC dc, const RECT& area, const ui::ControlState& state) 
     if (!image.Empty()) {
         const BITMAPINFO info = TopDown32(image.Width(), image.Height());
         const std::vector<std::uint32_t> pixels = DibPixels(image);
-        SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(image.Width()),
-                          static_cast<DWORD>(image.Height()), 0, 0, 0, static_cast<UINT>(image.Height()), pixels.data(),
-                          &info, DIB_RGB_COLORS);
+        const int scale = PictureScale(state);
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, area.left, area.top, image.Width() * scale, image.Height() * scale, 0, 0, image.Width(),
+                      image.Height(), pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     } else if (state.kind == ui::ControlKind::BlackFrame) {
         FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
@@ -46,8 +58,9 @@ void PaintImageControl(HDC dc, const RECT& area, const ui::ControlState& state) 
 ui::Rect ImageControlRect(const ui::ControlState& state) {
     ui::Rect rect = state.rect;
     if (state.kind != ui::ControlKind::Picture && state.kind != ui::ControlKind::BlackFrame) return rect;
-    rect.right = rect.left + std::max(rect.Width(), state.image.Width());
-    rect.bottom = rect.top + std::max(rect.Height(), state.image.Height());
+    const int scale = PictureScale(state);
+    rect.right = rect.left + std::max(rect.Width(), state.image.Width() * scale);
+    rect.bottom = rect.top + std::max(rect.Height(), state.image.Height() * scale);
     return rect;
 }
 
