@@ -41,8 +41,8 @@ int PictureScale(const ui::ControlState& state) {
 }  // namespace
 
 void PaintImageControl(HDC dc, const RECT& area, const ui::ControlState& state) {
-    FillRect(dc, &area, GetSysColorBrush(COLOR_3DFACE));
     const ui::Image& image = state.image;
+    const int saved = SaveDC(dc);
     if (!image.Empty()) {
         const BITMAPINFO info = TopDown32(image.Width(), image.Height());
         const std::vector<std::uint32_t> pixels = DibPixels(image);
@@ -50,9 +50,13 @@ void PaintImageControl(HDC dc, const RECT& area, const ui::ControlState& state) 
         SetStretchBltMode(dc, COLORONCOLOR);
         StretchDIBits(dc, area.left, area.top, image.Width() * scale, image.Height() * scale, 0, 0, image.Width(),
                       image.Height(), pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-    } else if (state.kind == ui::ControlKind::BlackFrame) {
-        FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        // Only the rest is cleared, so a graph redrawn at every poll does not flicker.
+        ExcludeClipRect(dc, area.left, area.top, area.left + image.Width() * scale, area.top + image.Height() * scale);
     }
+    FillRect(dc, &area, GetSysColorBrush(COLOR_3DFACE));
+    if (image.Empty() && state.kind == ui::ControlKind::BlackFrame)
+        FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RestoreDC(dc, saved);
 }
 
 ui::Rect ImageControlRect(const ui::ControlState& state) {
