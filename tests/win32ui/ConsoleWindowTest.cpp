@@ -177,22 +177,38 @@ TEST(NativeImages, TheWindowHasTheModelsIcon) {
     });
 }
 
-// The address the model holds shows in the control's four fields; what the user types
-// there is the model's text, as an edit's would be.
+// The address the model holds shows in the control's four fields, as the control keeps
+// them, and the model reads what the control shows; what the user types there is the
+// model's text, as an edit's would be.
 TEST(NativeIpAddress, TheModelsAddressShowsAndATypedOneIsRead) {
+    struct Case {
+        const char* model;
+        DWORD shown;  // 0 for all fields blank
+        const char* read;
+    };
+    const Case cases[] = {
+        {"10.0.0.7", MAKEIPADDRESS(10, 0, 0, 7), "10.0.0.7"},
+        {"192.168.001.010", MAKEIPADDRESS(192, 168, 1, 10), "192.168.1.10"},
+        {"10.0.0.300", MAKEIPADDRESS(10, 0, 0, 255), "10.0.0.255"},
+        {"", 0, ""},
+    };
     win32ui::Win32Backend backend;
     Console dialog(ids::connection::kTemplate);
     RunNative(dialog, [&](HWND window) {
         const NativeUser user(window);
         HWND control = user.Control(ids::connection::kAddressField);
-        dialog.SetText(ids::connection::kAddressField, "10.0.0.7");
-        EXPECT_TRUE(WaitFor([&] {
-            DWORD address = 0;
-            return SendMessageW(control, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address)) == 4 &&
-                   address == MAKEIPADDRESS(10, 0, 0, 7);
-        })) << "the address did not show";
-        dialog.SetText(ids::connection::kAddressField, "");
-        EXPECT_TRUE(WaitFor([&] { return SendMessageW(control, IPM_ISBLANK, 0, 0) != 0; })) << "not cleared";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.model);
+            dialog.SetText(ids::connection::kAddressField, c.model);
+            EXPECT_TRUE(WaitFor([&] {
+                if (c.shown == 0) return SendMessageW(control, IPM_ISBLANK, 0, 0) != 0;
+                DWORD address = 0;
+                return SendMessageW(control, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address)) == 4 &&
+                       address == c.shown;
+            })) << "the control does not show it";
+            EXPECT_TRUE(WaitFor([&] { return dialog.Text(ids::connection::kAddressField) == c.read; }))
+                << "the model reads " << dialog.Text(ids::connection::kAddressField);
+        }
         // The first field, clicked into.
         HWND first = nullptr;
         RECT leftmost{};
@@ -202,10 +218,15 @@ TEST(NativeIpAddress, TheModelsAddressShowsAndATypedOneIsRead) {
             if (!first || r.left < leftmost.left) first = field, leftmost = r;
         }
         ASSERT_NE(first, nullptr);
-        SendMessageW(first, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-        SendMessageW(first, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-        user.Type("192.168.5.20");
-        EXPECT_EQ(dialog.Text(ids::connection::kAddressField), "192.168.5.20");
+        // Typed whole, and typed halfway: the blank fields stay blank, never zeros.
+        for (auto [typed, read] : {std::pair{"192.168.5.20", "192.168.5.20"}, std::pair{"10.1", "10.1.."}}) {
+            dialog.SetText(ids::connection::kAddressField, "");
+            WaitFor([&] { return SendMessageW(control, IPM_ISBLANK, 0, 0) != 0; });
+            SendMessageW(first, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            SendMessageW(first, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+            user.Type(typed);
+            EXPECT_EQ(dialog.Text(ids::connection::kAddressField), read);
+        }
         dialog.EndDialog(ui::kIdCancel);
     });
 }

@@ -318,6 +318,11 @@ void DialogWindow::ApplyControl(std::size_t index) {
     ApplyControlState(controls_[index], state, &shown_[index]);
     applying_ = wasApplying;
     shown_[index] = state;
+    // The address control keeps only what it can show; the model reads what it shows.
+    if (state.kind == ui::ControlKind::IpAddress) {
+        const std::string shown = IpAddressText(controls_[index]);
+        if (shown != state.text) dialog_.SetText(state.id, shown);
+    }
 }
 
 void DialogWindow::ApplyClientSize() {

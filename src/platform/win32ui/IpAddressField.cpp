@@ -26,12 +26,14 @@ std::vector<HWND> FieldWindows(HWND control) {
     return fields;
 }
 
-// A field as the control would show it: digits without leading zeros, or blank.
+// A field as the control would show it: digits without leading zeros, at most 255 as the
+// control itself saturates them, or blank.
 std::string FieldOf(const std::string& part) {
-    if (part.empty() || part.size() > 3 ||
-        !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return {};
-    return std::to_string(std::stoi(part));
+    if (part.empty() || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
+    const std::size_t digits = part.find_first_not_of('0');
+    if (digits == std::string::npos) return "0";
+    if (part.size() - digits > 3) return "255";
+    return std::to_string(std::min(std::stoi(part.substr(digits)), 255));
 }
 
 Fields Split(const std::string& text) {
