@@ -1,6 +1,7 @@
 #include "NativeUser.h"
 
 #include <thread>
+#include <vector>
 
 namespace kalvio::test {
 
@@ -10,7 +11,102 @@ LPARAM Centre(HWND control) {
     GetClientRect(control, &area);
     return MAKELPARAM((area.right - area.left) / 2, (area.bottom - area.top) / 2);
 }
+// The keyboard positions that lead to `command` in `menu`: one per level, counting the
+// items arrows stop at (not separators).
+bool PathTo(HMENU menu, UINT command, std::vector<int>& path) {
+    int position = 0;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
+        path.push_back(position++);
+        if (HMENU popup = GetSubMenu(menu, i)) {
+            if (PathTo(popup, command, path)) return true;
+        } else if (GetMenuItemID(menu, i) == command) {
+            return true;
+        }
+        path.pop_back();
+    }
+    return false;
+}
+
+// Keys pressed and released on the keyboard, in order, through the system's input:
+// they go to the foreground window, as a user's do.
+void PressKeys(std::initializer_list<std::pair<WORD, int>> keys) {
+    std::vector<INPUT> inputs;
+    for (auto [key, times] : keys)
+        for (int i = 0; i < times; ++i)
+            for (DWORD flags : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+                INPUT input{};
+                input.type = INPUT_KEYBOARD;
+                input.ki.wVk = key;
+                input.ki.dwFlags = flags;
+                inputs.push_back(input);
+            }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Menu mode starts when the window's thread gets to the request; it may be over already.
+void SettleMenu(const NativeUser& user) {
+    WaitFor([&] { return user.InMenu(); }, std::chrono::milliseconds(500));
+    WaitFor([&] { return !user.InMenu(); }, std::chrono::milliseconds(500));
+}
+
 }  // namespace
+
+void NativeUser::ChooseMenuItem(int command) const {
+    std::vector<int> path;
+    if (!PathTo(GetMenu(dialog_), static_cast<UINT>(command), path)) return;
+    PressKeys({{VK_F10, 1}, {VK_RIGHT, path[0]}, {VK_DOWN, 1}});  // F10: the bar's first item
+    for (std::size_t level = 1; level < path.size(); ++level) {
+        PressKeys({{VK_DOWN, path[level]}});
+        if (level + 1 < path.size()) PressKeys({{VK_RIGHT, 1}});
+    }
+    PressKeys({{VK_RETURN, 1}});
+    SettleMenu(*this);
+}
+
+void NativeUser::ChooseLastSystemMenuItem() const {
+    // Alt+Space opens the window menu at its first item.
+    INPUT alt{};
+    alt.type = INPUT_KEYBOARD;
+    alt.ki.wVk = VK_MENU;
+    SendInput(1, &alt, sizeof alt);
+    PressKeys({{VK_SPACE, 1}});
+    alt.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &alt, sizeof alt);
+    PressKeys({{VK_UP, 1}, {VK_RETURN, 1}});
+    SettleMenu(*this);
+}
+
+void NativeUser::CloseMenus() const {
+    for (int i = 0; i < 4 && InMenu(); ++i) {
+        PressKeys({{VK_ESCAPE, 1}});
+        WaitFor([&] { return !InMenu(); }, std::chrono::milliseconds(300));
+    }
+}
+
+bool NativeUser::InMenu() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog_, nullptr), &info);
+    return (info.flags & GUI_INMENUMODE) != 0;
+}
+
+void NativeUser::DoubleClickAt(int x, int y) const {
+    POINT at{x, y};
+    ClientToScreen(dialog_, &at);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    std::vector<INPUT> inputs{move};
+    for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+        INPUT button = move;
+        button.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+        inputs.push_back(button);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
 
 void NativeUser::Click(int id) const {
     HWND control = Control(id);

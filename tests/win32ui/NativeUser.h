@@ -29,6 +29,18 @@ public:
     void Press(WPARAM key) const;
     HWND Focused() const;
 
+    // Chooses the menu bar's item `command` with the keyboard (F10, arrows, Enter) as a
+    // user does, then waits until the menu has closed or, on a greyed item, stayed open.
+    void ChooseMenuItem(int command) const;
+    // The window menu's (Alt+Space) last item, where a program's own commands go.
+    void ChooseLastSystemMenuItem() const;
+    // Escape until no menu is open.
+    void CloseMenus() const;
+    bool InMenu() const;
+    // A double-click of the left mouse button at client coordinates, through the mouse:
+    // Windows finds the window under it.
+    void DoubleClickAt(int x, int y) const;
+
 private:
     HWND dialog_;
 };

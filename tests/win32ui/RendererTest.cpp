@@ -5,11 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
+#include "NativeRun.h"
 #include "NativeUser.h"
 #include "WindowShot.h"
 #include "platform/MessageSink.h"
@@ -92,35 +94,6 @@ Seen RunScripted(int templateId, const Input& input) {
     dialog.seen.result = dialog.RunModal();
     EXPECT_THAT(backend.Errors(), testing::IsEmpty());
     return dialog.seen;
-}
-
-HWND OpenedWindow(const win32ui::Win32Backend& backend) {
-    HWND window = nullptr;
-    WaitFor([&] {
-        window = static_cast<HWND>(backend.TopWindow());
-        return window && IsWindowVisible(window);
-    });
-    return window;
-}
-
-// Runs `dialog` natively while `user` acts on another thread; a user who leaves the
-// window open fails the test instead of hanging it.
-int RunNative(ui::Dialog& dialog, const std::function<void(HWND)>& user) {
-    win32ui::Win32Backend& backend = static_cast<win32ui::Win32Backend&>(ui::CurrentBackend());
-    std::atomic<bool> finished{false};
-    std::thread acting([&] {
-        HWND window = OpenedWindow(backend);
-        EXPECT_NE(window, nullptr) << "the dialog's window did not appear";
-        if (window) user(window);
-        if (!WaitFor([&] { return finished.load(); })) {
-            ADD_FAILURE() << "the window was still open after the user's steps";
-            dialog.EndDialog(ui::ScriptedBackend::kForcedEnd);
-        }
-    });
-    const int result = dialog.RunModal();
-    finished.store(true);
-    acting.join();
-    return result;
 }
 
 Seen RunInWindows(int templateId, const Input& input) {
@@ -225,6 +198,13 @@ TEST(NativeLayout, EveryTemplateIsLaidOutFromItsDialogUnits) {
                     control.kind == ui::ControlKind::ComboList || control.kind == ui::ControlKind::ComboEdit;
                 EXPECT_EQ(r.left, want.left) << "control " << control.id << " at " << index;
                 EXPECT_EQ(r.top, want.top) << "control " << control.id << " at " << index;
+                // A picture may grow to show its bitmap whole, as the system shows one.
+                const ui::Image& image = dialog.ControlAt(index).image;
+                if (control.kind == ui::ControlKind::Picture && !image.Empty()) {
+                    EXPECT_GE(r.right, std::max(want.right, want.left + image.Width())) << "picture " << index;
+                    EXPECT_GE(r.bottom, std::max(want.bottom, want.top + image.Height())) << "picture " << index;
+                    continue;
+                }
                 EXPECT_EQ(r.right, want.right) << "control " << control.id << " at " << index;
                 // A closed combo box is one line high; its template height is its open list's.
                 if (!combo) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/win32/Wide.h"
+#include "platform/win32ui/ImagePaint.h"
+#include "platform/win32ui/IpAddressField.h"
 
 namespace kalvio::win32ui {
 namespace {
@@ -23,10 +25,11 @@ ControlClass KindClass(ui::ControlKind kind, unsigned flags) {
     switch (kind) {
         case ui::ControlKind::Static:
             return {L"Static", TextAlignment(flags, SS_LEFT, SS_CENTER, SS_RIGHT) | sunken, 0};
-        case ui::ControlKind::BlackFrame: return {L"Static", SS_BLACKFRAME | sunken, 0};
-        case ui::ControlKind::Picture: return {L"Static", SS_LEFT | sunken, 0};
-        case ui::ControlKind::Edit:
-        case ui::ControlKind::IpAddress: {
+        // Drawn by the dialog from the model's image (WM_DRAWITEM).
+        case ui::ControlKind::BlackFrame:
+        case ui::ControlKind::Picture: return {L"Static", SS_OWNERDRAW | sunken, 0};
+        case ui::ControlKind::IpAddress: return {WC_IPADDRESSW, WS_TABSTOP, 0};
+        case ui::ControlKind::Edit: {
             DWORD style = WS_TABSTOP | TextAlignment(flags, ES_LEFT, ES_CENTER, ES_RIGHT);
             style |=
                 (flags & ui::kMultiline) ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL : ES_AUTOHSCROLL;
@@ -162,7 +165,6 @@ void ApplyContent(HWND control, const ui::ControlState& state, const ui::Control
     switch (state.kind) {
         case ui::ControlKind::Static:
         case ui::ControlKind::Edit:
-        case ui::ControlKind::IpAddress:
         case ui::ControlKind::Button:
         case ui::ControlKind::DefaultButton:
         case ui::ControlKind::GroupBox: SetTextIfDifferent(control, state.text); break;
@@ -194,8 +196,11 @@ void ApplyContent(HWND control, const ui::ControlState& state, const ui::Control
             SetScrollInfo(control, SB_CTL, &info, TRUE);
             break;
         }
+        case ui::ControlKind::IpAddress: SetIpAddressText(control, state.text); break;
         case ui::ControlKind::BlackFrame:
-        case ui::ControlKind::Picture: break;  // drawn from the model's images, not yet
+        case ui::ControlKind::Picture:
+            if (!shown || !SameImage(shown->image, state.image)) InvalidateRect(control, nullptr, FALSE);
+            break;
     }
     if (state.kind == ui::ControlKind::Edit &&
         (state.flags & ui::kReadOnly) != ((GetWindowLongW(control, GWL_STYLE) & ES_READONLY) ? ui::kReadOnly : 0u))
@@ -212,8 +217,9 @@ ControlClass ControlClassOf(ui::ControlKind kind, unsigned flags) {
 
 HWND CreateControl(HWND dialog, const ui::ControlState& state, HFONT font) {
     const ControlClass cls = ControlClassOf(state.kind, state.flags);
-    HWND control = CreateWindowExW(cls.exStyle, cls.name, Wide(state.text).c_str(), WS_CHILD | cls.style,
-                                   state.rect.left, state.rect.top, state.rect.Width(), state.rect.Height(), dialog,
+    const ui::Rect rect = ImageControlRect(state);
+    HWND control = CreateWindowExW(cls.exStyle, cls.name, Wide(state.text).c_str(), WS_CHILD | cls.style, rect.left,
+                                   rect.top, rect.Width(), rect.Height(), dialog,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(state.id)), nullptr, nullptr);
     if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
@@ -222,10 +228,11 @@ HWND CreateControl(HWND dialog, const ui::ControlState& state, HFONT font) {
 void ApplyControlState(HWND control, const ui::ControlState& state, const ui::ControlState* shown) {
     if (!control) return;
     ApplyContent(control, state, shown);
-    // A combo box's rectangle includes its open list, so only a move of the model's moves it.
-    if (shown && !(shown->rect == state.rect))
-        SetWindowPos(control, nullptr, state.rect.left, state.rect.top, state.rect.Width(), state.rect.Height(),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+    // A combo box's rectangle includes its open list, so only a move of the model's moves it;
+    // a picture grows to its image.
+    const ui::Rect rect = ImageControlRect(state);
+    if (shown ? !(ImageControlRect(*shown) == rect) : !(rect == state.rect))
+        SetWindowPos(control, nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     if ((IsWindowEnabled(control) != FALSE) != state.enabled) EnableWindow(control, state.enabled);
     // Its own style, not IsWindowVisible: the dialog itself is hidden while it initialises.
     if (((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0) != state.visible)

@@ -8,6 +8,9 @@
 #include "platform/win32/Wide.h"
 #include "platform/win32ui/ControlWindow.h"
 #include "platform/win32ui/DialogBlob.h"
+#include "platform/win32ui/ImagePaint.h"
+#include "platform/win32ui/IpAddressField.h"
+#include "platform/win32ui/MenuBar.h"
 
 namespace kalvio::win32ui {
 namespace {
@@ -52,6 +55,8 @@ DialogWindow::~DialogWindow() {
     if (!hwnd_) return;
     SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
     DestroyWindow(hwnd_);
+    for (HICON icon : {bigIcon_, smallIcon_})
+        if (icon) DestroyIcon(icon);
 }
 
 bool DialogWindow::Create(HWND owner, DWORD& error) {
@@ -119,6 +124,14 @@ INT_PTR DialogWindow::Init() {
     for (std::size_t i = 0; i < controls_.size(); ++i) ApplyControlState(controls_[i], shown_[i], nullptr);
     applying_ = false;
     SetWindowTextW(hwnd_, platform::win32::Wide(dialog_.Caption()).c_str());
+    ApplyIcon();
+    menu_ = CreateMenuBar(dialog_.Menu());
+    if (menu_) {
+        SetMenu(hwnd_, menu_);
+        // The bar takes its height from the client area the template sized; given back.
+        ApplyClientSize();
+    }
+    ApplyMenuState();
     ApplyTimers();
     ApplyFocus();
     dialog_.SetChangeListener([this] {
@@ -143,8 +156,25 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Sync();
             return TRUE;
         case WM_COMMAND:
-            if (lParam) OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+            if (lParam)
+                OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+            else if (HIWORD(wParam) == 0)
+                OnMenuCommand(LOWORD(wParam));
             return TRUE;
+        case WM_SYSCOMMAND: {
+            const int command = SystemMenuCommand(dialog_.SystemMenuItems(), wParam);
+            if (command == 0) return FALSE;
+            dialog_.DeliverCommand(command);
+            AfterInput();
+            return TRUE;
+        }
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            const int index = IndexOf(item.hwndItem);
+            if (index < 0) return FALSE;
+            PaintImageControl(item.hDC, item.rcItem, shown_[static_cast<std::size_t>(index)]);
+            return TRUE;
+        }
         case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return FALSE;
         case WM_HSCROLL:
             if (lParam) OnScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
@@ -199,9 +229,12 @@ void DialogWindow::OnCommand(HWND from, int code) {
             dialog_.DeliverClick(id);
             break;
         case ui::ControlKind::Edit:
-        case ui::ControlKind::IpAddress:
             if (code != EN_CHANGE) return;
             dialog_.SetText(id, WindowText(from));
+            break;
+        case ui::ControlKind::IpAddress:
+            if (code != EN_CHANGE) return;
+            dialog_.SetText(id, IpAddressText(from));
             break;
         case ui::ControlKind::ComboList:
         case ui::ControlKind::ComboEdit:
@@ -214,6 +247,13 @@ void DialogWindow::OnCommand(HWND from, int code) {
             break;
         default: return;
     }
+    AfterInput();
+}
+
+void DialogWindow::OnMenuCommand(int command) {
+    // A greyed item cannot be chosen, even if the bar lags behind the model.
+    if (!dialog_.IsMenuItemEnabled(command)) return;
+    dialog_.DeliverCommand(command);
     AfterInput();
 }
 
@@ -252,6 +292,8 @@ void DialogWindow::Sync() {
         if (index < controls_.size()) ApplyControl(index);
     applying_ = false;
     if (changes.caption) SetWindowTextW(hwnd_, platform::win32::Wide(dialog_.Caption()).c_str());
+    if (changes.icon) ApplyIcon();
+    if (changes.menu) ApplyMenuState();
     if (changes.timers) ApplyTimers();
     if (changes.focus) ApplyFocus();
     if (dialog_.Ended()) done_ = true;
@@ -276,6 +318,11 @@ void DialogWindow::ApplyControl(std::size_t index) {
     ApplyControlState(controls_[index], state, &shown_[index]);
     applying_ = wasApplying;
     shown_[index] = state;
+    // The address control keeps only what it can show; the model reads what it shows.
+    if (state.kind == ui::ControlKind::IpAddress) {
+        const std::string shown = IpAddressText(controls_[index]);
+        if (shown != state.text) dialog_.SetText(state.id, shown);
+    }
 }
 
 void DialogWindow::ApplyClientSize() {
@@ -285,6 +332,34 @@ void DialogWindow::ApplyClientSize() {
                        static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
     SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A menu bar that wraps onto a second row is taller than the frame reckoned with.
+    RECT got;
+    GetClientRect(hwnd_, &got);
+    const int shortBy = client.Height() - got.bottom;
+    if (shortBy != 0)
+        SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + shortBy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DialogWindow::ApplyIcon() {
+    const ui::Image image = dialog_.Icon();
+    if (image.Empty()) return;
+    for (auto [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+        HICON icon = CreateIconFrom(image, GetSystemMetrics(metric));
+        HICON& kept = which == ICON_BIG ? bigIcon_ : smallIcon_;
+        SendMessageW(hwnd_, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(icon));
+        // The window does not own the icons it is given.
+        if (kept) DestroyIcon(kept);
+        kept = icon;
+    }
+}
+
+void DialogWindow::ApplyMenuState() {
+    if (menu_) {
+        ApplyMenuGreying(menu_, dialog_);
+        DrawMenuBar(hwnd_);
+    }
+    AppendSystemMenuItems(hwnd_, dialog_.SystemMenuItems());
 }
 
 void DialogWindow::ApplyPlacement() {

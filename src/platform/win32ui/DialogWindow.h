@@ -37,6 +37,7 @@ private:
     INT_PTR Init();
     bool KeyToModel(const MSG& message);
     void OnCommand(HWND from, int code);
+    void OnMenuCommand(int command);
     void OnNotify(const NMHDR& header);
     void OnScroll(HWND from, int request);
     void AfterInput() { Sync(); }
@@ -46,6 +47,8 @@ private:
     void ApplyControl(std::size_t index);
     void ApplyClientSize();
     void ApplyPlacement();
+    void ApplyIcon();
+    void ApplyMenuState();
     void ApplyTimers();
     void ApplyFocus();
     void ReportGeometry();
@@ -57,7 +60,9 @@ private:
     ui::Dialog& dialog_;
     HWND hwnd_ = nullptr;
     HWND owner_ = nullptr;
-    std::vector<HWND> controls_;  // by control index, template order
+    HMENU menu_ = nullptr;                           // the window's, destroyed with it
+    HICON bigIcon_ = nullptr, smallIcon_ = nullptr;  // ours, given to the window
+    std::vector<HWND> controls_;                     // by control index, template order
     std::vector<int> ids_;
     std::vector<ui::ControlState> shown_;  // what each control was last set to
     std::map<int, int> timers_;            // id to period, as set on the window

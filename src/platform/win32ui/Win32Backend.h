@@ -27,6 +27,16 @@ class DialogWindow;
 // client area to DeliverDoubleClick. After each input the window applies the model's
 // pending changes; the model alone checks radio buttons and check boxes.
 //
+// The model's menu becomes the window's menu bar, attached once the dialog exists and the
+// window grown by it, so the client area stays the template's and the model's pixel
+// rectangles hold; menu commands (WM_COMMAND without a control) and the model's own
+// window-menu items (WM_SYSCOMMAND) go to DeliverCommand, a greyed item never. Pictures,
+// lamp frames and the graph are owner-drawn statics painted from the model's images;
+// statics let the mouse through, so a double-click on a lamp reaches the dialog. The IP
+// address control is read and set as dotted text, like an edit. The window icon is made
+// from the model's icon. The manifest asks for per-monitor DPI awareness: dialog units
+// follow the font, bitmaps scale by whole pixels with them.
+//
 // A change made on another thread posts one sync message to the window (never sent,
 // so the worker never waits for the window thread); the window applies it when its
 // queue gets there. WaitServing pumps posted and sent messages, timers and paints,
