@@ -28,6 +28,19 @@ bool PathTo(HMENU menu, UINT command, std::vector<int>& path) {
     return false;
 }
 
+// The same path in the template a menu bar was made from: separators are items with
+// neither a text nor items of their own.
+bool PathTo(const std::vector<ui::MenuItem>& items, int command, std::vector<int>& path) {
+    int position = 0;
+    for (const ui::MenuItem& item : items) {
+        if (item.text.empty() && item.items.empty()) continue;
+        path.push_back(position++);
+        if (item.items.empty() ? item.command == command : PathTo(item.items, command, path)) return true;
+        path.pop_back();
+    }
+    return false;
+}
+
 // Keys pressed and released on the keyboard, in order, through the system's input:
 // they go to the foreground window, as a user's do.
 void PressKeys(std::initializer_list<std::pair<WORD, int>> keys) {
@@ -54,7 +67,8 @@ void SettleMenu(const NativeUser& user) {
 
 void NativeUser::ChooseMenuItem(int command) const {
     std::vector<int> path;
-    if (!PathTo(GetMenu(dialog_), static_cast<UINT>(command), path)) return;
+    if (menu_ ? !PathTo(menu_->popups, command, path) : !PathTo(GetMenu(dialog_), static_cast<UINT>(command), path))
+        return;
     PressKeys({{VK_F10, 1}, {VK_RIGHT, path[0]}, {VK_DOWN, 1}});  // F10: the bar's first item
     for (std::size_t level = 1; level < path.size(); ++level) {
         PressKeys({{VK_DOWN, path[level]}});

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/Template.h"
+
 namespace kalvio::test {
 
 // What a user does to a native dialog running on another thread, through the messages
@@ -13,6 +15,9 @@ namespace kalvio::test {
 class NativeUser {
 public:
     explicit NativeUser(HWND dialog) : dialog_(dialog) {}
+    // A dialog of another program, whose menu bar this process cannot read under Wine:
+    // `menu` is the template the bar was made from, which gives the same positions.
+    NativeUser(HWND dialog, const ui::MenuTemplate& menu) : dialog_(dialog), menu_(&menu) {}
 
     HWND Control(int id) const { return GetDlgItem(dialog_, id); }
     // A left click at the centre of the control.
@@ -43,6 +48,7 @@ public:
 
 private:
     HWND dialog_;
+    const ui::MenuTemplate* menu_ = nullptr;
 };
 
 // Polls `done` until it holds or `bound` runs out.

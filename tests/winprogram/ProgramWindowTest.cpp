@@ -4,12 +4,12 @@
 // into. What the units received is compared with Linux's by the harness.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <thread>
 
 #include "HarnessUnits.h"
 #include "LinkSettings.h"
+#include "NativeUser.h"
 #include "ProgramWindows.h"
 #include "ScratchSettingsRoot.h"
 #include "UnitProgram.h"
@@ -38,22 +38,19 @@ constexpr const char* kRoutedCaption = "Настройка БС №5";
 
 std::string Caption(int templateId) { return resources::DialogTemplateById(templateId).caption; }
 
-// Polls `done` until it holds or the bound runs out.
-bool WaitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kWindowBound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
 bool WaitForText(HWND window, int id, const std::string& text) {
-    return WaitFor([&] { return ControlText(window, id) == text; });
+    return WaitFor([&] { return ControlText(window, id) == text; }, kWindowBound);
 }
 
 bool WaitUntilGone(HWND window) {
-    return WaitFor([&] { return WindowGone(window); });
+    return WaitFor([&] { return WindowGone(window); }, kWindowBound);
+}
+
+// Chooses `command` from the console's menu bar with the keyboard, the console in front
+// as the window a user works in is.
+void Choose(HWND console, int menuId, int command) {
+    SetForegroundWindow(console);
+    NativeUser(console, resources::MenuById(menuId)).ChooseMenuItem(command);
 }
 
 // The window answers within a second all the while, as a window that never freezes does.
@@ -104,12 +101,13 @@ protected:
             ADD_FAILURE() << "no device-type choice appeared";
             return nullptr;
         }
-        ClickControl(start, choice);
-        if (!WaitFor([&] { return Checked(start, choice); })) {
+        const NativeUser user(start);
+        user.Click(choice);
+        if (!Checked(start, choice)) {
             ADD_FAILURE() << "the click did not choose the kind of unit";
             return nullptr;
         }
-        ClickControl(start, start_ids::kApply);
+        user.Click(start_ids::kApply);
         HWND console = WaitForWindow(Caption(consoleTemplate), kWindowBound);
         if (console == nullptr) ADD_FAILURE() << "no console appeared after the choice";
         return console;
@@ -117,7 +115,7 @@ protected:
 
     // The program, its last window closed, ends by itself and without a failure.
     void EndsCleanly() {
-        WaitFor([&] { return program_->Ended(); });
+        WaitFor([&] { return program_->Ended(); }, kWindowBound);
         EXPECT_TRUE(program_->Succeeded());
     }
 
@@ -136,13 +134,13 @@ protected:
 TEST_F(SensorProgram, PollsTheUnitOnTheComPortAndShowsItsValues) {
     HWND console = StartConsole(start_ids::kSensorChoice, sensor_ids::kTemplate);
     ASSERT_NE(console, nullptr);
-    ASSERT_TRUE(PickMenuCommand(console, sensor_ids::kStart));
+    Choose(console, sensor_ids::kMenu, sensor_ids::kStart);
     ASSERT_TRUE(WaitForText(console, sensor_ids::kConcentrationField, "19.51"))
         << "shown: '" << ControlText(console, sensor_ids::kConcentrationField) << "'";
     EXPECT_FALSE(ControlText(console, sensor_ids::kThreshold1Field).empty());
     StaysResponsiveFor(console, kPolling);
-    EXPECT_TRUE(PickMenuCommand(console, sensor_ids::kStop));
-    ASSERT_TRUE(PickMenuCommand(console, sensor_ids::kExit));
+    Choose(console, sensor_ids::kMenu, sensor_ids::kStop);
+    Choose(console, sensor_ids::kMenu, sensor_ids::kExit);
     EXPECT_TRUE(WaitUntilGone(console));
     EndsCleanly();
 }
@@ -155,18 +153,19 @@ protected:
 TEST_F(IndicatorProgram, PollsOverTcpAndRoutesADoubleClickedCellIntoASensorConsole) {
     HWND console = StartConsole(start_ids::kIndicatorChoice, indicator_ids::kTemplate);
     ASSERT_NE(console, nullptr);
-    ASSERT_TRUE(PickMenuCommand(console, indicator_ids::kStart));
+    Choose(console, indicator_ids::kMenu, indicator_ids::kStart);
     ASSERT_TRUE(WaitForText(console, indicator_ids::Cell(0).concentration, "13.57"));
     EXPECT_EQ(ControlText(console, indicator_ids::Cell(1).number), "7");
-    DoubleClickOver(console, indicator_ids::Cell(0).frame);
+    const POINT cell = CentreInDialog(console, indicator_ids::Cell(0).frame);
+    NativeUser(console).DoubleClickAt(cell.x, cell.y);
     HWND routed = WaitForWindow(kRoutedCaption, kWindowBound);
     ASSERT_NE(routed, nullptr) << "the double-clicked cell opened no sensor console";
     EXPECT_TRUE(WaitForText(routed, sensor_ids::kConcentrationField, "13.57"));
     StaysResponsiveFor(routed, 2s);
-    ASSERT_TRUE(PickMenuCommand(routed, sensor_ids::kExit));
+    Choose(routed, sensor_ids::kMenu, sensor_ids::kExit);
     EXPECT_TRUE(WaitUntilGone(routed));
-    EXPECT_TRUE(PickMenuCommand(console, indicator_ids::kStop));
-    ASSERT_TRUE(PickMenuCommand(console, indicator_ids::kExit));
+    Choose(console, indicator_ids::kMenu, indicator_ids::kStop);
+    Choose(console, indicator_ids::kMenu, indicator_ids::kExit);
     EXPECT_TRUE(WaitUntilGone(console));
     EndsCleanly();
 }

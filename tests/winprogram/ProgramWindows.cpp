@@ -24,27 +24,6 @@ BOOL CALLBACK MatchCaption(HWND window, LPARAM context) {
     return FALSE;
 }
 
-POINT CentreInDialog(HWND window, int id) {
-    RECT area{};
-    GetWindowRect(GetDlgItem(window, id), &area);
-    POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-    ScreenToClient(window, &centre);
-    return centre;
-}
-
-// Whether `menu` or a popup below it holds `command`, enabled.
-bool HoldsEnabled(HMENU menu, int command) {
-    const int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-        if (HMENU popup = GetSubMenu(menu, i)) {
-            if (HoldsEnabled(popup, command)) return true;
-        } else if (static_cast<int>(GetMenuItemID(menu, i)) == command) {
-            return (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 HWND WaitForWindow(const std::string& caption, std::chrono::milliseconds bound) {
@@ -68,6 +47,14 @@ void EndOwner(HWND window) {
     }
 }
 
+POINT CentreInDialog(HWND window, int id) {
+    RECT area{};
+    GetWindowRect(GetDlgItem(window, id), &area);
+    POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    ScreenToClient(window, &centre);
+    return centre;
+}
+
 bool WindowGone(HWND window) { return !IsWindow(window) || !IsWindowVisible(window); }
 
 std::string ControlText(HWND window, int id) {
@@ -75,34 +62,6 @@ std::string ControlText(HWND window, int id) {
     wchar_t text[512] = {};
     SendMessageW(GetDlgItem(window, id), WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
     return platform::win32::Utf8(text);
-}
-
-void ClickControl(HWND window, int id) {
-    HWND control = GetDlgItem(window, id);
-    RECT area{};
-    GetClientRect(control, &area);
-    const LPARAM centre = MAKELPARAM((area.right - area.left) / 2, (area.bottom - area.top) / 2);
-    // Both posted, in the order the mouse gives them: a sent message would overtake the
-    // posted ones, and the click may open a dialog of its own, which holds a sent one.
-    PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, centre);
-    PostMessageW(control, WM_LBUTTONUP, 0, centre);
-}
-
-void DoubleClickOver(HWND window, int id) {
-    const POINT at = CentreInDialog(window, id);
-    const LPARAM where = MAKELPARAM(at.x, at.y);
-    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
-    PostMessageW(window, WM_LBUTTONUP, 0, where);
-    PostMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
-    PostMessageW(window, WM_LBUTTONUP, 0, where);
-}
-
-bool PickMenuCommand(HWND window, int command) {
-    HMENU bar = GetMenu(window);
-    if (bar == nullptr || !HoldsEnabled(bar, command)) return false;
-    // What the menu sends its window when the user releases the mouse over the item.
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-    return true;
 }
 
 }  // namespace kalvio::test
