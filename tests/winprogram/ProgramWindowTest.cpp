@@ -4,6 +4,7 @@
 // into. What the units received is compared with Linux's by the harness.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -35,6 +36,12 @@ constexpr auto kPolling = 8s;
 
 // The sensor console the indicator console's first cell routes into.
 constexpr const char* kRoutedCaption = "Настройка БС №5";
+
+// The program beside this test, or the one KALVIO_PROGRAM names (an installed copy).
+std::string ProgramPath() {
+    const char* named = std::getenv("KALVIO_PROGRAM");
+    return named != nullptr && *named != '\0' ? named : (platform::ProgramDirectory() / "kalvio.exe").string();
+}
 
 std::string Caption(int templateId) { return resources::DialogTemplateById(templateId).caption; }
 
@@ -90,7 +97,7 @@ protected:
     // Starts the program beside this test (it reads the settings this test wrote: the
     // settings root is inherited) and picks the kind of unit in its first window.
     HWND StartConsole(int choice, int consoleTemplate) {
-        auto started = platform::ChildProcess::Start((platform::ProgramDirectory() / "kalvio.exe").string(), {});
+        auto started = platform::ChildProcess::Start(ProgramPath(), {});
         if (started) program_.emplace(std::move(*started));
         if (!program_) {
             ADD_FAILURE() << "kalvio.exe did not start";
