@@ -104,8 +104,8 @@ int RunServiceJournal(link::CConnect*) {
 }
 
 // The requests the links sent since `next`, a request repeated in a row once.
-std::vector<Request> SentSince(std::uint64_t& next) {
-    std::vector<Request> out;
+std::vector<Seen> SentSince(std::uint64_t& next) {
+    std::vector<Seen> out;
     for (const auto& f : link::Traffic().Take(next)) {
         if (f.event != link::TrafficFrame::Event::Frame || f.direction != link::TrafficFrame::Direction::Sent) continue;
         const std::size_t pdu = f.transport == link::TrafficFrame::Transport::Tcp ? 7 : 1;
@@ -113,7 +113,7 @@ std::vector<Request> SentSince(std::uint64_t& next) {
         const auto word = [&](std::size_t at) {
             return static_cast<std::uint16_t>(f.bytes[at] << 8 | f.bytes[at + 1]);
         };
-        Request r{f.bytes[pdu], word(pdu + 1), word(pdu + 3), {}};
+        Seen r{f.bytes[pdu], word(pdu + 1), word(pdu + 3), {}};
         if (r.function == 16)
             for (std::size_t i = 0; i < static_cast<std::size_t>(r.count) && pdu + 7 + 2 * i < f.size; ++i)
                 r.values.push_back(word(pdu + 6 + 2 * i));

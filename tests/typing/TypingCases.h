@@ -2,13 +2,12 @@
 // Every dialog with more than one field or a drop-down list, as a user fills it in: the
 // one table that each renderer's real-window test drives with its own user, and what a
 // run of it sends, shows and stores, to be compared with the scripted backend's run.
-#include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "NamedCase.h"
+#include "Seen.h"
 #include "link/Connect1.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ScriptedBackend.h"
@@ -45,25 +44,13 @@ struct TypingCase : NamedCase {
 
 const std::vector<TypingCase>& Cases();
 
-// A request as the links sent it: function, first register, count, and a write's values.
-struct Request {
-    int function, first, count;
-    std::vector<std::uint16_t> values;
-    friend bool operator==(const Request&, const Request&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const Request& r) {
-        os << "{fn " << r.function << " @" << r.first << " n" << r.count << " [";
-        for (auto v : r.values) os << v << ' ';
-        return os << "]}";
-    }
-};
-
 // What came of one run: the dialog's result, the field texts each window held before
 // its button was clicked, the requests sent (a request repeated in a row counts once:
 // retries and polling), the messages shown and the settings stored.
 struct Outcome {
     int result = 0;
     std::vector<std::vector<std::string>> received;
-    std::vector<Request> sent;
+    std::vector<Seen> sent;
     std::vector<std::string> messages;
     std::vector<std::string> stored;
 };

@@ -189,8 +189,7 @@ private:
                     continue;
                 }
                 user.Click(f.id);
-                EXPECT_EQ(user.Focused(), user.Control(f.id))
-                    << "a click into field " << f.id << " left the focus elsewhere";
+                EXPECT_TRUE(user.HasFocus(f.id)) << "a click into field " << f.id << " left the focus elsewhere";
                 user.Clear();
                 user.Type(f.text);
             }
