@@ -41,9 +41,6 @@ int Win32Backend::RunModal(ui::Dialog& dialog) {
     dialog.BeginRun();
     DialogWindow window(dialog);
     HWND owner = windows_.empty() ? GetActiveWindow() : windows_.back()->Handle();
-    // Wine can report a window this thread has destroyed as its active one; a dialog
-    // owned by it could not be made.
-    if (owner && !IsWindow(owner)) owner = nullptr;
     windows_.push_back(&window);
     DWORD error = 0;
     if (window.Create(owner, error)) {
