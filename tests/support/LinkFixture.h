@@ -17,6 +17,7 @@
 #include "ModbusReplies.h"
 #include "RecordingMessageSink.h"
 #include "RecordingSleeper.h"
+#include "Seen.h"
 #include "ScriptedPeer.h"
 #include "LinkSettings.h"
 #include "link/Connect1.h"
@@ -100,18 +101,6 @@ private:
         int times;
     };
     std::vector<Fault> faults_;
-};
-
-// (function, first register, values) of each request, for comparing sequences.
-struct Seen {
-    int function, first, count;
-    std::vector<std::uint16_t> values;
-    friend bool operator==(const Seen&, const Seen&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const Seen& s) {
-        os << "{fn " << s.function << " @" << s.first << " n" << s.count << " [";
-        for (auto v : s.values) os << v << ' ';
-        return os << "]}";
-    }
 };
 
 inline std::vector<Seen> Traffic(const ScriptedPeer& peer, bool tcp = false) {

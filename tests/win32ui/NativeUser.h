@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/ui/Template.h"
 
@@ -20,7 +21,9 @@ public:
     NativeUser(HWND dialog, const ui::MenuTemplate& menu) : dialog_(dialog), menu_(&menu) {}
 
     HWND Control(int id) const { return GetDlgItem(dialog_, id); }
-    // A left click at the centre of the control.
+    // Whether the keyboard focus is in control `id` (or in its edit, for a combo box).
+    bool HasFocus(int id) const { return Focused() == Control(id) || IsChild(Control(id), Focused()); }
+    // A left click at the centre of the control, on whichever window is there.
     void Click(int id) const;
     // The same click through the dialog thread's queue, returning at once: for a click
     // whose handler runs a dialog of its own.
@@ -29,6 +32,13 @@ public:
     void CloseBox() const { PostMessageW(dialog_, WM_SYSCOMMAND, SC_CLOSE, 0); }
     // Characters typed into whatever has the dialog thread's focus.
     void Type(const std::string& text) const;
+    // What the focused field shows, cleared as from the keyboard: End, then Backspace
+    // over each character.
+    void Clear() const;
+    // An entry of drop-down list `id` picked with the mouse: a click opens the list, a
+    // click on the entry picks it. False when there is no such entry in sight, or the
+    // choice did not take.
+    bool Pick(int id, const std::string& entry) const;
     // A key pressed where the dialog's focus is, through the thread's queue as the
     // keyboard's keys come; returns at once.
     void Press(WPARAM key) const;
@@ -47,6 +57,7 @@ public:
     void DoubleClickAt(int x, int y) const;
 
 private:
+    std::pair<HWND, LPARAM> Under(int id) const;
     HWND dialog_;
     const ui::MenuTemplate* menu_ = nullptr;
 };

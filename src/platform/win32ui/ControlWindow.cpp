@@ -80,7 +80,11 @@ void ApplyCombo(HWND combo, const ui::ControlState& state) {
         for (const std::string& item : state.items)
             SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
     }
-    if (static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)) != state.selection)
+    // In a combo box with an edit the model's text is what the edit shows: choosing an
+    // entry in the list while the user types there would put the entry's text under the
+    // caret, and setting the typed text back would move the caret to the start.
+    const bool shown = state.kind == ui::ControlKind::ComboEdit && WindowText(combo) == state.text;
+    if (!shown && static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)) != state.selection)
         SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(state.selection), 0);
     if (state.kind == ui::ControlKind::ComboEdit) SetTextIfDifferent(combo, state.text);
 }
