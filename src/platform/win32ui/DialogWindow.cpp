@@ -156,10 +156,14 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Sync();
             return TRUE;
         case WM_COMMAND:
-            if (lParam)
+            if (lParam) {
+                // A field taking the focus says so here (EN_SETFOCUS, CBN_SETFOCUS), at once:
+                // the model learns of it before a pending sync could put the focus back.
+                NoteFocus();
                 OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-            else if (HIWORD(wParam) == 0)
+            } else if (HIWORD(wParam) == 0) {
                 OnMenuCommand(LOWORD(wParam));
+            }
             return TRUE;
         case WM_SYSCOMMAND: {
             const int command = SystemMenuCommand(dialog_.SystemMenuItems(), wParam);
@@ -175,7 +179,10 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             PaintImageControl(item.hDC, item.rcItem, shown_[static_cast<std::size_t>(index)]);
             return TRUE;
         }
-        case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return FALSE;
+        case WM_NOTIFY:
+            NoteFocus();
+            OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+            return FALSE;
         case WM_HSCROLL:
             if (lParam) OnScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
             return TRUE;
