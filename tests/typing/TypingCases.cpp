@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "LinkSettings.h"
@@ -176,6 +177,9 @@ Outcome Run(const TypingCase& c, link::CConnect* link, const std::function<void(
 }
 
 void Script(ui::ScriptedBackend& backend, const TypingCase& c, Outcome& outcome) {
+    // A window working through a unit on a serial line (its progress window, say) stays
+    // open as long as the line needs, which under Wine is longer than the default wait.
+    backend.SetIdleBound(std::chrono::seconds(60));
     for (const Window& w : c.windows) {
         std::vector<ui::Step> steps;
         if (w.loaded) steps.push_back(script::WaitUntil([&w](ui::Dialog& d) { return w.loaded(d); }));
