@@ -197,6 +197,9 @@ private:
             // Through the queue: the button's handler may run a dialog of its own.
             user.ClickLater(w.button);
             if (w.closeWith) {
+                // The click is handled when the window's thread gets to it, and a run it starts
+                // greys the buttons: until then the close button only looks ready.
+                WaitFor([&] { return !IsWindow(window) || !IsWindowEnabled(user.Control(w.closeWith)); }, seconds(2));
                 // Ready as the user sees it: the button itself is back, not only the model's state.
                 ASSERT_TRUE(WaitFor(
                     [&] {
