@@ -188,6 +188,10 @@ private:
                     EXPECT_TRUE(user.Pick(f.id, f.text)) << f.text;
                     continue;
                 }
+                if (model->KindOf(f.id) == ui::ControlKind::IpAddress) {
+                    EXPECT_TRUE(user.TypeAddress(f.id, f.text)) << "a click into address " << f.id << " went astray";
+                    continue;
+                }
                 user.Click(f.id);
                 EXPECT_TRUE(user.HasFocus(f.id)) << "a click into field " << f.id << " left the focus elsewhere";
                 user.Clear();

@@ -1,5 +1,6 @@
 #include "NativeUser.h"
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -162,6 +163,27 @@ void NativeUser::Clear() const {
     SendMessageW(field, WM_KEYDOWN, VK_END, 1);
     SendMessageW(field, WM_KEYUP, VK_END, static_cast<LPARAM>(0xC0000001));
     for (int shown = GetWindowTextLengthW(field); shown > 0; --shown) SendMessageW(field, WM_CHAR, VK_BACK, 1);
+}
+
+bool NativeUser::TypeAddress(int id, const std::string& address) const {
+    std::vector<std::pair<LONG, HWND>> fields;
+    for (HWND field = GetWindow(Control(id), GW_CHILD); field; field = GetWindow(field, GW_HWNDNEXT)) {
+        RECT area;
+        GetWindowRect(field, &area);
+        fields.emplace_back(area.left, field);
+    }
+    std::sort(fields.begin(), fields.end());
+    std::size_t start = 0;
+    for (const auto& [left, field] : fields) {
+        const std::size_t end = std::min(address.find('.', start), address.size());
+        SendMessageW(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageW(field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        if (Focused() != field) return false;
+        Clear();
+        Type(address.substr(std::min(start, end), end - std::min(start, end)));
+        start = end + 1;
+    }
+    return !fields.empty();
 }
 
 bool NativeUser::Pick(int id, const std::string& entry) const {

@@ -35,6 +35,10 @@ public:
     // What the focused field shows, cleared as from the keyboard: End, then Backspace
     // over each character.
     void Clear() const;
+    // An address typed into IP-address control `id` as a user types it: a click into each
+    // of its four fields from the left, the field cleared, its number typed. False when a
+    // click left the focus elsewhere.
+    bool TypeAddress(int id, const std::string& address) const;
     // An entry of drop-down list `id` picked with the mouse: a click opens the list, a
     // click on the entry picks it. False when there is no such entry in sight, or the
     // choice did not take.
