@@ -298,6 +298,18 @@ TEST(NativeThreads, ADialogRunFromAHandlerDisablesItsOwnerUntilItCloses) {
     EXPECT_EQ(result, ui::kIdCancel);
 }
 
+// The dialog manager moves the focus as a dialog comes up, and the model hears of it
+// after the fact. A button pressed the moment the window is there keeps its focus until
+// released: the model's word on a focus the window itself reported never pulls it back.
+TEST(NativeFocus, AButtonClickedAsTheDialogAppearsIsNotLost) {
+    win32ui::Win32Backend backend;
+    for (int round = 0; round < 25; ++round) {
+        Recorder dialog(cn::kTemplate, {});
+        const int result = RunNative(dialog, [](HWND window) { NativeUser(window).Click(cn::kApply); });
+        ASSERT_EQ(result, cn::kApply) << "round " << round;
+    }
+}
+
 // A dialog that ends on its timer's third tick.
 class Ticker : public ui::Dialog {
 public:

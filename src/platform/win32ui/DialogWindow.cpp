@@ -397,8 +397,14 @@ void DialogWindow::ApplyTimers() {
 }
 
 void DialogWindow::ApplyFocus() {
-    HWND control = ControlById(dialog_.Focus());
+    // Only a focus the dialog's code asked for moves the window's. The model repeating a
+    // focus the window reported must not pull it back from where it has gone since,
+    // unreported (a pressed button loses its click with its focus).
+    const int wanted = dialog_.Focus();
+    if (wanted == focusKnown_) return;
+    HWND control = ControlById(wanted);
     if (!control || !IsWindowEnabled(control) || !(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) return;
+    focusKnown_ = wanted;
     if (ControlOf(hwnd_, GetFocus()) == control) return;
     SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
@@ -415,7 +421,10 @@ void DialogWindow::NoteFocus() {
     const int index = IndexOf(ControlOf(hwnd_, GetFocus()));
     if (index < 0) return;
     const int id = ids_[static_cast<std::size_t>(index)];
-    if (id != ui::kStaticId && id != dialog_.Focus()) dialog_.SetFocus(id);
+    // Unmoved since last agreed: a focus the dialog's code asked for meanwhile still stands.
+    if (id == ui::kStaticId || id == focusKnown_) return;
+    focusKnown_ = id;
+    dialog_.SetFocus(id);
 }
 
 int DialogWindow::IndexOf(HWND control) const {

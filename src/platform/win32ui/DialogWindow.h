@@ -67,7 +67,8 @@ private:
     std::vector<ui::ControlState> shown_;  // what each control was last set to
     std::map<int, int> timers_;            // id to period, as set on the window
     std::atomic<bool> syncPosted_{false};
-    bool applying_ = false;  // the window's own notifications while it copies the model
+    int focusKnown_ = ui::kStaticId;  // the focus the window and the model last agreed on
+    bool applying_ = false;           // the window's own notifications while it copies the model
     bool done_ = false;
 };
 
