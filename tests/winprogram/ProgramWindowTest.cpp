@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "HarnessUnits.h"
 #include "LinkSettings.h"
@@ -175,6 +178,27 @@ TEST_F(IndicatorProgram, PollsOverTcpAndRoutesADoubleClickedCellIntoASensorConso
     Choose(console, indicator_ids::kMenu, indicator_ids::kExit);
     EXPECT_TRUE(WaitUntilGone(console));
     EndsCleanly();
+}
+
+// The version a program's file carries, which Explorer's properties show: "major.minor.patch".
+std::string FileVersion(const std::filesystem::path& program) {
+    DWORD unused = 0;
+    std::vector<char> info(GetFileVersionInfoSizeW(program.c_str(), &unused));
+    if (info.empty() || !GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(info.size()), info.data()))
+        return "none";
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT size = 0;
+    if (!VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &size) || size < sizeof *fixed)
+        return "none";
+    return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+           std::to_string(HIWORD(fixed->dwFileVersionLS));
+}
+
+// Both programs, as built or as installed, carry the project's version.
+TEST(ProgramFiles, EachProgramCarriesTheProjectVersion) {
+    const std::filesystem::path folder = std::filesystem::path(ProgramPath()).parent_path();
+    for (const char* name : {"kalvio.exe", "kalvio-passwd.exe"})
+        EXPECT_EQ(FileVersion(folder / name), KALVIO_VERSION) << name;
 }
 
 }  // namespace
