@@ -15,6 +15,7 @@
 #include "link/ConnectionSettings.h"
 #include "platform/RegistryKey.h"
 #include "platform/ui/Dialog.h"
+#include "sim/PollPeriod.h"
 
 namespace kalvio::bench {
 
@@ -157,25 +158,10 @@ int MeasurePolling(ui::Dialog& console, int startCommand, int exitCommand, const
 }
 
 void PrintPollPeriod(const std::filesystem::path& unitLog) {
-    // Lines read "<seconds> <channel> rx <bytes>"; the poll is the first request seen.
     std::ifstream log(unitLog);
-    std::string line, poll;
-    std::vector<double> receipts;
-    while (std::getline(log, line)) {
-        std::istringstream words(line);
-        double seconds = 0;
-        std::string channel, direction, bytes;
-        if (!(words >> seconds >> channel >> direction) || direction != "rx") continue;
-        std::getline(words, bytes);
-        if (poll.empty()) poll = bytes;
-        if (bytes == poll) receipts.push_back(seconds);
-    }
-    std::vector<double> gaps;
-    for (std::size_t i = 1; i < receipts.size(); ++i) gaps.push_back(receipts[i] - receipts[i - 1]);
-    if (gaps.empty()) return;
-    std::sort(gaps.begin(), gaps.end());
-    std::printf("  poll period                     %.0f ms median over %zu polls (request%s)\n",
-                gaps[gaps.size() / 2] * 1000.0, gaps.size(), poll.c_str());
+    if (const auto period = sim::MeasurePollPeriod(log))
+        std::printf("  poll period                     %.0f ms, the median of %zu periods (request %s)\n",
+                    period->milliseconds, period->gaps, period->request.c_str());
 }
 
 }  // namespace kalvio::bench
