@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 
@@ -21,6 +22,9 @@ public:
     int Error() const { return error_; }
 
 private:
+    // How long to wait for another holder, trying again after each pause.
+    static constexpr std::chrono::seconds kPatience{5};
+    static constexpr std::chrono::milliseconds kRetryPause{1};
     // A descriptor, or a Windows handle or socket; kNoHandle when closed.
     static constexpr std::intptr_t kNoHandle = -1;
     std::intptr_t handle_ = kNoHandle;

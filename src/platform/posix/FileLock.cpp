@@ -8,13 +8,6 @@
 #include <unistd.h>
 
 namespace kalvio::platform {
-namespace {
-
-constexpr auto kPatience = std::chrono::seconds(5);
-constexpr auto kRetryPause = std::chrono::milliseconds(1);
-
-}  // namespace
-
 FileLock::FileLock(const std::filesystem::path& file) {
     // Read access is enough for flock, and lets a lock file made by another user serve.
     handle_ = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);

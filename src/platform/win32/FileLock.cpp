@@ -9,13 +9,6 @@
 #include "platform/win32/Errno.h"
 
 namespace kalvio::platform {
-namespace {
-
-constexpr auto kPatience = std::chrono::seconds(5);
-constexpr auto kRetryPause = std::chrono::milliseconds(1);
-
-}  // namespace
-
 FileLock::FileLock(const std::filesystem::path& file) {
     // Shared for reading and writing, so every holder of the name opens the same file;
     // the byte-range lock is what excludes.
