@@ -20,7 +20,9 @@ struct PeriodCase {
     std::size_t gaps;
 };
 
-std::string Received(double seconds, const std::string& bytes) { return std::to_string(seconds) + " rtu rx " + bytes + "\n"; }
+std::string Received(double seconds, const std::string& bytes) {
+    return std::to_string(seconds) + " rtu rx " + bytes + "\n";
+}
 
 class PollPeriodFromLog : public testing::TestWithParam<PeriodCase> {};
 
@@ -44,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                        Received(0.75, kPoll) + Received(1.4, kPoll),
                    650.0, 2},
         PeriodCase{"a reconnection's long gap does not move the median",
-                   Received(0.0, kPoll) + Received(0.65, kPoll) + Received(5.0, kPoll) + Received(5.651, kPoll),
-                   651.0, 3},
+                   Received(0.0, kPoll) + Received(0.65, kPoll) + Received(5.0, kPoll) + Received(5.651, kPoll), 651.0,
+                   3},
         PeriodCase{"an even count takes the lower middle gap",
                    Received(0.0, kPoll) + Received(0.6, kPoll) + Received(1.3, kPoll) + Received(2.0, kPoll) +
                        Received(2.8, kPoll),
