@@ -28,7 +28,10 @@ protected:
 TEST_F(IndicatorConsoleOnUnitProgram, PollCycleFillsTheCellsOfTheConfiguredUnits) {
     std::vector<std::string> numbers;
     backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart), WaitForACycle(), script::Do([&](ui::Dialog& d) {
+                   // The cells fill one unit after another: the last configured unit's
+                   // number ends the cycle.
+                   {script::Menu(console_ids::kStart), WaitForACycle(), WaitForText(console_ids::Cell(2).number, "9"),
+                    script::Do([&](ui::Dialog& d) {
                         for (int cell : {0, 1, 2, 3, ind::kNewUnitCell})
                             numbers.push_back(d.Text(console_ids::Cell(cell).number));
                     }),
