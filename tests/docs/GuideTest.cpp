@@ -106,6 +106,15 @@ TEST_F(Guide, ShowsOnlyPicturesTheBuildDraws) {
     }
 }
 
+TEST_F(Guide, LinksOnlyToPlacesThePageHas) {
+    static const std::regex anchor(R"re(\bid="([^"]+)")re");
+    static const std::regex link(R"re(href="#([^"]+)")re");
+    std::set<std::string> places;
+    for (std::sregex_iterator it(html_.begin(), html_.end(), anchor), end; it != end; ++it) places.insert((*it)[1]);
+    for (std::sregex_iterator it(html_.begin(), html_.end(), link), end; it != end; ++it)
+        EXPECT_TRUE(places.count((*it)[1])) << "link to a missing place: #" << (*it)[1];
+}
+
 TEST_F(Guide, NamesEveryMessageTheToolShows) {
     const std::vector<SourceMessage> messages = MessagesInSources(KALVIO_SOURCES);
     // The reader of the sources must see the messages at all, or this test would pass empty.
