@@ -2,6 +2,7 @@
 // that a person can look at what the renderer makes of them; beside each picture the
 // controls' rectangles in client pixels (dialog-<id>.rects: a line a control in template
 // order, index, id, left, top, right, bottom), as the Windows renderer's test writes them.
+// With --pictures first, the pictures only: the user guide's, which the build draws.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/QtBackend.h"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
     kalvio::resources::InstallResources();
     kalvio::qt::QtBackend backend;
 
+    const bool picturesOnly = argc > 1 && std::strcmp(argv[1], "--pictures") == 0;
+    if (picturesOnly) --argc, ++argv;
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots"));
     if (!QDir().mkpath(dir.path())) return 1;
     const kalvio::ui::ResourceProvider provider = kalvio::ui::Resources();
@@ -58,7 +62,7 @@ int main(int argc, char** argv) {
         ok = Save(kalvio::qt::RenderDialog(dialog), dir, QStringLiteral("dialog-%1.png").arg(id)) && ok;
         ++written;
         kalvio::qt::DialogWindow window(dialog, nullptr);
-        ok = SaveRects(window, dialog.ControlCount(), dir, id) && ok;
+        if (!picturesOnly) ok = SaveRects(window, dialog.ControlCount(), dir, id) && ok;
         if (!window.MenuBar()) continue;
         int popup = 0;
         for (QAction* action : window.MenuBar()->actions()) {
