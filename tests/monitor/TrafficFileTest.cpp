@@ -46,7 +46,8 @@ TEST(TrafficFile, StartsWithTheByteOrderMarkAndEndsEveryLineWithCrLf) {
     };
     for (const Case& c : cases) {
         // A folder with a Cyrillic name, as a user's own folder may have.
-        const std::string file = platform::PathText(folder.Path()) + "/Кадры " + std::to_string(c.lines.size()) + ".txt";
+        const std::string file =
+            platform::PathText(folder.Path()) + "/Кадры " + std::to_string(c.lines.size()) + ".txt";
         std::string error;
         ASSERT_TRUE(monitor::WriteLines(file, c.lines, error)) << error;
         EXPECT_EQ(Contents(platform::TextPath(file)), c.bytes) << c.lines.size();
@@ -67,8 +68,8 @@ TEST_F(TrafficMonitorFile, OffersTheUsersDocumentsFolderAndSavesThereUnchanged) 
     ASSERT_TRUE(fs::is_directory(documents)) << platform::PathText(documents);
     EXPECT_NE(fs::weakly_canonical(documents), fs::weakly_canonical(fs::current_path()));
     std::string offered;
-    backend.OnOpen(kTemplate, {script::Do([&](ui::Dialog& d) { offered = d.Text(kFileField); }),
-                               script::Click(kSave), script::Click(ui::kIdCancel)});
+    backend.OnOpen(kTemplate, {script::Do([&](ui::Dialog& d) { offered = d.Text(kFileField); }), script::Click(kSave),
+                               script::Click(ui::kIdCancel)});
     CTrafficMonitor().RunModal();
     EXPECT_EQ(platform::TextPath(offered), documents / CTrafficMonitor::kDefaultFile);
     EXPECT_EQ(Contents(platform::TextPath(offered)), kMark);
