@@ -27,8 +27,8 @@ constexpr const wchar_t* kSerialMap = L"HARDWARE\\DEVICEMAP\\SERIALCOMM";
 class MappedPorts {
 public:
     explicit MappedPorts(std::vector<std::pair<std::wstring, std::wstring>> ports) : ports_(std::move(ports)) {
-        ok_ = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSerialMap, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                &map_, nullptr) == ERROR_SUCCESS;
+        ok_ = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSerialMap, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, &map_, nullptr) == ERROR_SUCCESS;
         for (const auto& [device, port] : ports_)
             ok_ = ok_ && ::RegSetValueExW(map_, device.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
                                           static_cast<DWORD>((port.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
@@ -61,8 +61,7 @@ TEST_F(PortList, ShowsEachPortOnceInItsOrder) {
     backend.OnOpen(kTemplate,
                    {script::Do([&](ui::Dialog& d) { items = d.Items(kPortCombo); }), script::Click(ui::kIdCancel)});
     options::CConnectDlg().RunModal();
-    for (const std::string& item : items)
-        EXPECT_EQ(std::count(items.begin(), items.end(), item), 1) << item;
+    for (const std::string& item : items) EXPECT_EQ(std::count(items.begin(), items.end(), item), 1) << item;
     const std::vector<std::string> fixed = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
     ASSERT_GE(items.size(), fixed.size() + 1);
     EXPECT_TRUE(std::equal(fixed.begin(), fixed.end(), items.begin()));
