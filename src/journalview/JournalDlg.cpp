@@ -8,6 +8,7 @@
 #include "journal/EntryText.h"
 #include "platform/Calendar.h"
 #include "platform/MessageSink.h"
+#include "platform/PathText.h"
 #include "platform/ReplaceFile.h"
 #include "platform/ui/Backend.h"
 #include "readings/ConsoleLog.h"
@@ -178,17 +179,25 @@ void CJournalDlg::WriteReport() {
         return;
     }
     kalvio::ui::Backend& backend = kalvio::ui::CurrentBackend();
-    const std::string filter = backend.WritesPdf() ? std::string(kHtmlFilter) + ";;" + kPdfFilter : kHtmlFilter;
-    const auto chosen =
-        backend.ChoosePath({kalvio::ui::PathRequest::Kind::SaveFile, kReportCaption, SuggestedFile(), filter});
+    const bool writesPdf = backend.WritesPdf();
+    const std::string filter = writesPdf ? std::string(kHtmlFilter) + ";;" + kPdfFilter : kHtmlFilter;
+    const auto chosen = backend.ChoosePath({kalvio::ui::PathRequest::Kind::SaveFile,
+                                            writesPdf ? kReportCaption : kHtmlReportCaption, SuggestedFile(), filter});
     if (!chosen) return;
     fs::path file = *chosen;
-    const bool pdf = backend.WritesPdf() && HasExtension(file, ".pdf");
-    if (!pdf && !HasExtension(file, ".html") && !HasExtension(file, ".htm")) file += ".html";
+    const bool pdf = writesPdf && HasExtension(file, ".pdf");
+    // The file is named for what it holds: a PDF name where no PDF is written takes .html.
+    if (!pdf && HasExtension(file, ".pdf"))
+        file.replace_extension(".html");
+    else if (!pdf && !HasExtension(file, ".html") && !HasExtension(file, ".htm"))
+        file += ".html";
     const std::string html = journal::ReportHtml(entries_, scope);
     const int error =
         pdf ? backend.WritePdf(html, file) : platform::ReplaceFile(file, html, platform::FileAccess::Document).error;
-    platform::ShowMessage(error ? readings::FileFailureMessage(kNotSaved, file, error) : kSaved + file.string());
+    if (error)
+        platform::ShowMessage(readings::FileFailureMessage(kNotSaved, file, error));
+    else
+        platform::ShowInformation(kSaved + platform::PathText(file));
 }
 
 }  // namespace kalvio::journalview

@@ -21,6 +21,8 @@ public:
     static constexpr const char* kChooseUnit = "Выберите прибор, для которого составить отчёт";
     static constexpr const char* kNothingToReport = "За этот период у прибора нет записей";
     static constexpr const char* kReportCaption = "Сохранить отчёт";
+    // Where the renderer writes no PDF (the Windows program), the dialog says what it writes.
+    static constexpr const char* kHtmlReportCaption = "Сохранить отчёт в формате HTML";
     static constexpr const char* kSaved = "Отчёт сохранён в файл ";
     static constexpr const char* kNotSaved = "Отчёт не сохранён: ";
 

@@ -2,14 +2,17 @@
 
 #include <cstring>
 
+#include "platform/PathText.h"
 #include "platform/ReplaceFile.h"
+#include "readings/CsvText.h"
 
 namespace kalvio::monitor {
 
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, std::string& error) {
-    std::string text;
-    for (const std::string& line : lines) text.append(line).push_back('\n');
-    const platform::ReplaceOutcome outcome = platform::ReplaceFile(path, text, platform::FileAccess::Document);
+    std::string text = readings::csv_text::kByteOrderMark;
+    for (const std::string& line : lines) text.append(line).append("\r\n");
+    const platform::ReplaceOutcome outcome =
+        platform::ReplaceFile(platform::TextPath(path), text, platform::FileAccess::Document);
     if (!outcome.Replaced()) error = std::strerror(outcome.error);
     return outcome.Replaced();
 }

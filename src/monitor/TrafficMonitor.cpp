@@ -1,6 +1,5 @@
 #include "monitor/TrafficMonitor.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,8 @@
 #include "monitor/FrameText.h"
 #include "monitor/TextFile.h"
 #include "platform/MessageSink.h"
+#include "platform/PathText.h"
+#include "platform/UserFolders.h"
 #include "resources/Resources.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
@@ -20,10 +21,7 @@ namespace {
 constexpr int kColumns = 5;
 constexpr std::size_t kPathChars = 4096;
 
-std::string DefaultPath() {
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/kalvio-traffic.txt";
-}
+std::string DefaultPath() { return platform::PathText(platform::DocumentsRoot() / CTrafficMonitor::kDefaultFile); }
 
 }  // namespace
 
@@ -91,7 +89,7 @@ void CTrafficMonitor::Save() {
     const std::string path = FieldText(kFileField, kPathChars);
     std::string error;
     if (WriteLines(path, lines, error))
-        platform::ShowMessage(kSaved + path);
+        platform::ShowInformation(kSaved + path);
     else
         platform::ShowMessage(kNotSaved + path + ": " + error);
 }

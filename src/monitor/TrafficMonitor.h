@@ -14,6 +14,8 @@ public:
     static constexpr const char* kResumeText = "Продолжить";
     static constexpr const char* kSaved = "Кадры сохранены в файл ";
     static constexpr const char* kNotSaved = "Не удалось сохранить файл ";
+    // Offered in the user's documents folder (platform::DocumentsRoot).
+    static constexpr const char* kDefaultFile = "kalvio-traffic.txt";
 
     CTrafficMonitor();
     ~CTrafficMonitor() override;

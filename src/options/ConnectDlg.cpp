@@ -1,5 +1,6 @@
 #include "options/ConnectDlg.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,13 +31,16 @@ int IndexOf(const std::vector<std::string>& items, const std::string& text) {
 }
 
 // The COM names first, where they always were, then the lines of this machine. A stable
-// name too long to be stored stands for the device it leads to.
+// name too long to be stored stands for the device it leads to. A line the list already
+// shows by that name (Windows' COM3 without a name of the adapter's own) is not shown
+// twice: the user could not tell the two apart.
 std::vector<platform::SerialPortEntry> PortEntries(const std::filesystem::path& root) {
     std::vector<platform::SerialPortEntry> entries;
     for (const auto& name : kComPorts) entries.push_back({name, name, name});
     for (auto& found : platform::ListSerialPorts(root)) {
         if (found.path.size() > link::kPortNameChars) found.path = found.device;
-        entries.push_back(std::move(found));
+        const auto shown = [&found](const platform::SerialPortEntry& e) { return e.label == found.label; };
+        if (std::none_of(entries.begin(), entries.end(), shown)) entries.push_back(std::move(found));
     }
     return entries;
 }

@@ -23,16 +23,22 @@ public:
 private:
     AnswerWaitObserver* observer_;
 };
-}  // namespace
 
-MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) {
+MessageAnswer Show(const std::string& text, MessageButtons buttons, MessageKind kind) {
     if (MessageSink* sink = installed.load()) {
         const AnswerWait wait;
-        return sink->Show(text, buttons);
+        return sink->Show(text, buttons, kind);
     }
     std::fprintf(stderr, "kalvio: %s\n", text.c_str());
     return MessageAnswer::Ok;
 }
+}  // namespace
+
+MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) {
+    return Show(text, buttons, buttons == MessageButtons::OkCancel ? MessageKind::Question : MessageKind::Warning);
+}
+
+void ShowInformation(const std::string& text) { Show(text, MessageButtons::Ok, MessageKind::Information); }
 
 MessageSink* InstallMessageSink(MessageSink* sink) { return installed.exchange(sink); }
 

@@ -5,13 +5,16 @@ namespace kalvio::platform {
 
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageAnswer { Ok, Cancel };
+// The sign a box carries: a failure or refusal, a change that was confirmed, a question
+// (the boxes with OK and Cancel).
+enum class MessageKind { Warning, Information, Question };
 
 // Where failures are shown. The window layer installs one that opens a modal message
 // box on the calling thread; tests install one that records the texts.
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
-    virtual MessageAnswer Show(const std::string& text, MessageButtons buttons) = 0;
+    virtual MessageAnswer Show(const std::string& text, MessageButtons buttons, MessageKind kind) = 0;
 };
 
 // Told when a message box asked on its thread opens and when it is answered: the time
@@ -23,7 +26,10 @@ public:
     virtual void AnswerWaitEnded() = 0;
 };
 
+// A failure with OK, or a question with OK and Cancel.
 MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok);
+// What the unit or the disk confirmed ("Данные записаны"): never under the warning sign.
+void ShowInformation(const std::string& text);
 
 // Installs a process-wide sink; nullptr restores the default (stderr, answers OK).
 MessageSink* InstallMessageSink(MessageSink* sink);

@@ -19,7 +19,7 @@ enum class OpenFailure { None, Missing, Denied, Busy, Other };
 
 struct SerialOpenError {
     OpenFailure failure = OpenFailure::None;
-    std::string path;    // the device that was tried
+    std::string path;    // the port as the user reads it: the device tried, COM9 on Windows
     std::string group;   // the device's group, when access was denied
     std::string detail;  // the system's words
 };

@@ -54,7 +54,10 @@ void CWriteRegister::Write() {
         // exception reply is a failure.
         const int written = link_->WriteRegisters(holding, 1, &word);
         journal::RecordChange(record, change, written != 0, link::link_text::kNotWritten);
-        platform::ShowMessage(written ? kWritten : link::link_text::kNotWritten);
+        if (written)
+            platform::ShowInformation(kWritten);
+        else
+            platform::ShowMessage(link::link_text::kNotWritten);
     });
 }
 

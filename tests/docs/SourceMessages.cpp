@@ -163,7 +163,7 @@ int LineOf(const std::string& text, std::size_t position) {
 std::vector<SourceMessage> MessagesInSources(const fs::path& root) {
     const Sources sources(root);
     std::vector<SourceMessage> messages;
-    static const std::regex call(R"re(\bShowMessage\s*\()re");
+    static const std::regex call(R"re(\b(ShowMessage|ShowInformation)\s*\()re");
     for (const SourceFile& file : sources.Files()) {
         for (std::sregex_iterator it(file.text.begin(), file.text.end(), call), end; it != end; ++it) {
             const std::size_t open = static_cast<std::size_t>(it->position() + it->length());

@@ -161,6 +161,7 @@ TEST_F(JournalReportTest, WritesTheChosenUnitsPeriodAsHtml) {
     EXPECT_THAT(html, ::testing::Not(HasSubstr("Порог 1 = 11")));  // before the period
     EXPECT_THAT(html, ::testing::Not(HasSubstr("Порог 1 = 61")));  // another unit
     EXPECT_THAT(backend.MessageTexts(), ElementsAre(CJournalDlg::kSaved + (folder / "report.html").string()));
+    EXPECT_EQ(backend.Messages().at(0).kind, platform::MessageKind::Information);
     ASSERT_EQ(backend.PathRequests().size(), 1u);
     const ui::PathRequest asked = backend.PathRequests()[0];
     EXPECT_EQ(asked.kind, ui::PathRequest::Kind::SaveFile);
@@ -182,12 +183,19 @@ TEST_F(JournalReportTest, HandsTheReportToTheRendererForANameEndingInPdf) {
     EXPECT_THAT(written[0].first, HasSubstr("Порог 1 = 61"));
     EXPECT_FALSE(std::filesystem::exists(folder / "report.PDF.html"));
     EXPECT_EQ(backend.PathRequests().at(0).filter, "HTML (*.html);;PDF (*.pdf)");
+    EXPECT_EQ(backend.PathRequests().at(0).caption, CJournalDlg::kReportCaption);
 }
 
-TEST_F(JournalReportTest, WithoutAPdfWriterAPdfNameGetsTheHtml) {
+// The Windows program: the dialog says it writes HTML, and a name asking for a PDF gets
+// the HTML under the name of what it is.
+TEST_F(JournalReportTest, WithoutAPdfWriterAPdfNameGetsTheHtmlNamedSo) {
     WriteRecord(record, SampleRecord());
     Report(2, "", "", "report.pdf");
-    EXPECT_THAT(Contents(folder / "report.pdf.html"), HasSubstr("Порог 1 = 61"));
+    EXPECT_EQ(backend.PathRequests().at(0).caption, CJournalDlg::kHtmlReportCaption);
+    EXPECT_THAT(Contents(folder / "report.html"), HasSubstr("Порог 1 = 61"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "report.pdf.html"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "report.pdf"));
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(CJournalDlg::kSaved + (folder / "report.html").string()));
 }
 
 TEST_F(JournalReportTest, SaysWhyNothingWasWrittenAndNeverThatItWas) {
@@ -207,6 +215,7 @@ TEST_F(JournalReportTest, SaysWhyNothingWasWrittenAndNeverThatItWas) {
         const std::vector<std::string> shown = MessagesSince(seen);
         ASSERT_EQ(shown.size(), 1u) << c.name;
         EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << shown[0];
+        EXPECT_EQ(backend.Messages().back().kind, platform::MessageKind::Warning) << shown[0];
         EXPECT_EQ(backend.PathRequests().size() - asked, c.name.empty() ? 0u : 1u) << c.message;
         EXPECT_TRUE(c.name.empty() || !std::filesystem::exists(folder / c.name)) << c.name;
     }

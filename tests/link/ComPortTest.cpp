@@ -286,7 +286,7 @@ TEST_F(ComPortTest, MessagesAreShownAfterTheLinkIsReleased) {
     struct ReentrantSink : platform::MessageSink {
         CComPort* link;
         std::atomic<bool> otherThreadGotThrough{false};
-        platform::MessageAnswer Show(const std::string&, platform::MessageButtons) override {
+        platform::MessageAnswer Show(const std::string&, platform::MessageButtons, platform::MessageKind) override {
             auto other = std::async(std::launch::async, [this] {
                 FrameBuffer reply{};
                 link->ReadRegisters(1, 1, reply);

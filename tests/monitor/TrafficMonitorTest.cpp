@@ -174,9 +174,17 @@ TEST_F(MonitorTest, SavesWhatTheListShowsAndSaysWhenItCannot) {
                     script::Type(kFileField, file), script::Click(kSave), script::Type(kFileField, nowhere),
                     script::Click(kSave), script::Click(ui::kIdCancel)});
     CTrafficMonitor().RunModal();
-    std::ifstream in(file);
+    // The byte-order mark, then lines ended by CR LF (TrafficFileTest has the bytes).
+    std::ifstream in(file, std::ios::binary);
+    std::string mark(3, '\0');
+    in.read(mark.data(), 3);
+    EXPECT_EQ(mark, "\xEF\xBB\xBF");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(line.back(), '\r') << line;
+        line.pop_back();
+        lines.push_back(line);
+    }
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], shown[0] + "\tадрес 1, функция 3, регистр 0, количество 2");
     EXPECT_NE(lines[1].find("\tRX\tRTU\t01 03 04 00 0B 00 0C 8B F4\tадрес 1, функция 3, значения 11 12"),

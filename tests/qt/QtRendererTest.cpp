@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -212,6 +213,30 @@ TEST_F(QtRendererTest, ScrollBarsStayWhereTheHandlerPutsThem) {
     panel.RunModal();
     EXPECT_EQ(panel.Position(kScroll), 201);
     EXPECT_EQ(shown, 201);
+}
+
+// A failure warns, a change the unit or the disk confirmed informs, a question asks.
+TEST_F(QtRendererTest, EachKindOfMessageCarriesItsOwnSign) {
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {
+        {"failure", [] { platform::ShowMessage("Данные не записаны"); }, QMessageBox::Warning},
+        {"confirmed", [] { platform::ShowInformation("Данные записаны"); }, QMessageBox::Information},
+        {"question", [] { platform::ShowMessage("Записать настройки?", platform::MessageButtons::OkCancel); },
+         QMessageBox::Question},
+    };
+    for (const Case& c : cases) {
+        std::optional<QMessageBox::Icon> icon;
+        WhenModal([&](QWidget& box) {
+            icon = static_cast<QMessageBox&>(box).icon();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        c.show();
+        EXPECT_EQ(icon, c.icon) << c.name;
+    }
 }
 
 // A worker fills the window and asks a question while the window thread waits for it.

@@ -73,6 +73,10 @@ TEST_P(WriterRules, WriteOnlyWhatPassesTheirChecks) {
     RegisterBase = 800;
     Write(c.mode, c.number, c.value, &port);
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{c.message});
+    // What the unit confirmed is news, not a warning.
+    ASSERT_EQ(backend.Messages().size(), 1u);
+    EXPECT_EQ(backend.Messages()[0].kind,
+              c.holding < 0 ? platform::MessageKind::Warning : platform::MessageKind::Information);
     if (c.holding < 0) {
         EXPECT_THAT(peer.Requests(), IsEmpty());
         EXPECT_THAT(recorder.Entries(), IsEmpty());
@@ -123,6 +127,8 @@ TEST_F(WriterTest, AnExceptionReplyIsNotAWrite) {
     bank.Misbehave(4, Misbehaviour::Exception);
     Write(kIndicatorMode, "5", "1", &port);
     EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, link_text::kNotWritten}));
+    for (const ui::ShownMessage& shown : backend.Messages())
+        EXPECT_EQ(shown.kind, platform::MessageKind::Warning) << shown.text;
     ExpectRecorded(5, 1, journal::Outcome::Refused, link_text::kNotWritten);
 }
 

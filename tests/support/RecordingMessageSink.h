@@ -16,15 +16,17 @@ public:
         std::thread::id thread;
         std::string text;
         platform::MessageButtons buttons;
+        platform::MessageKind kind;
     };
 
     explicit RecordingMessageSink(platform::MessageAnswer answer = platform::MessageAnswer::Ok)
         : answer_(answer), previous_(platform::InstallMessageSink(this)) {}
     ~RecordingMessageSink() override { platform::InstallMessageSink(previous_); }
 
-    platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons) override {
+    platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons,
+                                 platform::MessageKind kind) override {
         std::lock_guard lock(mutex_);
-        shown_.push_back({std::this_thread::get_id(), text, buttons});
+        shown_.push_back({std::this_thread::get_id(), text, buttons, kind});
         return answer_;
     }
 

@@ -15,4 +15,9 @@ std::filesystem::path UserFolder(const char* own, const char* xdg, const char* u
 
 std::filesystem::path DataRoot() { return UserFolder("KALVIO_DATA_HOME", "XDG_DATA_HOME", ".local/share"); }
 
+std::filesystem::path DocumentsRoot() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : ".";
+}
+
 }  // namespace kalvio::platform

@@ -75,12 +75,14 @@ std::optional<std::filesystem::path> QtBackend::ChoosePath(const ui::PathRequest
 
 int QtBackend::WritePdf(const std::string& html, const std::filesystem::path& file) { return qt::WritePdf(html, file); }
 
-MessageAnswer QtBackend::ShowHere(const std::string& text, MessageButtons buttons) {
+MessageAnswer QtBackend::ShowHere(const std::string& text, MessageButtons buttons, platform::MessageKind kind) {
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent) parent = TopWindow();
     const bool okCancel = buttons == MessageButtons::OkCancel;
-    QMessageBox box(okCancel ? QMessageBox::Question : QMessageBox::Warning,
-                    QString::fromStdString(ui::ApplicationTitle()), QString::fromStdString(text),
+    const QMessageBox::Icon icon = kind == platform::MessageKind::Information ? QMessageBox::Information
+                                   : kind == platform::MessageKind::Question  ? QMessageBox::Question
+                                                                              : QMessageBox::Warning;
+    QMessageBox box(icon, QString::fromStdString(ui::ApplicationTitle()), QString::fromStdString(text),
                     okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(okCancel ? QMessageBox::Cancel : QMessageBox::Ok);
@@ -92,18 +94,19 @@ MessageAnswer QtBackend::ShowHere(const std::string& text, MessageButtons button
     return answer;
 }
 
-MessageAnswer QtBackend::Show(const std::string& text, MessageButtons buttons) {
+MessageAnswer QtBackend::Show(const std::string& text, MessageButtons buttons, platform::MessageKind kind) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
         // The window thread is gone: nobody can answer.
         std::fprintf(stderr, "kalvio: %s\n", text.c_str());
         return MessageAnswer::Ok;
     }
-    if (QThread::currentThread() == app->thread()) return ShowHere(text, buttons);
+    if (QThread::currentThread() == app->thread()) return ShowHere(text, buttons, kind);
     std::promise<MessageAnswer> answered;
     std::future<MessageAnswer> answer = answered.get_future();
     QMetaObject::invokeMethod(
-        app, [this, &answered, text, buttons] { answered.set_value(ShowHere(text, buttons)); }, Qt::QueuedConnection);
+        app, [this, &answered, text, buttons, kind] { answered.set_value(ShowHere(text, buttons, kind)); },
+        Qt::QueuedConnection);
     return answer.get();
 }
 

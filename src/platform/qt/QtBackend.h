@@ -32,8 +32,10 @@ public:
     DialogWindow* TopWindow() const;
 
 private:
-    platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons) override;
-    platform::MessageAnswer ShowHere(const std::string& text, platform::MessageButtons buttons);
+    platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons,
+                                 platform::MessageKind kind) override;
+    platform::MessageAnswer ShowHere(const std::string& text, platform::MessageButtons buttons,
+                                     platform::MessageKind kind);
 
     ui::Backend* previousBackend_;
     platform::MessageSink* previousSink_;

@@ -216,10 +216,16 @@ int ScriptedBackend::RunModal(Dialog& dialog) {
     return dialog.Result();
 }
 
-MessageAnswer ScriptedBackend::Answer(const std::string& text, MessageButtons buttons, std::thread::id asker) {
+MessageAnswer ScriptedBackend::Answer(const std::string& text, MessageButtons buttons, platform::MessageKind kind,
+                                      std::thread::id asker) {
     std::lock_guard lock(mutex_);
-    ShownMessage shown{ApplicationTitle(), text,  buttons,
-                       MessageAnswer::Ok,  asker, open_.empty() ? 0 : open_.back()->TemplateId()};
+    ShownMessage shown{ApplicationTitle(),
+                       text,
+                       buttons,
+                       kind,
+                       MessageAnswer::Ok,
+                       asker,
+                       open_.empty() ? 0 : open_.back()->TemplateId()};
     if (!answers_.empty()) {
         shown.answer = answers_.front();
         answers_.pop_front();
@@ -232,7 +238,7 @@ MessageAnswer ScriptedBackend::Answer(const std::string& text, MessageButtons bu
     return shown.answer;
 }
 
-MessageAnswer ScriptedBackend::Show(const std::string& text, MessageButtons buttons) {
+MessageAnswer ScriptedBackend::Show(const std::string& text, MessageButtons buttons, platform::MessageKind kind) {
     const std::thread::id asker = std::this_thread::get_id();
     auto answered = std::make_shared<std::promise<MessageAnswer>>();
     std::chrono::milliseconds bound;
@@ -243,11 +249,12 @@ MessageAnswer ScriptedBackend::Show(const std::string& text, MessageButtons butt
             bound = 0ms;
         } else {
             bound = messageBound_;
-            tasks_.push_back(
-                [this, answered, text, buttons, asker] { answered->set_value(Answer(text, buttons, asker)); });
+            tasks_.push_back([this, answered, text, buttons, kind, asker] {
+                answered->set_value(Answer(text, buttons, kind, asker));
+            });
         }
     }
-    if (bound == 0ms) return Answer(text, buttons, asker);
+    if (bound == 0ms) return Answer(text, buttons, kind, asker);
     wake_.notify_all();
     auto future = answered->get_future();
     if (future.wait_for(bound) == std::future_status::ready) return future.get();

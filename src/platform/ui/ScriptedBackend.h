@@ -79,6 +79,7 @@ struct ShownMessage {
     std::string caption;
     std::string text;
     platform::MessageButtons buttons = platform::MessageButtons::Ok;
+    platform::MessageKind kind = platform::MessageKind::Warning;
     platform::MessageAnswer answer = platform::MessageAnswer::Ok;
     std::thread::id thread;
     int dialogId = 0;  // template of the innermost open dialog, 0 for none
@@ -141,8 +142,10 @@ public:
     int WritePdf(const std::string& html, const std::filesystem::path& file) override;
 
 private:
-    platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons) override;
-    platform::MessageAnswer Answer(const std::string& text, platform::MessageButtons buttons, std::thread::id asker);
+    platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons,
+                                 platform::MessageKind kind) override;
+    platform::MessageAnswer Answer(const std::string& text, platform::MessageButtons buttons,
+                                   platform::MessageKind kind, std::thread::id asker);
     bool ServeOnce(std::chrono::milliseconds wait);
     // From the window thread, once the handler or task that showed a box has returned.
     void RepaintAfterBox();

@@ -17,10 +17,11 @@ DWORD Milliseconds(std::chrono::milliseconds duration) {
 }
 
 // A port another program holds answers "access denied" on Windows: that is the busy
-// case, not a matter of rights.
-SerialOpenError Describe(const std::string& path, DWORD error) {
+// case, not a matter of rights. The user is told the port by its own name (COM9); the
+// device path (\\.\COM9) is for the trace.
+SerialOpenError Describe(const std::string& name, const std::string& path, DWORD error) {
     SerialOpenError e;
-    e.path = path;
+    e.path = name;
     e.detail = path + ": " + win32::ErrorText(error);
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
@@ -52,7 +53,7 @@ bool SerialPort::Open(const std::string& name, SerialOpenError* error) {
     const HANDLE handle =
         ::CreateFileW(win32::Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        if (error) *error = Describe(path, ::GetLastError());
+        if (error) *error = Describe(name, path, ::GetLastError());
         return false;
     }
     handle_ = reinterpret_cast<std::intptr_t>(handle);

@@ -82,9 +82,13 @@ std::optional<std::filesystem::path> Win32Backend::ChoosePath(const ui::PathRequ
     return ChoosePathIn(windows_.empty() ? nullptr : windows_.back()->Handle(), request);
 }
 
-MessageAnswer Win32Backend::Show(const std::string& text, MessageButtons buttons) {
-    const bool okCancel = buttons == MessageButtons::OkCancel;
-    UINT style = okCancel ? MB_OKCANCEL | MB_ICONQUESTION : MB_OK | MB_ICONWARNING;
+MessageAnswer Win32Backend::Show(const std::string& text, MessageButtons buttons, platform::MessageKind kind) {
+    UINT style = buttons == MessageButtons::OkCancel ? MB_OKCANCEL : MB_OK;
+    switch (kind) {
+        case platform::MessageKind::Warning: style |= MB_ICONWARNING; break;
+        case platform::MessageKind::Information: style |= MB_ICONINFORMATION; break;
+        case platform::MessageKind::Question: style |= MB_ICONQUESTION; break;
+    }
     // On the window thread the box is modal to the innermost dialog; on any other thread
     // it has no owner, as an owner on another thread would tie the two threads' input.
     const bool onWindowThread = GetCurrentThreadId() == windowThread_;

@@ -61,7 +61,8 @@ public:
     void* TopWindow() const { return top_.load(); }
 
 private:
-    platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons) override;
+    platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons,
+                                 platform::MessageKind kind) override;
 
     ui::Backend* previousBackend_;
     platform::MessageSink* previousSink_;
