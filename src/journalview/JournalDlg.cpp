@@ -7,6 +7,7 @@
 
 #include "journal/EntryText.h"
 #include "platform/Calendar.h"
+#include "platform/FreeMemory.h"
 #include "platform/MessageSink.h"
 #include "platform/ReplaceFile.h"
 #include "platform/ui/Backend.h"
@@ -62,7 +63,13 @@ CJournalDlg::CJournalDlg(journal::Journal journal, std::string toolVersion)
       journal_(std::move(journal)),
       toolVersion_(std::move(toolVersion)) {}
 
-CJournalDlg::~CJournalDlg() { reader_.ClearRunFlag(); }
+CJournalDlg::~CJournalDlg() {
+    reader_.Stop();
+    // Months of entries were read: what held them goes back to the system with the window.
+    DeleteAllRows(kList);
+    shown_.reset();
+    platform::ReturnFreedMemory();
+}
 
 void CJournalDlg::OnInitDialog() {
     const int width = ControlRect(kList).Width();
@@ -104,15 +111,18 @@ std::shared_ptr<const CJournalDlg::Found> CJournalDlg::Read(const journal::Repor
     const std::string chosenLine =
         shown_ && chosen >= 0 && chosen < static_cast<int>(shown_->Count()) ? std::string(shown_->LineAt(chosen)) : "";
     auto found = std::make_shared<Found>();
-    const bool started = reader_.Start([this, scope, chosenLine, found](const std::atomic<bool>& run) {
-        auto record = journal::Scan(
-            journal_, run, [this](int percent) { SetText(kStatus, kReading + std::to_string(percent) + " %"); });
-        if (!record) return;
-        auto kept = std::make_shared<const journal::ScannedRecord>(std::move(*record));
-        found->units = kept->UnitsNewestFirst();
-        found->shown = std::make_shared<const ShownEntries>(kept, kept->Selected(scope));
-        found->row = chosenLine.empty() ? -1 : found->shown->RowOf(chosenLine);
-    });
+    // The months read last time are taken over where their files have not changed.
+    const bool started =
+        reader_.Start([this, scope, chosenLine, found, previous = shown_](const std::atomic<bool>& run) {
+            auto record = journal::Scan(journal_, previous ? &previous->Record() : nullptr, run, [this](int percent) {
+                SetText(kStatus, kReading + std::to_string(percent) + " %");
+            });
+            if (!record) return;
+            auto kept = std::make_shared<const journal::ScannedRecord>(std::move(*record));
+            found->units = kept->UnitsNewestFirst();
+            found->shown = std::make_shared<const ShownEntries>(kept, kept->Selected(scope));
+            found->row = chosenLine.empty() ? -1 : found->shown->RowOf(chosenLine);
+        });
     if (!started || !reader_.Await() || !found->shown) return nullptr;
     ShowUnits(std::move(found->units));
     return found;
