@@ -1,7 +1,8 @@
 // "Журнал работ" over a large record, in a real (offscreen) Qt window with real time: the
 // window thread's longest stall and the program's resident memory while the window
 // opens on the record, and while a user at the end of the list (End) narrows the period
-// and clicks "Показать"; then the memory once the window has closed. The record is
+// and clicks "Показать" after another console recorded a change; then the memory once
+// the window has closed. The record is
 // written into a folder of its own: a year of entries, several units and procedures.
 //   KALVIO_BENCH_ENTRIES  how many entries (default 100000)
 #include <QAbstractItemView>
@@ -143,6 +144,15 @@ int main(int argc, char** argv) {
         QTest::keyClick(list, Qt::Key_End);
         dialog->SetText(id::kFrom, "2026-03-01");
         dialog->SetText(id::kTo, "2026-03-31");
+        // Another console has recorded a change meanwhile: its month is read again.
+        record.Append({"2026-12-28T10:00:00.000+03:00",
+                       "адрес 1",
+                       "/dev/ttyUSB0, 9600",
+                       "Установка порогов",
+                       {{"Порог 1", "10.5"}},
+                       {{"Порог 1", "11"}},
+                       journal::Outcome::Confirmed,
+                       ""});
         phase = &filtering;
         phaseStart = lastTick = clock.elapsed();
         qobject_cast<QPushButton*>(window->ControlWidget(id::kShow))->click();

@@ -160,6 +160,7 @@ TEST_F(JournalInQt, NarrowingALongListChosenAtItsEndChangesItOnceAndKeepsTheChoi
             dialog.EndDialog(ui::kIdCancel);
         });
     dialog.RunModal();
+    EXPECT_TRUE(qt::RenderDialog(dialog).save(Screen("service-journal-narrowed.png")));
     EXPECT_GT(rows, 0);
     EXPECT_LE(changes, 2) << "the list changed row by row";
     EXPECT_LE(moves, 2) << "the current row wandered through the list";

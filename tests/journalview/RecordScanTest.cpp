@@ -40,7 +40,10 @@ TEST_F(RecordScanTest, ChoosesAndOrdersAsTheRecordsOwnFilter) {
     EXPECT_EQ(scanned->Damaged(), 1u);
     const std::vector<journal::Entry> all = record.Read();
     const journal::ReportScope scopes[] = {
-        {}, {"", "адрес 5", "", ""}, {"", "", "2026-12-01", "2026-12-01"}, {"", "адрес 7, ID 3", "2026-11-30", ""},
+        {},
+        {"", "адрес 5", "", ""},
+        {"", "", "2026-12-01", "2026-12-01"},
+        {"", "адрес 7, ID 3", "2026-11-30", ""},
         {"", "адрес 6", "2026-12-02", ""},
     };
     for (const journal::ReportScope& scope : scopes)
