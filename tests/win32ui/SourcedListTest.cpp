@@ -5,10 +5,14 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "NativeRun.h"
 #include "NativeUser.h"
+#include "WindowShot.h"
+#include "platform/ui/PngFile.h"
 #include "platform/win32/Wide.h"
 #include "platform/win32ui/Win32Backend.h"
 #include "resources/Resources.h"
@@ -66,6 +70,11 @@ TEST(NativeSourcedList, ShowsTheSourcesRowsAndTakesTheRowTheUserGoesTo) {
         user.Press(VK_END);
         WaitFor([&] { return dialog.Selection(id::kList) == static_cast<int>(NumberedRows::kRows) - 1; });
         chosen = dialog.Cell(id::kList, dialog.Selection(id::kList), 0);
+        // With KALVIO_SHOTS naming a folder: the window's picture there, to be looked at.
+        if (const char* folder = std::getenv("KALVIO_SHOTS"); folder && *folder) {
+            EXPECT_EQ(ui::SavePng(WindowShot(window), (std::filesystem::path(folder) / "sourced-list.png").string()),
+                      0);
+        }
         user.Press(VK_ESCAPE);
     });
     EXPECT_EQ(count, static_cast<int>(NumberedRows::kRows));
