@@ -36,15 +36,16 @@ std::string ValuesCell(const std::vector<Value>& values) {
 
 }  // namespace
 
+bool InScope(std::string_view time, std::string_view unit, const ReportScope& scope) {
+    const std::string_view day = time.substr(0, kDateChars);
+    return (scope.unit.empty() || unit == scope.unit) && (scope.from.empty() || day >= scope.from) &&
+           (scope.to.empty() || day <= scope.to);
+}
+
 std::vector<Entry> Selected(const std::vector<Entry>& entries, const ReportScope& scope) {
     std::vector<Entry> selected;
-    for (const auto& entry : entries) {
-        const std::string day = entry.time.substr(0, kDateChars);
-        if (!scope.unit.empty() && entry.unit != scope.unit) continue;
-        if (!scope.from.empty() && day < scope.from) continue;
-        if (!scope.to.empty() && day > scope.to) continue;
-        selected.push_back(entry);
-    }
+    for (const auto& entry : entries)
+        if (InScope(entry.time, entry.unit, scope)) selected.push_back(entry);
     // Times carry the same offset within a zone, so their text sorts as they follow.
     std::stable_sort(selected.begin(), selected.end(), [](const Entry& a, const Entry& b) { return a.time > b.time; });
     return selected;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "journal/Entry.h"
@@ -13,6 +14,9 @@ struct ReportScope {
     std::string from;  // "YYYY-MM-DD"; empty: from the first entry
     std::string to;    // "YYYY-MM-DD"; empty: to the last entry
 };
+
+// An entry of that time and unit falls in the scope.
+bool InScope(std::string_view time, std::string_view unit, const ReportScope& scope);
 
 // The scope's entries, newest first: what the window lists and the report prints.
 std::vector<Entry> Selected(const std::vector<Entry>& entries, const ReportScope& scope);

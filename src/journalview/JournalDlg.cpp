@@ -7,6 +7,7 @@
 
 #include "journal/EntryText.h"
 #include "platform/Calendar.h"
+#include "platform/FreeMemory.h"
 #include "platform/MessageSink.h"
 #include "platform/PathText.h"
 #include "platform/ReplaceFile.h"
@@ -42,23 +43,6 @@ bool IsDay(const std::string& text) {
     return day.ok();
 }
 
-// "2026-12-15 15:07:53 +03:00": the stored time without its milliseconds, which
-// nobody reads in a list, and with a space a reader's eye parses.
-std::string TimeShown(const std::string& time) {
-    static const std::regex stored(R"((\d{4}-\d{2}-\d{2})T(\d{2}:\d{2}:\d{2})(\.\d+)?(.*))");
-    std::smatch parts;
-    if (!std::regex_match(time, parts, stored)) return time;
-    return parts[1].str() + " " + parts[2].str() + (parts[4].length() ? " " + parts[4].str() : "");
-}
-
-// The units the record names, the most recently changed first.
-std::vector<std::string> UnitsNewestFirst(const std::vector<journal::Entry>& newestFirst) {
-    std::vector<std::string> units;
-    for (const journal::Entry& entry : newestFirst)
-        if (std::find(units.begin(), units.end(), entry.unit) == units.end()) units.push_back(entry.unit);
-    return units;
-}
-
 // kalvio-report-2026-12-16.html, in the folder the readings logs were last saved to.
 fs::path SuggestedFile() {
     const platform::CalendarDate today = platform::Today();
@@ -80,7 +64,13 @@ CJournalDlg::CJournalDlg(journal::Journal journal, std::string toolVersion)
       journal_(std::move(journal)),
       toolVersion_(std::move(toolVersion)) {}
 
-CJournalDlg::~CJournalDlg() { reader_.ClearRunFlag(); }
+CJournalDlg::~CJournalDlg() {
+    reader_.Stop();
+    // Months of entries were read: what held them goes back to the system with the window.
+    DeleteAllRows(kList);
+    shown_.reset();
+    platform::ReturnFreedMemory();
+}
 
 void CJournalDlg::OnInitDialog() {
     const int width = ControlRect(kList).Width();
@@ -96,37 +86,73 @@ void CJournalDlg::OnInitDialog() {
                        {"Итог", width - time - unit - via - procedure - 2 * values - width / 30}});
     SetItems(kUnit, {kAllUnits});
     SetSelection(kUnit, 0);
-    if (Load()) ShowEntries();
+    Show({});
 }
 
 void CJournalDlg::OnCommand(int id) {
-    switch (id) {
-        case kShow:
-            if (Load()) ShowEntries();
-            break;
-        case kReport:
-            if (Load()) WriteReport();
-            break;
-        default: break;
+    journal::ReportScope scope;
+    if ((id != kShow && id != kReport) || !ReadScope(scope)) return;
+    if (id == kShow) return Show(scope);
+    if (scope.unit.empty()) {
+        platform::ShowMessage(kChooseUnit);
+        SetFocus(kUnit);
+        return;
     }
+    if (const auto found = Read(scope)) WriteReport(scope, *found->shown);
 }
 
-bool CJournalDlg::Load() {
-    // Other consoles append while the window is open: each look reads the record anew.
-    auto read = std::make_shared<std::vector<journal::Entry>>();
-    if (!kalvio::ui::RunOffWindow(reader_, [journal = journal_, read] { *read = journal.Read(); })) return false;
-    entries_ = journal::Selected(*read, {});
+void CJournalDlg::OnCancel() {
+    // A read under way is given up, not waited for.
+    reader_.ClearRunFlag();
+    EndDialog(kalvio::ui::kIdCancel);
+}
+
+std::shared_ptr<const CJournalDlg::Found> CJournalDlg::Read(const journal::ReportScope& scope) {
+    const int chosen = Selection(kList);
+    const std::string chosenLine =
+        shown_ && chosen >= 0 && chosen < static_cast<int>(shown_->Count()) ? std::string(shown_->LineAt(chosen)) : "";
+    auto found = std::make_shared<Found>();
+    // The months read last time are taken over where their files have not changed.
+    const bool started =
+        reader_.Start([this, scope, chosenLine, found, previous = shown_](const std::atomic<bool>& run) {
+            auto record = journal::Scan(journal_, previous ? &previous->Record() : nullptr, run, [this](int percent) {
+                SetText(kStatus, kReading + std::to_string(percent) + " %");
+            });
+            if (!record) return;
+            auto kept = std::make_shared<const journal::ScannedRecord>(std::move(*record));
+            found->units = kept->UnitsNewestFirst();
+            found->shown = std::make_shared<const ShownEntries>(kept, kept->Selected(scope));
+            found->row = chosenLine.empty() ? -1 : found->shown->RowOf(chosenLine);
+        });
+    if (!started || !reader_.Await() || !found->shown) return nullptr;
+    ShowUnits(std::move(found->units));
+    return found;
+}
+
+void CJournalDlg::Show(const journal::ReportScope& scope) {
+    const auto found = Read(scope);
+    if (!found) return;
+    shown_ = found->shown;
+    SetRowSource(kList, shown_, found->row);
+    const journal::ScannedRecord& record = shown_->Record();
+    std::string status = record.Size() || record.Damaged() ? "Показано записей: " + std::to_string(shown_->Count()) +
+                                                                 " из " + std::to_string(record.Size())
+                                                           : std::string(kEmpty);
+    if (record.Damaged()) status += kUnreadable + std::to_string(record.Damaged());
+    SetText(kStatus, status);
+}
+
+void CJournalDlg::ShowUnits(std::vector<std::string> units) {
     // The drop-down keeps the unit chosen, the newly heard ones joined in.
     const int chosen = Selection(kUnit);
     const std::string chosenUnit =
         chosen > 0 && chosen <= static_cast<int>(units_.size()) ? units_[static_cast<std::size_t>(chosen - 1)] : "";
-    units_ = UnitsNewestFirst(entries_);
+    units_ = std::move(units);
     std::vector<std::string> items = {kAllUnits};
     items.insert(items.end(), units_.begin(), units_.end());
     SetItems(kUnit, std::move(items));
     const auto at = std::find(units_.begin(), units_.end(), chosenUnit);
     SetSelection(kUnit, chosenUnit.empty() || at == units_.end() ? 0 : static_cast<int>(at - units_.begin()) + 1);
-    return true;
 }
 
 bool CJournalDlg::ReadScope(journal::ReportScope& scope) {
@@ -150,31 +176,8 @@ bool CJournalDlg::ReadScope(journal::ReportScope& scope) {
     return true;
 }
 
-void CJournalDlg::ShowEntries() {
-    journal::ReportScope scope;
-    if (!ReadScope(scope)) return;
-    const std::vector<journal::Entry> shown = journal::Selected(entries_, scope);
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(shown.size());
-    for (const journal::Entry& e : shown)
-        rows.push_back({TimeShown(e.time), e.unit, e.via, e.procedure, journal::entry_text::ValuesText(e.before),
-                        journal::entry_text::ValuesText(e.after), journal::entry_text::OutcomeAndWhy(e)});
-    DeleteAllRows(kList);
-    AppendRows(kList, std::move(rows), shown.size());
-    SetText(kStatus, entries_.empty() ? std::string(kEmpty)
-                                      : "Показано записей: " + std::to_string(shown.size()) + " из " +
-                                            std::to_string(entries_.size()));
-}
-
-void CJournalDlg::WriteReport() {
-    journal::ReportScope scope;
-    if (!ReadScope(scope)) return;
-    if (scope.unit.empty()) {
-        platform::ShowMessage(kChooseUnit);
-        SetFocus(kUnit);
-        return;
-    }
-    if (journal::Selected(entries_, scope).empty()) {
+void CJournalDlg::WriteReport(const journal::ReportScope& scope, const ShownEntries& entries) {
+    if (!entries.Count()) {
         platform::ShowMessage(kNothingToReport);
         return;
     }
@@ -191,9 +194,17 @@ void CJournalDlg::WriteReport() {
         file.replace_extension(".html");
     else if (!pdf && !HasExtension(file, ".html") && !HasExtension(file, ".htm"))
         file += ".html";
-    const std::string html = journal::ReportHtml(entries_, scope);
+    // A unit's months of entries are parsed and laid out off the window too.
+    auto html = std::make_shared<std::string>();
+    const bool made = kalvio::ui::RunOffWindow(reader_, [&entries, scope, html] {
+        std::vector<journal::Entry> chosen;
+        chosen.reserve(entries.Count());
+        for (std::size_t row = 0; row < entries.Count(); ++row) chosen.push_back(entries.EntryAt(row));
+        *html = journal::ReportHtml(chosen, scope);
+    });
+    if (!made) return;
     const int error =
-        pdf ? backend.WritePdf(html, file) : platform::ReplaceFile(file, html, platform::FileAccess::Document).error;
+        pdf ? backend.WritePdf(*html, file) : platform::ReplaceFile(file, *html, platform::FileAccess::Document).error;
     if (error)
         platform::ShowMessage(readings::FileFailureMessage(kNotSaved, file, error));
     else

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,12 +7,14 @@
 #include "journal/Report.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
+#include "journalview/ShownEntries.h"
 
 namespace kalvio::journalview {
 
 // "Журнал работ": the service record's entries, newest first, for one unit or all and
 // for a period of days; "Отчёт" writes the printable report of the chosen unit and
-// period as HTML, or as PDF where the renderer lays documents out.
+// period as HTML, or as PDF where the renderer lays documents out. The record is read and
+// chosen from off the window, which shows how far the reading got.
 class CJournalDlg : public kalvio::ui::Dialog {
 public:
     static constexpr const char* kAllUnits = "Все приборы";
@@ -25,6 +28,8 @@ public:
     static constexpr const char* kHtmlReportCaption = "Сохранить отчёт в формате HTML";
     static constexpr const char* kSaved = "Отчёт сохранён в файл ";
     static constexpr const char* kNotSaved = "Отчёт не сохранён: ";
+    static constexpr const char* kReading = "Чтение журнала: ";  // and the share read, "40 %"
+    static constexpr const char* kUnreadable = "; не удалось прочитать строк: ";
 
     CJournalDlg(journal::Journal journal, std::string toolVersion);
     ~CJournalDlg() override;
@@ -32,20 +37,30 @@ public:
 protected:
     void OnInitDialog() override;
     void OnCommand(int id) override;
+    void OnCancel() override;
 
 private:
-    // Reads the whole record off the window; false when the read did not end (the
-    // user has been told).
-    bool Load();
+    // What a read of the record found for a scope.
+    struct Found {
+        std::shared_ptr<const ShownEntries> shown;
+        std::vector<std::string> units;  // newest first
+        int row = -1;                    // where the entry chosen before is listed now
+    };
+    // Reads the record anew off the window (other consoles append while it is open),
+    // then shows the units it names; nothing when the read did not end (the window
+    // closed, another read running, or stuck: the user has been told).
+    std::shared_ptr<const Found> Read(const journal::ReportScope& scope);
+    // Lists the scope's entries, the chosen one kept chosen where it is still listed.
+    void Show(const journal::ReportScope& scope);
     // The unit and period the fields name; false (the user told) for a date that is none.
     bool ReadScope(journal::ReportScope& scope);
-    void ShowEntries();
-    void WriteReport();
+    void ShowUnits(std::vector<std::string> units);
+    void WriteReport(const journal::ReportScope& scope, const ShownEntries& entries);
 
     const journal::Journal journal_;
     const std::string toolVersion_;
-    std::vector<journal::Entry> entries_;  // the whole record, as read on opening
-    std::vector<std::string> units_;       // the drop-down's units, after "all"
+    std::shared_ptr<const ShownEntries> shown_;  // what the list shows
+    std::vector<std::string> units_;             // the drop-down's units, after "all"
     kalvio::ui::Worker reader_;
 };
 

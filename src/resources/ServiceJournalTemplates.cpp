@@ -17,7 +17,7 @@ static ui::DialogTemplate ServiceJournalTemplate() {
     d.controls.push_back(Edit(service_journal::kTo, 284, 8, 56));
     d.controls.push_back(DefaultButton(service_journal::kShow, "Показать", 502, 7, 50, 14));
     d.controls.push_back(Text(service_journal::kStatus, "", 8, 26, 544));
-    d.controls.push_back(Control(service_journal::kList, ControlKind::ListView, "", 8, 38, 544, 194));
+    d.controls.push_back(Control(service_journal::kList, ControlKind::ListView, "", 8, 38, 544, 194, ui::kSourcedRows));
     d.controls.push_back(Button(service_journal::kReport, "Отчёт", 8, 238, 70, 14));
     d.controls.push_back(Button(kCancel, "Закрыть", 482, 238, 70, 14));
     return d;

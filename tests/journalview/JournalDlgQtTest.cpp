@@ -1,14 +1,15 @@
 // "Журнал работ" and its report through Qt: a user filters the window with real input,
 // and the PDF the renderer writes is read back as text. The pictures of the window, of
 // the report and of the PDF's first page go to the build tree (screens/).
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
-#include <QTreeWidget>
 #include <cstdio>
 
 #include "JournalWindowFixture.h"
@@ -88,7 +89,7 @@ TEST_F(JournalInQt, AUserPicksAUnitTypesAPeriodAndSeesItsEntries) {
             auto* from = WidgetOf<QLineEdit>(window, id::kFrom);
             auto* to = WidgetOf<QLineEdit>(window, id::kTo);
             auto* show = WidgetOf<QPushButton>(window, id::kShow);
-            auto* list = WidgetOf<QTreeWidget>(window, id::kList);
+            auto* list = WidgetOf<QAbstractItemView>(window, id::kList);
             ASSERT_TRUE(unit && from && to && show && list);
             window.activateWindow();
             EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
@@ -100,16 +101,72 @@ TEST_F(JournalInQt, AUserPicksAUnitTypesAPeriodAndSeesItsEntries) {
             EXPECT_EQ(from->text().toStdString(), "2026-12-01");
             EXPECT_EQ(to->text().toStdString(), "2026-12-31");
             QTest::mouseClick(show, Qt::LeftButton);
-            EXPECT_TRUE(ServeUntil([&] { return list->topLevelItemCount() == 2; }));
+            const QAbstractItemModel* rows = list->model();
+            EXPECT_TRUE(ServeUntil([&] { return rows->rowCount() == 2; }));
             Settle();
-            for (int r = 0; r < list->topLevelItemCount(); ++r)
-                shown.push_back(list->topLevelItem(r)->text(5).toStdString());
+            for (int r = 0; r < rows->rowCount(); ++r)
+                shown.push_back(rows->index(r, 5).data().toString().toStdString());
             dialog.EndDialog(ui::kIdCancel);
         });
     dialog.RunModal();
     // Drawn once it has ended: a picture taken while it runs would take its updates.
     EXPECT_TRUE(qt::RenderDialog(dialog).save(Screen("service-journal.png")));
     EXPECT_EQ(shown, (std::vector<std::string>{"Порог 1 = 13", "Порог 1 = 12"}));
+    EXPECT_TRUE(answerer.texts.empty()) << answerer.texts.front();
+}
+
+// A user goes to the end of a long list (End) and narrows the period: the list changes
+// in one go, not once per row it drops (which grew with the square of the rows), and the
+// entry chosen stays chosen as the last of the period's rows.
+TEST_F(JournalInQt, NarrowingALongListChosenAtItsEndChangesItOnceAndKeepsTheChoice) {
+    constexpr int kEntries = 3000;
+    WriteDecember(record, kEntries);
+    qt::QtBackend backend;
+    BoxAnswerer answerer;
+    journalview::CJournalDlg dialog(record, "1.2.0");
+    std::string chosen, lastShown;
+    int rows = 0, changes = 0, moves = 0;
+    WhenShowing(
+        backend, [](const ui::Dialog& d) { return d.RowCount(id::kList) == kEntries; },
+        [&](qt::DialogWindow& window) {
+            auto* from = WidgetOf<QLineEdit>(window, id::kFrom);
+            auto* to = WidgetOf<QLineEdit>(window, id::kTo);
+            auto* show = WidgetOf<QPushButton>(window, id::kShow);
+            auto* list = WidgetOf<QAbstractItemView>(window, id::kList);
+            ASSERT_TRUE(from && to && show && list);
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+            Settle();
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_End);
+            EXPECT_TRUE(ServeUntil([&] { return dialog.Selection(id::kList) == kEntries - 1; }));
+            chosen = dialog.Cell(id::kList, kEntries - 1, 5);
+            ClickAndType(from, "2026-12-01");
+            ClickAndType(to, "2026-12-10");
+            QAbstractItemModel* model = list->model();
+            QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved),
+                inserted(model, &QAbstractItemModel::rowsInserted), reset(model, &QAbstractItemModel::modelReset),
+                laidOut(model, &QAbstractItemModel::layoutChanged),
+                current(list->selectionModel(), &QItemSelectionModel::currentChanged);
+            QTest::mouseClick(show, Qt::LeftButton);
+            EXPECT_TRUE(ServeUntil([&] { return model->rowCount() < kEntries; }));
+            Settle();
+            rows = model->rowCount();
+            changes = static_cast<int>(removed.count() + inserted.count() + reset.count() + laidOut.count());
+            moves = static_cast<int>(current.count());
+            const QModelIndexList selected = list->selectionModel()->selectedRows(5);
+            lastShown = selected.isEmpty() ? std::string() : selected.front().data().toString().toStdString();
+            EXPECT_EQ(selected.isEmpty() ? -1 : selected.front().row(), rows - 1);
+            dialog.EndDialog(ui::kIdCancel);
+        });
+    dialog.RunModal();
+    EXPECT_TRUE(qt::RenderDialog(dialog).save(Screen("service-journal-narrowed.png")));
+    EXPECT_GT(rows, 0);
+    EXPECT_LE(changes, 2) << "the list changed row by row";
+    EXPECT_LE(moves, 2) << "the current row wandered through the list";
+    EXPECT_EQ(chosen, "Порог 1 = 0");
+    EXPECT_EQ(lastShown, chosen);
+    EXPECT_EQ(dialog.Selection(id::kList), rows - 1);
     EXPECT_TRUE(answerer.texts.empty()) << answerer.texts.front();
 }
 

@@ -126,6 +126,78 @@ TEST_F(JournalDlgTest, SkipsADamagedLineAndShowsTheWholeEntriesAroundIt) {
     EXPECT_THAT(d.Items(id::kUnit), ElementsAre(CJournalDlg::kAllUnits, "адрес 5", "адрес 6"));
 }
 
+// Whole entries counted as shown, and beside them the lines that could not be read: a
+// record that lost a change must not look complete.
+TEST_F(JournalDlgTest, SaysHowManyLinesCouldNotBeRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const journal::Journal&)> damage;
+        std::string status;
+        bool last = false;  // after every entry: the next append would cut a torn line off
+    };
+    const std::string unreadable = CJournalDlg::kUnreadable;
+    const Case cases[] = {
+        {"none", [](const journal::Journal&) {}, "Показано записей: 4 из 4"},
+        {"one in the middle", [](const journal::Journal& r) { AppendDamagedLine(r, "2026-12"); },
+         "Показано записей: 4 из 4" + unreadable + "1"},
+        {"one in each month",
+         [](const journal::Journal& r) {
+             AppendDamagedLine(r, "2026-11");
+             AppendDamagedLine(r, "2026-12");
+         },
+         "Показано записей: 4 из 4" + unreadable + "2"},
+        {"a last line cut while written",
+         [](const journal::Journal& r) { std::ofstream(r.FileOf("2026-12"), std::ios::app) << "2026-12-20T10:00"; },
+         "Показано записей: 4 из 4" + unreadable + "1", true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(record.Folder());
+        WriteRecord(record, {SampleRecord()[0], SampleRecord()[1]});
+        if (!c.last) c.damage(record);
+        WriteRecord(record, {SampleRecord()[2], SampleRecord()[3]});
+        if (c.last) c.damage(record);
+        EXPECT_EQ(Run({}).Text(id::kStatus), c.status) << c.name;
+    }
+    // Nothing whole at all: not "empty", which would hide the lost lines.
+    std::filesystem::remove_all(record.Folder());
+    std::filesystem::create_directories(record.Folder());
+    AppendDamagedLine(record, "2026-12");
+    const CJournalDlg& d = Run({});
+    EXPECT_EQ(d.Text(id::kStatus), "Показано записей: 0 из 0" + unreadable + "1");
+    EXPECT_EQ(d.RowCount(id::kList), 0);
+}
+
+// The entry chosen in the list stays chosen when the filter still lists it, at its new
+// row; a filter that leaves it out leaves nothing chosen.
+TEST_F(JournalDlgTest, KeepsTheChosenEntryChosenWhileTheFilterListsIt) {
+    WriteRecord(record, SampleRecord());
+    struct Case {
+        int chosenRow;  // in the full list: 0 "13", 1 "61", 2 "12", 3 "11"
+        int unit;
+        std::string from;
+        int row;  // chosen afterwards, -1 none
+    };
+    const Case cases[] = {
+        {3, 1, "", 2},            // "11": the last row of "адрес 5"'s three
+        {2, 0, "2026-12-01", 2},  // "12" stays where it was
+        {2, 1, "2026-12-01", 1},
+        {1, 1, "", -1},  // "61" is another unit's
+        {3, 0, "2026-12-01", -1},
+        {-1, 0, "2026-12-01", -1},
+    };
+    for (const Case& c : cases) {
+        std::string chosen, after;
+        std::vector<ui::Step> steps = {script::Select(id::kList, c.chosenRow),
+                                       script::Do([&](ui::Dialog& d) { chosen = d.Cell(id::kList, c.chosenRow, 5); })};
+        for (ui::Step& step : Filter(c.unit, c.from, "")) steps.push_back(std::move(step));
+        const CJournalDlg& d = Run(steps);
+        EXPECT_EQ(d.Selection(id::kList), c.row) << c.chosenRow << " " << c.unit << " " << c.from;
+        if (c.row >= 0) {
+            EXPECT_EQ(d.Cell(id::kList, c.row, 5), chosen);
+        }
+    }
+}
+
 TEST_F(JournalDlgTest, ShowsWhatOtherConsolesRecordedSinceItOpenedAndKeepsTheChosenUnit) {
     WriteRecord(record, {SampleRecord()[0]});
     const journal::Entry later = Change("2026-12-16T10:00:00.000+03:00", "адрес 7", "70");

@@ -1,10 +1,14 @@
 #pragma once
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "ConsoleFixture.h"
 #include "ReadingsFolder.h"
+#include "journal/EntryText.h"
 #include "journal/Journal.h"
 #include "journalview/JournalDlg.h"
 #include "resources/ids/ServiceJournalIds.h"
@@ -32,6 +36,22 @@ inline const std::vector<journal::Entry>& SampleRecord() {
 
 inline void WriteRecord(const journal::Journal& record, const std::vector<journal::Entry>& entries) {
     for (const journal::Entry& entry : entries) ASSERT_EQ(record.Append(entry), 0);
+}
+
+// `count` changes to five units over December 2026, oldest first, written to the month's
+// file in one go (an append apiece would wait for the disk each time). The i-th one sets
+// "Порог 1" to i.
+inline void WriteDecember(const journal::Journal& record, int count) {
+    std::filesystem::create_directories(record.Folder());
+    std::ofstream out(record.FileOf("2026-12"), std::ios::binary);
+    out << journal::entry_text::Header();
+    for (int i = 0; i < count; ++i) {
+        const int minute = i * (31 * 24 * 60 - 1) / std::max(count, 1);
+        char time[64];
+        std::snprintf(time, sizeof time, "2026-12-%02dT%02d:%02d:00.000+03:00", 1 + minute / (24 * 60),
+                      minute / 60 % 24, minute % 60);
+        out << journal::entry_text::Line(Change(time, "адрес " + std::to_string(1 + i % 5), std::to_string(i)));
+    }
 }
 
 // A line no writer makes: too few fields.

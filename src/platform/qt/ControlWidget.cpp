@@ -20,6 +20,7 @@
 
 #include "platform/qt/ImageArea.h"
 #include "platform/qt/ImageConvert.h"
+#include "platform/qt/SourcedList.h"
 
 namespace kalvio::qt {
 namespace {
@@ -31,14 +32,6 @@ Qt::Alignment TextAlignment(unsigned flags) {
     if (flags & ui::kCenter) return Qt::AlignHCenter;
     if (flags & ui::kRight) return Qt::AlignRight;
     return Qt::AlignLeft;
-}
-
-Qt::Alignment ColumnAlignment(ui::Align align) {
-    switch (align) {
-        case ui::Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-        case ui::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
-        default: return Qt::AlignLeft | Qt::AlignVCenter;
-    }
 }
 
 // The platform's scroll bar stays where the handler puts it; map a user action to the
@@ -130,12 +123,17 @@ QWidget* CreateCombo(const ui::ControlState& state, ui::Dialog& dialog, QWidget*
 
 QWidget* CreateListView(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
                         const std::function<void()>& afterInput) {
+    const int id = state.id;
+    if (state.flags & ui::kSourcedRows)
+        return new SourcedList(parent, [&dialog, id, afterInput](int row) {
+            dialog.SetSelection(id, row);
+            afterInput();
+        });
     auto* list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->header()->setStretchLastSection(false);
-    const int id = state.id;
     QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [list, &dialog, id, afterInput] {
         const auto selected = list->selectedItems();
         dialog.SetSelection(id, selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front()));
@@ -309,6 +307,8 @@ void ApplyControlState(QWidget* widget, const ui::ControlState& state) {
         geometry.setHeight(combo->sizeHint().height());
     } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
         ApplyListView(list, state);
+    } else if (auto* sourced = dynamic_cast<SourcedList*>(widget)) {
+        sourced->Apply(state);
     } else if (auto* progress = qobject_cast<QProgressBar*>(widget)) {
         progress->setRange(state.range.min, std::max(state.range.min, state.range.max));
         progress->setValue(state.range.position);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,16 @@ struct ScrollInfo {
     friend bool operator==(const ScrollInfo&, const ScrollInfo&) = default;
 };
 
+// The rows of a list view too long to copy into its state: the renderer asks only for
+// the rows it shows. Fixed once handed over, and read from any thread.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual std::size_t Count() const = 0;
+    // The cells of `row` (< Count()), one per column.
+    virtual std::vector<std::string> Cells(std::size_t row) const = 0;
+};
+
 // Everything a window shows of one control. The model is the single truth; renderers
 // copy it to their widgets.
 struct ControlState {
@@ -37,9 +49,12 @@ struct ControlState {
     int selection = -1;              // combo entry or list-view row, -1 for none
     std::vector<ListColumn> columns;
     std::vector<std::vector<std::string>> rows;  // list-view cells, row by row
+    std::shared_ptr<const RowSource> source;     // a kSourcedRows list's rows, instead
     ScrollInfo range;                            // scroll bar or progress bar
     int step = 1;                                // progress bar increment
     Image image;
+
+    std::size_t RowCount() const { return source ? source->Count() : rows.size(); }
 };
 
 }  // namespace kalvio::ui

@@ -223,7 +223,7 @@ std::vector<std::string> DialogModel::Items(int id) const {
 void DialogModel::SetSelection(int id, int index) {
     Change(id, [&](ControlState& c) {
         const int count =
-            c.kind == ControlKind::ListView ? static_cast<int>(c.rows.size()) : static_cast<int>(c.items.size());
+            c.kind == ControlKind::ListView ? static_cast<int>(c.RowCount()) : static_cast<int>(c.items.size());
         if (index < -1 || index >= count) index = -1;
         bool changed = std::exchange(c.selection, index) != index;
         if (c.kind == ControlKind::ComboEdit && index >= 0 && c.text != c.items[index]) {
@@ -266,6 +266,7 @@ std::vector<ListColumn> DialogModel::Columns(int id) const {
 void DialogModel::DeleteAllRows(int id) {
     Change(id, [&](ControlState& c) {
         c.rows.clear();
+        c.source.reset();
         c.selection = -1;
         return true;
     });
@@ -306,10 +307,26 @@ void DialogModel::SetCell(int id, int row, int column, std::string text) {
     });
 }
 
+void DialogModel::SetRowSource(int id, std::shared_ptr<const RowSource> source, int selection) {
+    Change(id, [&](ControlState& c) {
+        c.rows.clear();
+        c.source = std::move(source);
+        c.selection = selection >= 0 && selection < static_cast<int>(c.RowCount()) ? selection : -1;
+        return true;
+    });
+}
+
 std::string DialogModel::Cell(int id, int row, int column) const {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     const ControlState* c = Find(id);
-    if (!c || row < 0 || row >= static_cast<int>(c->rows.size()) || column < 0) return {};
+    if (!c || row < 0 || row >= static_cast<int>(c->RowCount()) || column < 0) return {};
+    if (c->source) {
+        // Fixed once handed over: read without holding up the model's other callers.
+        const std::shared_ptr<const RowSource> source = c->source;
+        lock.unlock();
+        const auto cells = source->Cells(static_cast<std::size_t>(row));
+        return column < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(column)] : std::string();
+    }
     const auto& cells = c->rows[row];
     return column < static_cast<int>(cells.size()) ? cells[column] : std::string();
 }
@@ -317,7 +334,7 @@ std::string DialogModel::Cell(int id, int row, int column) const {
 int DialogModel::RowCount(int id) const {
     std::lock_guard lock(mutex_);
     const ControlState* c = Find(id);
-    return c ? static_cast<int>(c->rows.size()) : 0;
+    return c ? static_cast<int>(c->RowCount()) : 0;
 }
 
 // ---- progress and scroll bars ----

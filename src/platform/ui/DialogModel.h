@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -69,6 +70,10 @@ public:
     // Appends whole rows in one change, then drops the oldest rows past `maxRows`.
     void AppendRows(int id, std::vector<std::vector<std::string>> rows, std::size_t maxRows);
     void SetCell(int id, int row, int column, std::string text);
+    // Hands a kSourcedRows list's rows over to `source`, with `selection` chosen (-1: none),
+    // in one change; DeleteAllRows drops it. The row operations above act on the rows a
+    // list holds itself.
+    void SetRowSource(int id, std::shared_ptr<const RowSource> source, int selection);
     std::string Cell(int id, int row, int column) const;
     int RowCount(int id) const;
 

@@ -36,8 +36,9 @@ enum ControlFlag : unsigned {
     kRight = 1u << 6,
     kGroupStart = 1u << 7,  // first radio button of a group
     kSunken = 1u << 8,
-    kPassword = 1u << 9,     // edit that masks what is typed
-    kFollowTail = 1u << 10,  // list view that keeps its newest rows in view while shown at its end
+    kPassword = 1u << 9,      // edit that masks what is typed
+    kFollowTail = 1u << 10,   // list view that keeps its newest rows in view while shown at its end
+    kSourcedRows = 1u << 11,  // list view whose rows a RowSource holds (SetRowSource)
 };
 
 struct ControlTemplate {

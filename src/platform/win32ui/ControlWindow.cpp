@@ -50,8 +50,12 @@ ControlClass KindClass(ui::ControlKind kind, unsigned flags) {
         case ui::ControlKind::ComboList: return {L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
         case ui::ControlKind::ComboEdit:
             return {L"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
-        case ui::ControlKind::ListView:
-            return {WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE};
+        case ui::ControlKind::ListView: {
+            // A sourced list holds no rows: it asks the window for the cells it paints.
+            const DWORD sourced = (flags & ui::kSourcedRows) ? LVS_OWNERDATA : 0;
+            return {WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | sourced,
+                    WS_EX_CLIENTEDGE};
+        }
         case ui::ControlKind::Progress: return {PROGRESS_CLASSW, 0, 0};
         case ui::ControlKind::ScrollBar: return {L"ScrollBar", SBS_HORZ, 0};
     }
@@ -122,6 +126,33 @@ void ApplyColumns(HWND list, const ui::ControlState& state, const ui::ControlSta
     }
 }
 
+// False when the list showed that row chosen already.
+bool ApplySelection(HWND list, int selection, int count) {
+    const int selected = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (selected == selection) return false;
+    LVITEMW clear{};
+    clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+    if (selection < 0 || selection >= count) return true;
+    LVITEMW select{};
+    select.state = select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(selection), reinterpret_cast<LPARAM>(&select));
+    return true;
+}
+
+// A new source is one count for the list, whatever it holds; its cells come through
+// LVN_GETDISPINFO as the list paints them.
+void ApplySourcedRows(HWND list, const ui::ControlState& state, const ui::ControlState* shown) {
+    const int count = static_cast<int>(state.RowCount());
+    if (!shown || shown->source != state.source) {
+        SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
+    // The chosen entry stays in view when a new source moves it.
+    if (ApplySelection(list, state.selection, count) && state.selection >= 0)
+        SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(state.selection), FALSE);
+}
+
 void ApplyRows(HWND list, const ui::ControlState& state, const ui::ControlState* shown) {
     static const std::vector<std::vector<std::string>> none;
     const auto& before = shown && shown->columns == state.columns ? shown->rows : none;
@@ -147,18 +178,7 @@ void ApplyRows(HWND list, const ui::ControlState& state, const ui::ControlState*
                 SetCell(list, r, static_cast<int>(c), text);
         }
     }
-    const int selected = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (selected != state.selection) {
-        LVITEMW clear{};
-        clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
-        if (state.selection >= 0 && state.selection < count) {
-            LVITEMW select{};
-            select.state = select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-            SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(state.selection),
-                         reinterpret_cast<LPARAM>(&select));
-        }
-    }
+    ApplySelection(list, state.selection, count);
     if ((state.flags & ui::kFollowTail) && atEnd && count > 0)
         SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(count - 1), FALSE);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
@@ -182,7 +202,10 @@ void ApplyContent(HWND control, const ui::ControlState& state, const ui::Control
         case ui::ControlKind::ComboEdit: ApplyCombo(control, state); break;
         case ui::ControlKind::ListView:
             ApplyColumns(control, state, shown);
-            ApplyRows(control, state, shown);
+            if (state.flags & ui::kSourcedRows)
+                ApplySourcedRows(control, state, shown);
+            else
+                ApplyRows(control, state, shown);
             break;
         case ui::ControlKind::Progress:
             SendMessageW(control, PBM_SETRANGE32, static_cast<WPARAM>(state.range.min),

@@ -266,6 +266,7 @@ void DialogWindow::OnMenuCommand(int command) {
 
 void DialogWindow::OnNotify(const NMHDR& header) {
     const int index = IndexOf(header.hwndFrom);
+    if (index >= 0 && header.code == LVN_GETDISPINFOW) return FillCell(static_cast<std::size_t>(index), header);
     if (applying_ || index < 0 || header.code != LVN_ITEMCHANGED) return;
     const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
     if (!(change.uChanged & LVIF_STATE) || !((change.uOldState ^ change.uNewState) & LVIS_SELECTED)) return;
@@ -273,6 +274,18 @@ void DialogWindow::OnNotify(const NMHDR& header) {
         static_cast<int>(SendMessageW(header.hwndFrom, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     dialog_.SetSelection(ids_[static_cast<std::size_t>(index)], selected);
     AfterInput();
+}
+
+void DialogWindow::FillCell(std::size_t index, const NMHDR& header) {
+    LVITEMW& item = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)).item;
+    const ui::ControlState& shown = shown_[index];
+    if (!(item.mask & LVIF_TEXT) || !shown.source || item.iItem < 0 ||
+        static_cast<std::size_t>(item.iItem) >= shown.source->Count())
+        return;
+    const std::vector<std::string> cells = shown.source->Cells(static_cast<std::size_t>(item.iItem));
+    const auto column = static_cast<std::size_t>(item.iSubItem);
+    const std::wstring text = platform::win32::Wide(column < cells.size() ? cells[column] : std::string());
+    lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
 }
 
 void DialogWindow::OnScroll(HWND from, int request) {

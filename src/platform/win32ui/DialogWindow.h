@@ -39,6 +39,8 @@ private:
     void OnCommand(HWND from, int code);
     void OnMenuCommand(int command);
     void OnNotify(const NMHDR& header);
+    // A sourced list view asks for the text of a cell it paints.
+    void FillCell(std::size_t index, const NMHDR& header);
     void OnScroll(HWND from, int request);
     void AfterInput() { Sync(); }
 
