@@ -75,6 +75,26 @@ TEST_F(LineScan, FindsEveryUnitAtItsOwnSpeedAndNoneElsewhere) {
     EXPECT_EQ(result.found.size(), recorder_.heard.size());
 }
 
+// Units that end a frame at 3.5 characters of silence, as RTU units do: a request that
+// follows a neighbour's reply too soon, or a silent address's request too soon, runs
+// into the frame before it and goes unanswered. Every sound unit answers in time.
+TEST_F(LineScan, FindsNeighboursAndSlowLinesOfUnitsThatFrameBySilence) {
+    for (int address = 1; address <= 6; ++address) Place(Kind::Sensor, address, 19200);
+    Place(Kind::Indicator, 7, 1200);
+    Place(Kind::Indicator, 8, 2400);
+    Place(Kind::Sensor, 9, 4800);
+
+    Scan({19200, 4800, 2400, 1200}, 1, 10);
+
+    std::set<Report> expected;
+    for (int address = 1; address <= 6; ++address)
+        expected.insert({address, 19200, UnitKind::Sensor, Found::Answer::Sound, 0});
+    expected.insert({7, 1200, UnitKind::Indicator, Found::Answer::Sound, 0});
+    expected.insert({8, 2400, UnitKind::Indicator, Found::Answer::Sound, 0});
+    expected.insert({9, 4800, UnitKind::Sensor, Found::Answer::Sound, 0});
+    EXPECT_EQ(recorder_.heard, expected);
+}
+
 TEST_F(LineScan, ReportsCorruptAndMisaddressedAnswersAsDoubtful) {
     Place(Kind::Sensor, 5, 9600);
     Place(Kind::Sensor, 9, 9600);
