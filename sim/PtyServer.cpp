@@ -122,8 +122,15 @@ void PtyServer::Run() {
     while (!stop_.Signalled()) {
         const int lineBaud = LineSpeed(master_);
         // Frames whose silence has passed end first: bytes after it start a new frame.
-        for (Listener& l : listeners_)
-            if (!l.pending.empty() && Clock::now() >= l.lastByteEnd + FrameGap(l, lineBaud)) EndFrame(l);
+        for (Listener& l : listeners_) {
+            std::vector<std::vector<std::uint8_t>> ended;
+            ended.swap(l.ended);
+            if (!l.pending.empty() && Clock::now() >= l.lastByteEnd + FrameGap(l, lineBaud)) {
+                ended.push_back(std::move(l.pending));
+                l.pending.clear();
+            }
+            for (const auto& frame : ended) Serve(l, frame);
+        }
         Clock::time_point frameEnd{};
         const bool waiting = NextFrameEnd(lineBaud, frameEnd);
         const auto left = std::max(std::chrono::nanoseconds(0), frameEnd - Clock::now());
@@ -141,7 +148,8 @@ void PtyServer::Run() {
                 // The pseudo-terminal hands the tool's bytes over at once; on a wire they
                 // take their time, and the silence after them counts from their end.
                 const std::vector<std::uint8_t> sent(buffer, buffer + got);
-                Hear(nullptr, sent, lineBaud, Clock::now() + WireTime(sent.size(), PaceBaud(lineBaud)));
+                const Clock::time_point now = Clock::now();
+                Hear(nullptr, sent, lineBaud, lineBaud, now, now + WireTime(sent.size(), PaceBaud(lineBaud)));
                 continue;
             }
         }
@@ -153,20 +161,23 @@ void PtyServer::Run() {
     }
 }
 
-void PtyServer::Hear(const Listener* sender, const std::vector<std::uint8_t>& bytes, int sentBaud,
-                     Clock::time_point end) {
+void PtyServer::Hear(const Listener* sender, const std::vector<std::uint8_t>& bytes, int sentBaud, int lineBaud,
+                     Clock::time_point start, Clock::time_point end) {
     for (Listener& l : listeners_) {
         if (&l == sender) continue;
         const std::vector<std::uint8_t> heard = HeardAt(bytes, sentBaud, l.unit.baud);
         if (heard.empty()) continue;
+        // What it heard before fell silent long enough before these bytes: a frame of its own.
+        if (!l.pending.empty() && start >= l.lastByteEnd + FrameGap(l, lineBaud)) {
+            l.ended.push_back(std::move(l.pending));
+            l.pending.clear();
+        }
         l.pending.insert(l.pending.end(), heard.begin(), heard.end());
         l.lastByteEnd = std::max(l.lastByteEnd, end);
     }
 }
 
-void PtyServer::EndFrame(Listener& listener) {
-    std::vector<std::uint8_t> frame;
-    frame.swap(listener.pending);
+void PtyServer::Serve(Listener& listener, const std::vector<std::uint8_t>& frame) {
     Service& service = *listener.unit.service;
     if (!RtuFrameSound(frame.data(), frame.size())) {
         service.Log().Add(kChannel, Direction::Received, frame, "no valid frame, dropped");
@@ -186,8 +197,9 @@ void PtyServer::Send(const Listener& listener, const Delivery& delivery) {
         if (i > 0 && !stop_.SleepFor(std::chrono::milliseconds(delivery.gapMs))) return;
         listener.unit.service->Log().Add(kChannel, Direction::Sent, delivery.pieces[i]);
         // The tool's UART hears the unit's bytes at the line's speed, the other units at theirs.
+        const Clock::time_point start = Clock::now();
         if (!WritePaced(HeardAt(delivery.pieces[i], listener.unit.baud, lineBaud), pace)) return;
-        Hear(&listener, delivery.pieces[i], unitBaud, Clock::now());
+        Hear(&listener, delivery.pieces[i], unitBaud, lineBaud, start, Clock::now());
     }
 }
 

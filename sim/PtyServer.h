@@ -43,6 +43,8 @@ private:
         LineUnit unit;
         std::vector<std::uint8_t> pending;  // what its UART heard since the line last fell silent
         Clock::time_point lastByteEnd{};    // when the last of them had left the wire
+        // Frames that met their silence while another unit was answering, to serve next.
+        std::vector<std::vector<std::uint8_t>> ended;
     };
 
     void Run();
@@ -50,11 +52,13 @@ private:
     static std::chrono::microseconds FrameGap(const Listener& listener, int lineBaud);
     // The earliest moment a listener's frame ends, if any listener holds bytes.
     bool NextFrameEnd(int lineBaud, Clock::time_point& at) const;
-    // `bytes` sent at `sentBaud` by `sender` (nullptr: the tool) ended on the wire at
-    // `end`; every other unit's UART hears them. A unit does not hear its own answer.
-    void Hear(const Listener* sender, const std::vector<std::uint8_t>& bytes, int sentBaud, Clock::time_point end);
-    // Serves what `listener` heard up to the silence as one frame, sound or not.
-    void EndFrame(Listener& listener);
+    // `bytes` sent at `sentBaud` by `sender` (nullptr: the tool) crossed the wire from
+    // `start` to `end`; every other unit's UART hears them. A unit does not hear its own
+    // answer.
+    void Hear(const Listener* sender, const std::vector<std::uint8_t>& bytes, int sentBaud, int lineBaud,
+              Clock::time_point start, Clock::time_point end);
+    // Serves what `listener` heard up to a silence as one frame, sound or not.
+    void Serve(Listener& listener, const std::vector<std::uint8_t>& frame);
     void Send(const Listener& listener, const Delivery& delivery);
     // Writes `bytes` so that each reaches the tool once it has crossed the wire at
     // `baud`; returns when the last one has, or false when stopping.

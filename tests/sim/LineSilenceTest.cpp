@@ -76,11 +76,17 @@ TEST_P(LineSilence, AUnitAnswersOnlyAFrameThatEndedInSilence) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, LineSilence,
     ::testing::Values(
-        LineCase{{"NeighboursAskedAfterTheSilence"}, {ReadOf(1), ReadOf(2)}, Between::TheSilence, {kReplyBytes, kReplyBytes}},
+        LineCase{{"NeighboursAskedAfterTheSilence"},
+                 {ReadOf(1), ReadOf(2)},
+                 Between::TheSilence,
+                 {kReplyBytes, kReplyBytes}},
         // Unit 2 heard unit 1's reply, and the request ran on into it: one garbled frame.
         LineCase{{"ARequestRightAfterAnotherUnitsReply"}, {ReadOf(1), ReadOf(2)}, Between::Nothing, {kReplyBytes, 0}},
         // A unit does not hear its own reply: the next request to it stands alone.
-        LineCase{{"TheSameUnitAskedRightAfterItsReply"}, {ReadOf(1), ReadOf(1)}, Between::Nothing, {kReplyBytes, kReplyBytes}},
+        LineCase{{"TheSameUnitAskedRightAfterItsReply"},
+                 {ReadOf(1), ReadOf(1)},
+                 Between::Nothing,
+                 {kReplyBytes, kReplyBytes}},
         LineCase{{"TwoRequestsInOneBurst"}, {Joined(ReadOf(1), ReadOf(2))}, Between::Nothing, {0}},
         LineCase{{"AGarbledFrameDoesNotSpoilTheNext"},
                  {Joined(ReadOf(1), ReadOf(2)), ReadOf(2)},
