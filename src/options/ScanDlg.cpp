@@ -41,7 +41,8 @@ void CScanDlg::OnInitDialog() {
     SetText(kPortField, settings.PortName);
     storedBaud_ = kalvio::platform::LeadingInteger(settings.BaudRate);
     const int width = ControlRect(kList).Width();
-    const int address = width / 10, speed = width / 9, kind = width / 4;
+    // Wide enough for "другое устройство Modbus" and the longest doubtful answer.
+    const int address = width / 12, speed = width / 9, kind = width * 3 / 10;
     SetColumns(kList, {{"Адрес", address},
                        {"Скорость", speed},
                        {"Устройство", kind},
