@@ -28,7 +28,13 @@ std::string SpeedsText(const std::vector<int>& speeds) {
 
 }  // namespace
 
-CScanDlg::CScanDlg() : Dialog(kalvio::resources::DialogTemplateById(kTemplate)) {}
+CScanDlg::CScanDlg(scan::UnitKind console)
+    : Dialog(kalvio::resources::DialogTemplateById(kTemplate)), console_(console) {}
+
+std::string CScanDlg::OtherKindQuestion(const scan::Found& chosen, scan::UnitKind console) {
+    return std::string("Это устройство — ") + scan::scan_text::Kind(chosen) + ", а не " +
+           scan::scan_text::KindName(console) + ". Сохранить его настройки для связи?";
+}
 
 CScanDlg::~CScanDlg() { worker_.ClearRunFlag(); }
 
@@ -139,6 +145,11 @@ void CScanDlg::UseChosen() {
         kalvio::platform::ShowMessage(kDoubtfulUnit);
         return;
     }
+    // Stored, another kind's address leaves this console with a unit it cannot talk to.
+    if (chosen.kind != console_ && kalvio::platform::ShowMessage(OtherKindQuestion(chosen, console_),
+                                                                 kalvio::platform::MessageButtons::OkCancel) !=
+                                       kalvio::platform::MessageAnswer::Ok)
+        return;
     // Stored as "Соединение" stores them: the other values stay as they are.
     link::ConnectionSettings settings;
     {

@@ -54,7 +54,7 @@ TEST(ScanDlgInQt, AUserTypesThePortScansStopsPicksAUnitAndUsesIt) {
     WriteSettings({{"PortName", "COM1"}, {"BaudRate", "9600"}, {"NumberDevice", "1"}, {"TypeConnect", "2"}});
 
     qt::QtBackend backend;
-    options::CScanDlg dialog;
+    options::CScanDlg dialog(scan::UnitKind::Sensor);
     WhenOpen(backend, [&](qt::DialogWindow& window) {
         auto* port = WidgetOf<QLineEdit>(window, id::kPortField);
         auto* start = WidgetOf<QPushButton>(window, id::kStart);
