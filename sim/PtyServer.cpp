@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <fcntl.h>
 #include <poll.h>
@@ -138,9 +137,7 @@ void PtyServer::Run() {
         }
         Clock::time_point frameEnd{};
         const bool waiting = NextFrameEnd(lineBaud, frameEnd);
-        const auto left = std::max(std::chrono::nanoseconds(0), frameEnd - Clock::now());
-        const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
-                            static_cast<long>(left.count() % 1'000'000'000)};
+        const timespec wait = TimeUntil(frameEnd);
         pollfd fds[2] = {{master_, POLLIN, 0}, {stop_.Fd(), POLLIN, 0}};
         const int n = ::ppoll(fds, 2, waiting ? &wait : nullptr, nullptr);
         if (n < 0 && errno != EINTR) break;
@@ -161,7 +158,10 @@ void PtyServer::Run() {
         }
         if (fds[0].revents & (POLLHUP | POLLERR)) {
             // Nobody has the slave side open; what was pending will never complete.
-            for (Listener& l : listeners_) l.pending.clear();
+            for (Listener& l : listeners_) {
+                l.pending.clear();
+                l.ended.clear();
+            }
             blindSince = Clock::now();
             if (!stop_.SleepFor(kIdlePoll)) break;
             int queued = 0;

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <ctime>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace kalvio::sim {
+
+timespec TimeUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::max(std::chrono::nanoseconds(0), deadline - std::chrono::steady_clock::now());
+    return {static_cast<time_t>(left.count() / 1'000'000'000), static_cast<long>(left.count() % 1'000'000'000)};
+}
 
 Wakeup::Wakeup() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -29,9 +33,7 @@ bool Wakeup::SleepFor(std::chrono::microseconds duration) const {
 
 bool Wakeup::SleepUntil(std::chrono::steady_clock::time_point deadline) const {
     for (;;) {
-        const auto left = std::max(std::chrono::nanoseconds(0), deadline - std::chrono::steady_clock::now());
-        const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
-                            static_cast<long>(left.count() % 1'000'000'000)};
+        const timespec wait = TimeUntil(deadline);
         pollfd pfd{fd_, POLLIN, 0};
         const int n = ::ppoll(&pfd, 1, &wait, nullptr);
         if (n > 0) return false;

@@ -1,7 +1,11 @@
 #pragma once
 #include <chrono>
+#include <ctime>
 
 namespace kalvio::sim {
+
+// The time from now until `deadline`, none once it has passed, as ppoll() takes it.
+timespec TimeUntil(std::chrono::steady_clock::time_point deadline);
 
 // Lets a stopping thread wake server threads out of their waits at once.
 class Wakeup {
