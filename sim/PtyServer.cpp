@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -122,7 +121,8 @@ bool PtyServer::NextFrameEnd(int lineBaud, Clock::time_point& at) const {
 void PtyServer::Run() {
     // Bytes are stamped when they are read; after a blind wait they may have come any
     // time during it, and the earliest is the one that cannot glue a frame unfairly.
-    std::optional<Clock::time_point> blindSince;
+    bool blind = false;
+    Clock::time_point blindSince{};
     while (!stop_.Signalled()) {
         const int lineBaud = LineSpeed(master_);
         // Frames whose silence has passed end first: bytes after it start a new frame.
@@ -150,8 +150,8 @@ void PtyServer::Run() {
                 // The pseudo-terminal hands the tool's bytes over at once; on a wire they
                 // take their time, and the silence after them counts from their end.
                 const std::vector<std::uint8_t> sent(buffer, buffer + got);
-                const Clock::time_point now = blindSince.value_or(Clock::now());
-                blindSince.reset();
+                const Clock::time_point now = blind ? blindSince : Clock::now();
+                blind = false;
                 Hear(nullptr, sent, lineBaud, lineBaud, now, now + WireTime(sent.size(), PaceBaud(lineBaud)));
                 continue;
             }
@@ -165,7 +165,7 @@ void PtyServer::Run() {
             blindSince = Clock::now();
             if (!stop_.SleepFor(kIdlePoll)) break;
             int queued = 0;
-            if (::ioctl(master_, FIONREAD, &queued) != 0 || queued <= 0) blindSince.reset();
+            blind = ::ioctl(master_, FIONREAD, &queued) == 0 && queued > 0;
         }
     }
 }

@@ -61,6 +61,9 @@ TEST_F(LineScan, FindsEveryUnitAtItsOwnSpeedAndNoneElsewhere) {
     Place(Kind::Indicator, 33, 1200);
     Place(Kind::Sensor, 12, 9600);
     line_.UnitAt(4).Control("fault slow 60");  // answers well after the quick look's wait
+    // Answers after the quick look, but no later than a unit behind a USB adapter does.
+    Place(Kind::Sensor, 25, 19200);
+    line_.UnitAt(5).Control("fault slow 12");
 
     const scan::ScanResult result = Scan({9600, 19200, 4800, 1200}, 1, 40);
 
@@ -70,6 +73,7 @@ TEST_F(LineScan, FindsEveryUnitAtItsOwnSpeedAndNoneElsewhere) {
     EXPECT_EQ(recorder_.heard, (std::set<Report>{{5, 9600, UnitKind::Sensor, Found::Answer::Sound, 0},
                                                  {12, 9600, UnitKind::Sensor, Found::Answer::Late, 0},
                                                  {7, 19200, UnitKind::Indicator, Found::Answer::Sound, 0},
+                                                 {25, 19200, UnitKind::Sensor, Found::Answer::Sound, 0},
                                                  {20, 4800, UnitKind::Sensor, Found::Answer::Sound, 0},
                                                  {33, 1200, UnitKind::Indicator, Found::Answer::Sound, 0}}));
     EXPECT_EQ(result.found.size(), recorder_.heard.size());
