@@ -150,9 +150,11 @@ void PtyServer::Run() {
                 // The pseudo-terminal hands the tool's bytes over at once; on a wire they
                 // take their time, and the silence after them counts from their end.
                 const std::vector<std::uint8_t> sent(buffer, buffer + got);
+                // Read again: the tool may have set another speed while the line waited.
+                const int speed = LineSpeed(master_);
                 const Clock::time_point now = blind ? blindSince : Clock::now();
                 blind = false;
-                Hear(nullptr, sent, lineBaud, lineBaud, now, now + WireTime(sent.size(), PaceBaud(lineBaud)));
+                Hear(nullptr, sent, speed, speed, now, now + WireTime(sent.size(), PaceBaud(speed)));
                 continue;
             }
         }

@@ -88,7 +88,8 @@ TEST_F(LineScan, FindsNeighboursAndSlowLinesOfUnitsThatFrameBySilence) {
     Place(Kind::Indicator, 8, 2400);
     Place(Kind::Sensor, 9, 4800);
 
-    Scan({19200, 4800, 2400, 1200}, 1, 10);
+    // 19200 last: its first request follows a change of the line's speed.
+    Scan({4800, 2400, 1200, 19200}, 1, 10);
 
     std::set<Report> expected;
     for (int address = 1; address <= 6; ++address)
