@@ -209,12 +209,15 @@ void PtyServer::Send(const Listener& listener, const Delivery& delivery) {
         listener.unit.service->Log().Add(kChannel, Direction::Sent, delivery.pieces[i]);
         // The tool's UART hears the unit's bytes at the line's speed, the other units at theirs.
         const Clock::time_point start = Clock::now();
-        if (!WritePaced(HeardAt(delivery.pieces[i], listener.unit.baud, lineBaud), pace)) return;
-        Hear(&listener, delivery.pieces[i], unitBaud, lineBaud, start, Clock::now());
+        // The other units' silence counts from the moment the tool could see the last
+        // byte: a stamp taken later would make a prompt next request look glued on.
+        Clock::time_point end = start;
+        if (!WritePaced(HeardAt(delivery.pieces[i], listener.unit.baud, lineBaud), pace, end)) return;
+        Hear(&listener, delivery.pieces[i], unitBaud, lineBaud, start, end);
     }
 }
 
-bool PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes, int baud) {
+bool PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes, int baud, Clock::time_point& lastHandedOver) {
     // At a set line speed the bytes leave about a millisecond's worth at a time, each
     // handed over once its last bit is on the tool's side, as a UART would receive them.
     const std::size_t chunk =
@@ -223,6 +226,7 @@ bool PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes, int baud) {
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t n = std::min(chunk, bytes.size() - at);
         if (baud > 0 && !stop_.SleepUntil(start + WireTime(at + n, baud))) return false;
+        lastHandedOver = Clock::now();
         std::size_t done = 0;
         while (done < n) {
             const ssize_t wrote = ::write(master_, bytes.data() + at + done, n - done);

@@ -61,8 +61,9 @@ private:
     void Serve(Listener& listener, const std::vector<std::uint8_t>& frame);
     void Send(const Listener& listener, const Delivery& delivery);
     // Writes `bytes` so that each reaches the tool once it has crossed the wire at
-    // `baud`; returns when the last one has, or false when stopping.
-    bool WritePaced(const std::vector<std::uint8_t>& bytes, int baud);
+    // `baud`; returns when the last one has, or false when stopping. `lastHandedOver` is
+    // when the last byte went to the tool: no earlier can the tool have seen it.
+    bool WritePaced(const std::vector<std::uint8_t>& bytes, int baud, Clock::time_point& lastHandedOver);
     // The speed traffic is paced at, given the speed the line is set to.
     int PaceBaud(int lineBaud) const;
 
