@@ -1,6 +1,8 @@
-// A whole scan of 247 addresses at each line speed, against its floor: 247 times the
-// shortest exchange (the probe's request and its answer on the wire). Two units answer
-// on a simulated line paced at the speed scanned; the rest of the addresses are silent.
+// A whole scan of 247 addresses at each line speed, against its floor: what asking one
+// address at a time on an RTU line takes, 247 times the request on the wire, the 3.5
+// characters of silence a unit needs before it may answer, the answer delay allowed and
+// one character. Two units answer on a simulated line that frames by silence, paced at
+// the speed scanned; the rest of the addresses are silent.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,6 +40,7 @@ void BM_ScanOneSpeed(benchmark::State& state) {
     const double floor = std::chrono::duration<double>(kalvio::scan::ScanFloor(baud)).count();
     const double each = std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
     state.counters["floor_s"] = floor;
+    state.counters["ms_per_address"] = each * 1000.0 / 247.0;
     state.counters["x_floor"] = each / floor;
     state.counters["units"] = static_cast<double>(quiet.heard) / static_cast<double>(state.iterations());
     state.SetLabel("goal: within 1.5x the floor");

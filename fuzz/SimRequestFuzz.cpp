@@ -20,13 +20,8 @@ void FeedRtu(Simulator& sim, std::vector<std::uint8_t> bytes, bool sealCrc) {
         bytes.resize(n + 2);
         kalvio::sim::PutCrc(bytes.data(), n);
     }
-    while (!bytes.empty()) {
-        const auto split = kalvio::sim::SplitRtu(bytes.data(), bytes.size(), true);
-        if (split.action != kalvio::sim::RtuSplit::Frame) break;
-        std::vector<std::uint8_t> frame(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(split.length));
-        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(split.length));
-        sim.ServeRtu(frame, "fuzz");
-    }
+    // One burst of bytes and then the line falls silent: one frame, sound or not.
+    if (kalvio::sim::RtuFrameSound(bytes.data(), bytes.size())) sim.ServeRtu(bytes, "fuzz");
 }
 
 void FeedTcp(Simulator& sim, std::vector<std::uint8_t> bytes) {

@@ -13,11 +13,13 @@ namespace {
 constexpr const char* kUsage = R"(usage: kalvio-sim line [--pty PATH] UNIT...
 
 Several units on one serial line, each at its own address and line speed, served on
-one pseudo-terminal paced at the speed the tool sets. A unit at another speed than
-the line's hears garbage, and its answers reach the tool as garbage.
+one pseudo-terminal paced at the speed the tool sets. Each unit ends a frame after 3.5
+characters of silence and hears the others' answers, as on a real RTU line. A unit at
+another speed than the line's hears garbage, and its answers reach the tool as garbage.
 
   UNIT          KIND:ADDRESS:BAUD[:late=MS]: sensor (4800, 9600, 19200 baud) or
-                indicator (1200 to 19200 baud); late=MS answers MS after the request
+                indicator (1200 to 19200 baud); late=MS answers MS after the
+                request has ended with the line's silence
   --pty PATH    PATH becomes a symlink to the pseudo-terminal (removed on exit)
 
 Example: kalvio-sim line --pty /tmp/kalvio-line sensor:5:9600 indicator:7:19200 sensor:12:9600:late=60

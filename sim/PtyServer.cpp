@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,8 +20,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kChannel = "rtu";
-// A frame whose length the function code cannot tell ends at this much line silence.
-constexpr std::chrono::milliseconds kFrameSilence{20};
 // While no one holds the slave side open the master reports a hang-up; look again after this.
 constexpr std::chrono::milliseconds kIdlePoll{10};
 
@@ -37,13 +36,6 @@ bool IsSymlinkTo(const std::string& link, const std::string& target) {
     return n >= 0 && std::string(buffer, static_cast<std::size_t>(n)) == target;
 }
 
-// The silence that ends a frame for a receiver at `baud`: 3.5 characters, at least
-// 1.75 ms; a receiver that follows the line (0) takes the shortest.
-std::chrono::microseconds FrameGap(int baud) {
-    const std::chrono::microseconds least{1750};
-    return baud > 0 ? std::max(least, std::chrono::microseconds(35 * 1000000LL / baud)) : least;
-}
-
 std::chrono::microseconds WireTime(std::size_t bytes, int baud) {
     if (baud <= 0) return 0us;
     // Ten bits a byte: start, eight data bits, stop.
@@ -53,7 +45,7 @@ std::chrono::microseconds WireTime(std::size_t bytes, int baud) {
 }  // namespace
 
 PtyServer::PtyServer(const std::vector<LineUnit>& units) {
-    for (const LineUnit& unit : units) listeners_.push_back({unit, {}});
+    for (const LineUnit& unit : units) listeners_.push_back({unit, {}, {}});
 }
 
 PtyServer::~PtyServer() { Stop(); }
@@ -108,94 +100,143 @@ void PtyServer::Stop() {
 
 int PtyServer::PaceBaud(int lineBaud) const { return baud_ < 0 ? lineBaud : baud_; }
 
+std::chrono::microseconds PtyServer::FrameGap(const Listener& listener, int lineBaud) {
+    // 3.5 characters, and no less than 1.75 ms at the speeds above 19200.
+    const int baud = listener.unit.baud > 0 ? listener.unit.baud : lineBaud;
+    const std::chrono::microseconds least{1750};
+    return baud > 0 ? std::max(least, std::chrono::microseconds((35 * 1000000LL + baud - 1) / baud)) : least;
+}
+
+bool PtyServer::NextFrameEnd(int lineBaud, Clock::time_point& at) const {
+    bool any = false;
+    for (const Listener& l : listeners_) {
+        if (l.pending.empty()) continue;
+        const Clock::time_point end = l.lastByteEnd + FrameGap(l, lineBaud);
+        if (!any || end < at) at = end;
+        any = true;
+    }
+    return any;
+}
+
 void PtyServer::Run() {
-    const auto anyPending = [this] {
-        for (const Listener& l : listeners_)
-            if (!l.pending.empty()) return true;
-        return false;
-    };
+    // Bytes are stamped when they are read; after a blind wait they may have come any
+    // time during it, and the earliest is the one that cannot glue a frame unfairly.
+    bool blind = false;
+    Clock::time_point blindSince{};
     while (!stop_.Signalled()) {
-        pollfd fds[2] = {{master_, POLLIN, 0}, {stop_.Fd(), POLLIN, 0}};
-        const int timeout = anyPending() ? static_cast<int>(kFrameSilence.count()) : -1;
-        const int n = ::poll(fds, 2, timeout);
-        if (n < 0 && errno != EINTR) break;
-        if (fds[1].revents) break;
-        if (n == 0) {
-            for (Listener& l : listeners_) ServeFrames(l, true);
-            continue;
+        const int lineBaud = LineSpeed(master_);
+        // Frames whose silence has passed end first: bytes after it start a new frame.
+        for (Listener& l : listeners_) {
+            std::vector<std::vector<std::uint8_t>> ended;
+            ended.swap(l.ended);
+            if (!l.pending.empty() && Clock::now() >= l.lastByteEnd + FrameGap(l, lineBaud)) {
+                ended.push_back(std::move(l.pending));
+                l.pending.clear();
+            }
+            for (const auto& frame : ended) Serve(l, frame);
         }
+        Clock::time_point frameEnd{};
+        const bool waiting = NextFrameEnd(lineBaud, frameEnd);
+        const timespec wait = TimeUntil(frameEnd);
+        pollfd fds[2] = {{master_, POLLIN, 0}, {stop_.Fd(), POLLIN, 0}};
+        const int n = ::ppoll(fds, 2, waiting ? &wait : nullptr, nullptr);
+        if (n < 0 && errno != EINTR) break;
+        if (n <= 0) continue;
+        if (fds[1].revents) break;
         if (fds[0].revents & POLLIN) {
             std::uint8_t buffer[512];
             const ssize_t got = ::read(master_, buffer, sizeof buffer);
             if (got > 0) {
+                // The pseudo-terminal hands the tool's bytes over at once; on a wire they
+                // take their time, and the silence after them counts from their end.
                 const std::vector<std::uint8_t> sent(buffer, buffer + got);
-                const int lineBaud = LineSpeed(master_);
-                const auto now = std::chrono::steady_clock::now();
-                for (Listener& l : listeners_) {
-                    // A pause on the line ends what the unit heard before it, sound or not.
-                    if (!l.pending.empty() && now - l.lastHeard >= FrameGap(l.unit.baud)) ServeFrames(l, true);
-                    l.lastHeard = now;
-                    const std::vector<std::uint8_t> heard = HeardAt(sent, lineBaud, l.unit.baud);
-                    l.pending.insert(l.pending.end(), heard.begin(), heard.end());
-                    ServeFrames(l, false);
-                }
+                // Read again: the tool may have set another speed while the line waited.
+                const int speed = LineSpeed(master_);
+                const Clock::time_point now = blind ? blindSince : Clock::now();
+                blind = false;
+                Hear(nullptr, sent, speed, speed, now, now + WireTime(sent.size(), PaceBaud(speed)));
                 continue;
             }
         }
         if (fds[0].revents & (POLLHUP | POLLERR)) {
             // Nobody has the slave side open; what was pending will never complete.
-            for (Listener& l : listeners_) l.pending.clear();
+            for (Listener& l : listeners_) {
+                l.pending.clear();
+                l.ended.clear();
+            }
+            blindSince = Clock::now();
             if (!stop_.SleepFor(kIdlePoll)) break;
+            int queued = 0;
+            blind = ::ioctl(master_, FIONREAD, &queued) == 0 && queued > 0;
         }
     }
 }
 
-void PtyServer::ServeFrames(Listener& listener, bool silence) {
-    std::vector<std::uint8_t>& pending = listener.pending;
+void PtyServer::Hear(const Listener* sender, const std::vector<std::uint8_t>& bytes, int sentBaud, int lineBaud,
+                     Clock::time_point start, Clock::time_point end) {
+    for (Listener& l : listeners_) {
+        if (&l == sender) continue;
+        const std::vector<std::uint8_t> heard = HeardAt(bytes, sentBaud, l.unit.baud);
+        if (heard.empty()) continue;
+        // What it heard before fell silent long enough before these bytes: a frame of its own.
+        if (!l.pending.empty() && start >= l.lastByteEnd + FrameGap(l, lineBaud)) {
+            l.ended.push_back(std::move(l.pending));
+            l.pending.clear();
+        }
+        l.pending.insert(l.pending.end(), heard.begin(), heard.end());
+        l.lastByteEnd = std::max(l.lastByteEnd, end);
+    }
+}
+
+void PtyServer::Serve(Listener& listener, const std::vector<std::uint8_t>& frame) {
     Service& service = *listener.unit.service;
-    for (;;) {
-        const RtuSplit split = SplitRtu(pending.data(), pending.size(), silence);
-        if (split.action == RtuSplit::Wait) return;
-        if (split.action == RtuSplit::Drop) {
-            service.Log().Add(kChannel, Direction::Received, pending, "no valid frame, dropped");
-            pending.clear();
-            return;
-        }
-        std::vector<std::uint8_t> frame(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(split.length));
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(split.length));
-        Send(listener, service.ServeRtu(frame, kChannel), frame.size());
+    if (!RtuFrameSound(frame.data(), frame.size())) {
+        service.Log().Add(kChannel, Direction::Received, frame, "no valid frame, dropped");
+        return;
     }
+    Send(listener, service.ServeRtu(frame, kChannel));
 }
 
-void PtyServer::Send(const Listener& listener, const Delivery& delivery, std::size_t requestSize) {
+void PtyServer::Send(const Listener& listener, const Delivery& delivery) {
     if (!delivery.answer) return;
     const int lineBaud = LineSpeed(master_);
     const int pace = PaceBaud(lineBaud);
-    // The request took its wire time to arrive; the unit answers only after that.
-    auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(WireTime(requestSize, pace)) +
-                 std::chrono::milliseconds(delivery.delayMs);
-    if (delay.count() > 0 && !stop_.SleepFor(delay)) return;
+    const int unitBaud = listener.unit.baud > 0 ? listener.unit.baud : lineBaud;
+    // The request has ended with the line's silence; the unit answers after its own delay.
+    if (delivery.delayMs > 0 && !stop_.SleepFor(std::chrono::milliseconds(delivery.delayMs))) return;
     for (std::size_t i = 0; i < delivery.pieces.size(); ++i) {
         if (i > 0 && !stop_.SleepFor(std::chrono::milliseconds(delivery.gapMs))) return;
         listener.unit.service->Log().Add(kChannel, Direction::Sent, delivery.pieces[i]);
-        // The tool's UART hears the unit's bytes at the line's speed.
-        WritePaced(HeardAt(delivery.pieces[i], listener.unit.baud, lineBaud), pace);
+        // The tool's UART hears the unit's bytes at the line's speed, the other units at theirs.
+        const Clock::time_point start = Clock::now();
+        // The other units' silence counts from the moment the tool could see the last
+        // byte: a stamp taken later would make a prompt next request look glued on.
+        Clock::time_point end = start;
+        if (!WritePaced(HeardAt(delivery.pieces[i], listener.unit.baud, lineBaud), pace, end)) return;
+        Hear(&listener, delivery.pieces[i], unitBaud, lineBaud, start, end);
     }
 }
 
-void PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes, int baud) {
-    // At a set line speed the bytes leave a few at a time, as a UART would send them.
-    const std::size_t chunk = baud > 0 ? std::max<std::size_t>(1, static_cast<std::size_t>(baud) / 2000) : bytes.size();
+bool PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes, int baud, Clock::time_point& lastHandedOver) {
+    // At a set line speed the bytes leave about a millisecond's worth at a time, each
+    // handed over once its last bit is on the tool's side, as a UART would receive them.
+    const std::size_t chunk =
+        baud > 0 ? std::max<std::size_t>(1, static_cast<std::size_t>(baud) / 10000) : bytes.size();
+    const Clock::time_point start = Clock::now();
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t n = std::min(chunk, bytes.size() - at);
-        const ssize_t done = ::write(master_, bytes.data() + at, n);
-        if (done < 0 && errno != EAGAIN && errno != EINTR) return;
-        if (done > 0) at += static_cast<std::size_t>(done);
-        if (done <= 0 && !stop_.SleepFor(1ms)) return;
-        if (baud > 0 && done > 0 &&
-            !stop_.SleepFor(std::chrono::duration_cast<std::chrono::milliseconds>(WireTime(n, baud))))
-            return;
+        if (baud > 0 && !stop_.SleepUntil(start + WireTime(at + n, baud))) return false;
+        lastHandedOver = Clock::now();
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t wrote = ::write(master_, bytes.data() + at + done, n - done);
+            if (wrote < 0 && errno != EAGAIN && errno != EINTR) return false;
+            if (wrote > 0) done += static_cast<std::size_t>(wrote);
+            if (wrote <= 0 && !stop_.SleepFor(1ms)) return false;
+        }
+        at += n;
     }
+    return true;
 }
 
 }  // namespace kalvio::sim

@@ -38,18 +38,32 @@ public:
     const std::string& SlavePath() const { return slavePath_; }
 
 private:
-    void Run();
+    using Clock = std::chrono::steady_clock;
     struct Listener {
         LineUnit unit;
-        std::vector<std::uint8_t> pending;  // what its UART heard and it has not served
-        std::chrono::steady_clock::time_point lastHeard{};
+        std::vector<std::uint8_t> pending;  // what its UART heard since the line last fell silent
+        Clock::time_point lastByteEnd{};    // when the last of them had left the wire
+        // Frames that met their silence while another unit was answering, to serve next.
+        std::vector<std::vector<std::uint8_t>> ended;
     };
 
-    // Serves every complete frame at the front of what `listener` heard; drops what
-    // cannot be one.
-    void ServeFrames(Listener& listener, bool silence);
-    void Send(const Listener& listener, const Delivery& delivery, std::size_t requestSize);
-    void WritePaced(const std::vector<std::uint8_t>& bytes, int baud);
+    void Run();
+    // The silence that ends a frame for `listener`'s receiver on a line set to `lineBaud`.
+    static std::chrono::microseconds FrameGap(const Listener& listener, int lineBaud);
+    // The earliest moment a listener's frame ends, if any listener holds bytes.
+    bool NextFrameEnd(int lineBaud, Clock::time_point& at) const;
+    // `bytes` sent at `sentBaud` by `sender` (nullptr: the tool) crossed the wire from
+    // `start` to `end`; every other unit's UART hears them. A unit does not hear its own
+    // answer.
+    void Hear(const Listener* sender, const std::vector<std::uint8_t>& bytes, int sentBaud, int lineBaud,
+              Clock::time_point start, Clock::time_point end);
+    // Serves what `listener` heard up to a silence as one frame, sound or not.
+    void Serve(Listener& listener, const std::vector<std::uint8_t>& frame);
+    void Send(const Listener& listener, const Delivery& delivery);
+    // Writes `bytes` so that each reaches the tool once it has crossed the wire at
+    // `baud`; returns when the last one has, or false when stopping. `lastHandedOver` is
+    // when the last byte went to the tool: no earlier can the tool have seen it.
+    bool WritePaced(const std::vector<std::uint8_t>& bytes, int baud, Clock::time_point& lastHandedOver);
     // The speed traffic is paced at, given the speed the line is set to.
     int PaceBaud(int lineBaud) const;
 

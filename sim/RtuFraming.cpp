@@ -4,40 +4,8 @@
 
 namespace kalvio::sim {
 
-RtuFrameSize RtuRequestSize(const std::uint8_t* bytes, std::size_t have) {
-    if (have < 2) return {};
-    switch (bytes[1]) {
-        case 0x01:
-        case 0x02:
-        case 0x03:
-        case 0x04:
-        case 0x05:
-        case 0x06:
-        case 0x08: return {RtuFrameSize::Complete, 8};
-        case 0x0F:
-        case 0x10:
-            if (have < 7) return {};
-            return {RtuFrameSize::Complete, 9 + static_cast<std::size_t>(bytes[6])};
-        case 0x07:
-        case 0x0B:
-        case 0x0C:
-        case 0x11: return {RtuFrameSize::Complete, 4};
-        default: return {RtuFrameSize::Unknown, 0};
-    }
-}
-
-RtuSplit SplitRtu(const std::uint8_t* bytes, std::size_t have, bool silence) {
-    if (have == 0) return {};
-    const RtuFrameSize size = RtuRequestSize(bytes, have);
-    std::size_t length = 0;
-    if (size.kind == RtuFrameSize::Complete && have >= size.length)
-        length = size.length;
-    else if (silence || have > kMaxRtuRequest)
-        length = have;
-    else
-        return {};
-    if (length > kMaxRtuRequest || !RtuCrcHolds(bytes, length)) return {RtuSplit::Drop, have};
-    return {RtuSplit::Frame, length};
+bool RtuFrameSound(const std::uint8_t* bytes, std::size_t length) {
+    return length <= kMaxRtuRequest && RtuCrcHolds(bytes, length);
 }
 
 bool RtuCrcHolds(const std::uint8_t* bytes, std::size_t length) {

@@ -5,33 +5,17 @@
 
 #include "Pdu.h"
 
-// Modbus RTU on the slave side: where a request ends, whether its CRC holds, and the
-// reply frame.
+// Modbus RTU on the slave side: whether what was heard is a sound request, what it
+// asks, and the reply frame.
 namespace kalvio::sim {
 
 // The longest request: a write of 123 registers, 255 bytes.
 constexpr std::size_t kMaxRtuRequest = 256;
 
-// How much of a request the buffer holds.
-struct RtuFrameSize {
-    enum Kind { NeedMore, Complete, Unknown } kind = NeedMore;
-    std::size_t length = 0;  // for Complete: the frame length
-};
-
-// Length of the request starting at `bytes`, from its function code. Functions whose
-// length cannot be told end at line silence instead (Unknown).
-RtuFrameSize RtuRequestSize(const std::uint8_t* bytes, std::size_t have);
-
-// What to do with the bytes received so far on the line.
-struct RtuSplit {
-    enum Action { Wait, Frame, Drop } action = Wait;
-    std::size_t length = 0;  // Frame: the frame at the front; Drop: everything
-};
-
-// A frame is complete when its function code says so and its CRC holds; one whose
-// length cannot be told ends at line `silence`. Bytes that cannot start a sound frame
-// are dropped whole, since there is no telling where the next frame starts.
-RtuSplit SplitRtu(const std::uint8_t* bytes, std::size_t have, bool silence);
+// Whether the bytes a receiver heard up to a silence of 3.5 characters are one sound
+// frame: a length a request can have and a CRC that holds over all of them. Bytes that
+// ran on past a frame without that silence belong to it, and spoil it.
+bool RtuFrameSound(const std::uint8_t* bytes, std::size_t length);
 
 // True when the last two of `length` bytes are the CRC of the bytes before them.
 bool RtuCrcHolds(const std::uint8_t* bytes, std::size_t length);

@@ -1,5 +1,6 @@
 #include "Wakeup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <poll.h>
@@ -7,6 +8,11 @@
 #include <unistd.h>
 
 namespace kalvio::sim {
+
+timespec TimeUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::max(std::chrono::nanoseconds(0), deadline - std::chrono::steady_clock::now());
+    return {static_cast<time_t>(left.count() / 1'000'000'000), static_cast<long>(left.count() % 1'000'000'000)};
+}
 
 Wakeup::Wakeup() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -21,13 +27,15 @@ void Wakeup::Signal() {
 
 bool Wakeup::Signalled() const { return !SleepFor(std::chrono::milliseconds(0)); }
 
-bool Wakeup::SleepFor(std::chrono::milliseconds duration) const {
-    const auto deadline = std::chrono::steady_clock::now() + duration;
+bool Wakeup::SleepFor(std::chrono::microseconds duration) const {
+    return SleepUntil(std::chrono::steady_clock::now() + duration);
+}
+
+bool Wakeup::SleepUntil(std::chrono::steady_clock::time_point deadline) const {
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const timespec wait = TimeUntil(deadline);
         pollfd pfd{fd_, POLLIN, 0};
-        const int n = ::poll(&pfd, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+        const int n = ::ppoll(&pfd, 1, &wait, nullptr);
         if (n > 0) return false;
         if (n == 0) return true;
         if (errno != EINTR) return true;

@@ -1,7 +1,11 @@
 #pragma once
 #include <chrono>
+#include <ctime>
 
 namespace kalvio::sim {
+
+// The time from now until `deadline`, none once it has passed, as ppoll() takes it.
+timespec TimeUntil(std::chrono::steady_clock::time_point deadline);
 
 // Lets a stopping thread wake server threads out of their waits at once.
 class Wakeup {
@@ -15,8 +19,10 @@ public:
     bool Signalled() const;
     // A descriptor that turns readable once signalled, for poll().
     int Fd() const { return fd_; }
-    // Sleeps for `duration` unless signalled first; false when signalled.
-    bool SleepFor(std::chrono::milliseconds duration) const;
+    // Sleeps for `duration` unless signalled first; false when signalled. Line timing
+    // is a matter of fractions of a millisecond, so the wait is kept to the microsecond.
+    bool SleepFor(std::chrono::microseconds duration) const;
+    bool SleepUntil(std::chrono::steady_clock::time_point deadline) const;
 
 private:
     int fd_ = -1;

@@ -45,7 +45,7 @@ console::SharedDialogs SharedConsoleDialogs() {
         dialog.callerMode = callerMode;
         return dialog.RunModal() == ui::kIdOk;
     };
-    shared.lineScan = [] { return options::CScanDlg().RunModal() == ui::kIdOk; };
+    shared.lineScan = [](scan::UnitKind console) { return options::CScanDlg(console).RunModal() == ui::kIdOk; };
     shared.trafficMonitor = [] { monitor::CTrafficMonitor().RunModal(); };
     shared.serviceJournal = [] { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); };
     shared.help = [] { OpenHelp(); };

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "link/LinkFwd.h"
+#include "scan/UnitIdentity.h"
 
 namespace kalvio::console {
 
@@ -16,8 +17,9 @@ struct SharedDialogs {
     // "Соединить...": the connection dialog for the caller's mode (a sensor console's, 0
     // from the indicator console); true when the user saved new settings.
     std::function<bool(int callerMode)> connect;
-    // "Поиск устройств...": true when the user chose a unit found and its settings were saved.
-    std::function<bool()> lineScan;
+    // "Поиск устройств..." from a console of units of `console`'s kind: true when the user
+    // chose a unit found and its settings were saved.
+    std::function<bool(scan::UnitKind console)> lineScan;
     std::function<void()> trafficMonitor;  // "Монитор обмена"
     std::function<void()> serviceJournal;  // "Журнал работ"
     std::function<void()> help;            // "Помощь"

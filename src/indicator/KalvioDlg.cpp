@@ -220,7 +220,7 @@ void CKalvioDlg::OnCommand(int id) {
         }
         case kalvio::ids::line_scan::kOpenCommand:
             // Offered while not connected only: the scan needs the port to itself.
-            if (Open(shared.lineScan)) {
+            if (Open(shared.lineScan, scan::UnitKind::Indicator)) {
                 BeforeConnect();
                 StartPolling();
             }

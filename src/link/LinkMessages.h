@@ -28,8 +28,9 @@ inline std::string PortDenied(const std::string& path, const std::string& group)
     return denied + ": добавьте пользователя в группу " + group + " (sudo usermod -aG " + group +
            " $USER) и войдите в систему заново.";
 }
+// A port that is not there is not busy either: the one line says what is so.
 inline std::string PortMissing(const std::string& path) {
-    return std::string(kPortBusy) + "\nПорт " + path + " не найден: адаптер отключён или имя порта указано неверно.";
+    return "Порт " + path + " не найден: адаптер отключён или имя порта указано неверно.";
 }
 inline std::string PortOpenFailure(const kalvio::platform::SerialOpenError& error) {
     switch (error.failure) {

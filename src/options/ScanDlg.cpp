@@ -28,7 +28,13 @@ std::string SpeedsText(const std::vector<int>& speeds) {
 
 }  // namespace
 
-CScanDlg::CScanDlg() : Dialog(kalvio::resources::DialogTemplateById(kTemplate)) {}
+CScanDlg::CScanDlg(scan::UnitKind console)
+    : Dialog(kalvio::resources::DialogTemplateById(kTemplate)), console_(console) {}
+
+std::string CScanDlg::OtherKindQuestion(const scan::Found& chosen, scan::UnitKind console) {
+    return std::string("Это устройство — ") + scan::scan_text::Kind(chosen) + ", а не " +
+           scan::scan_text::KindName(console) + ". Сохранить его настройки для связи?";
+}
 
 CScanDlg::~CScanDlg() { worker_.ClearRunFlag(); }
 
@@ -41,7 +47,8 @@ void CScanDlg::OnInitDialog() {
     SetText(kPortField, settings.PortName);
     storedBaud_ = kalvio::platform::LeadingInteger(settings.BaudRate);
     const int width = ControlRect(kList).Width();
-    const int address = width / 10, speed = width / 9, kind = width / 4;
+    // Wide enough for "другое устройство Modbus" and the longest doubtful answer.
+    const int address = width / 12, speed = width / 9, kind = width * 3 / 10;
     SetColumns(kList, {{"Адрес", address},
                        {"Скорость", speed},
                        {"Устройство", kind},
@@ -138,6 +145,11 @@ void CScanDlg::UseChosen() {
         kalvio::platform::ShowMessage(kDoubtfulUnit);
         return;
     }
+    // Stored, another kind's address leaves this console with a unit it cannot talk to.
+    if (chosen.kind != console_ && kalvio::platform::ShowMessage(OtherKindQuestion(chosen, console_),
+                                                                 kalvio::platform::MessageButtons::OkCancel) !=
+                                       kalvio::platform::MessageAnswer::Ok)
+        return;
     // Stored as "Соединение" stores them: the other values stay as they are.
     link::ConnectionSettings settings;
     {

@@ -1,7 +1,8 @@
 #include "scan/LineProbe.h"
 
+#include <thread>
+
 #include "link/LinkMessages.h"
-#include "platform/Sleeper.h"
 
 namespace kalvio::scan {
 
@@ -29,9 +30,13 @@ bool LineProbe::SetSpeed(int baud) {
     if (!port_.Configure(baud)) return false;
     timing_ = TimingAt(baud);
     port_.Purge();
-    platform::SleepFor(Ms(timing_.silence));
+    HeardNow();
     return true;
 }
+
+void LineProbe::AwaitSilence() const { std::this_thread::sleep_until(lastByte_ + timing_.silence); }
+
+void LineProbe::HeardNow() { lastByte_ = Clock::now(); }
 
 std::size_t LineProbe::ReadRest(link::FrameBuffer& frame, std::size_t expected) {
     std::size_t got = 1;
@@ -42,14 +47,17 @@ std::size_t LineProbe::ReadRest(link::FrameBuffer& frame, std::size_t expected) 
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
+    HeardNow();
     return got;
 }
 
 Answer LineProbe::Ask(int address, int first, int count, microseconds firstByteWait) {
     link::FrameBuffer request{};
     const std::size_t length = link::BuildReadRequest(request, address, first, count);
+    AwaitSilence();
     const auto start = Clock::now();
     if (port_.Write(request.data(), length) < 0) return {Answer::Kind::PortFailed};
+    lastByte_ = std::max(Clock::now(), start + timing_.character * static_cast<long>(length));
     // Counted from the start: on a real line the write returns once the request has left.
     const auto left = std::chrono::duration_cast<microseconds>(start + firstByteWait - Clock::now());
     port_.SetTimeouts({Ms(timing_.gap), milliseconds(0), Ms(std::max(left, microseconds(0)))});
@@ -68,6 +76,7 @@ Answer LineProbe::TakeStray() {
     link::FrameBuffer bytes{};
     port_.SetTimeouts({Ms(timing_.gap), milliseconds(0), Ms(timing_.gap)});
     if (port_.Read(bytes.data(), 1) <= 0) return {};
+    HeardNow();
     // A late answer is a probe's answer; whatever it is, it must not run into the next one.
     const std::size_t received = ReadRest(bytes, kProbeReplyBytes);
     port_.DiscardInput();

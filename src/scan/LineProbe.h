@@ -34,7 +34,8 @@ public:
     // Sets the line speed and lets the line fall silent.
     bool SetSpeed(int baud);
     // Reads `count` (at most kProbeCount) registers from `first` at `address`;
-    // `firstByteWait` counts from the start of the request.
+    // `firstByteWait` counts from the start of the request. The request waits for the
+    // line's silence first, so no unit takes it for the end of the frame before it.
     Answer Ask(int address, int first, int count, std::chrono::microseconds firstByteWait);
     // What arrived since the last answer was read: a late answer, or noise.
     Answer TakeStray();
@@ -43,9 +44,14 @@ private:
     // Reads the rest of a frame whose first byte is in `frame`, up to `expected` bytes.
     std::size_t ReadRest(link::FrameBuffer& frame, std::size_t expected);
     Answer Classify(link::FrameBuffer& frame, std::size_t received, int address, int count) const;
+    // Until the line has been silent for its silence since its last byte.
+    void AwaitSilence() const;
+    // What was read ended on the line now; what was written ends once it has left.
+    void HeardNow();
 
     platform::SerialPort port_;
     ProbeTiming timing_ = TimingAt(9600);
+    std::chrono::steady_clock::time_point lastByte_{};  // the last byte on the line, either way
 };
 
 }  // namespace kalvio::scan

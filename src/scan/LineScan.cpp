@@ -34,7 +34,7 @@ public:
         : probe_(probe),
           baud_(baud),
           timing_(TimingAt(baud)),
-          secondLookWait_(timing_.request + timing_.reply + kLateAnswerAllowance),
+          secondLookWait_(timing_.firstByte + timing_.reply + kLateAnswerAllowance),
           run_(run),
           observer_(observer),
           result_(result) {}
@@ -72,8 +72,9 @@ private:
             const Answer a = probe_.Ask(s.address, kProbeFirst, kProbeCount, secondLookWait_);
             garbled = garbled || a.kind == Answer::Kind::CrcError;
             if (a.kind != Answer::Kind::Registers && a.kind != Answer::Kind::Refused) continue;
-            // Late is the unit's own habit, seen again now, not one slow moment of the machine.
-            const bool late = a.firstByteAfter > timing_.firstByte;
+            // Late is the unit's own habit, seen again now, not one slow moment of the machine,
+            // nor the wait of an adapter that hands bytes on in batches.
+            const bool late = a.firstByteAfter > timing_.lateAfter;
             Report({s.address, baud_, KindOf(s.address, a), late ? Found::Answer::Late : Found::Answer::Sound, 0});
             return;
         }

@@ -17,11 +17,17 @@ struct ProbeTiming {
     std::chrono::microseconds character;  // one byte on the wire: ten bits
     std::chrono::microseconds request;    // the probe going out
     std::chrono::microseconds reply;      // its answer coming back
-    // From the start of the request until the answer's first byte has arrived: the
-    // request, the unit's answer delay and one character.
-    std::chrono::microseconds firstByte;
-    // The line's silence between frames: 3.5 characters.
+    // The line's silence between frames: 3.5 characters, at least 1.75 ms. A unit takes
+    // a request to have ended only after it, and a request that follows less of it
+    // after the line's last byte runs into that byte's frame.
     std::chrono::microseconds silence;
+    // From the start of the request until the answer's first byte has arrived at a unit
+    // wired straight to the port: the request, the unit's silence, its answer delay and
+    // one character. The quick look waits this long.
+    std::chrono::microseconds firstByte;
+    // An answer whose first byte comes later than this is late: the first byte's time
+    // with a USB adapter's latency timer added, which a sound unit behind one meets.
+    std::chrono::microseconds lateAfter;
     // A gap this long inside what arrives ends an answer. Adapters hand bytes on in
     // bursts, so it is far longer than the line's own silence.
     std::chrono::microseconds gap;
@@ -30,14 +36,20 @@ struct ProbeTiming {
 // The longest a unit may take between the end of a request and its answer and still
 // count as answering in time; one that answers later is found on the second look.
 constexpr std::chrono::microseconds kAnswerDelay{5000};
+// A USB serial adapter hands received bytes on when its latency timer runs out: 16 ms
+// unless set otherwise.
+constexpr std::chrono::microseconds kAdapterLatency{16000};
 // The second look at an address that gave a doubtful or misplaced answer waits this
 // much beyond the exchange itself.
 constexpr std::chrono::microseconds kLateAnswerAllowance{300000};
 
 ProbeTiming TimingAt(int baud);
 
-// What no scan of 247 addresses at `baud` can beat: each address's shortest exchange,
-// the request and its answer on the wire.
+// What no scan of 247 addresses at `baud` that asks one address at a time can beat:
+// each address's request on the wire, the silence a unit needs before it may answer,
+// and the rest of the quick look, the answer delay and the first character an answer
+// would take. A silent address costs no less, and the next request needs that silence
+// on the line anyway.
 std::chrono::microseconds ScanFloor(int baud, int addresses = 247);
 
 }  // namespace kalvio::scan

@@ -2,14 +2,15 @@
 
 namespace kalvio::scan::scan_text {
 
-const char* Kind(const Found& found) {
-    if (found.Doubtful()) return "не определено";
-    switch (found.kind) {
+const char* KindName(UnitKind kind) {
+    switch (kind) {
         case UnitKind::Sensor: return "сенсорный блок";
         case UnitKind::Indicator: return "блок индикации";
         default: return "другое устройство Modbus";
     }
 }
+
+const char* Kind(const Found& found) { return found.Doubtful() ? "не определено" : KindName(found.kind); }
 
 std::string Answer(const Found& found) {
     switch (found.answer) {

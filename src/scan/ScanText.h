@@ -7,6 +7,8 @@
 // words for scripts.
 namespace kalvio::scan::scan_text {
 
+// "сенсорный блок", "блок индикации", "другое устройство Modbus".
+const char* KindName(UnitKind kind);
 // A doubtful answer tells no kind.
 const char* Kind(const Found& found);
 std::string Answer(const Found& found);

@@ -164,7 +164,7 @@ void CDektaDlg::OnConnect() {
 }
 
 void CDektaDlg::OnLineScan() {
-    if (dialogs_.shared.lineScan && dialogs_.shared.lineScan()) OnConnected();
+    if (dialogs_.shared.lineScan && dialogs_.shared.lineScan(scan::UnitKind::Sensor)) OnConnected();
 }
 
 void CDektaDlg::OnConnected() {

@@ -242,6 +242,19 @@ INSTANTIATE_TEST_SUITE_P(FoundAddresses, TheNewUnitCellsLamp,
                                            NewUnitLampCase{{"Found31"}, 31, false}),
                          kCaseName);
 
+// The scan asks before storing a unit the console cannot talk to; it must know the console's kind.
+TEST_F(IndicatorOnBank, OpensTheLineScanForIndicatorUnits) {
+    std::vector<scan::UnitKind> asked;
+    dialogs.shared.lineScan = [&](scan::UnitKind console) {
+        asked.push_back(console);
+        return false;
+    };
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(kalvio::ids::line_scan::kOpenCommand), script::Menu(console_ids::kExit)});
+    CKalvioDlg(dialogs).RunModal();
+    EXPECT_EQ(asked, std::vector<scan::UnitKind>{scan::UnitKind::Indicator});
+}
+
 TEST_F(IndicatorOnBank, LendsItsLinkToTheDialogsOfItsMenuAndRestartsAfterNewSettings) {
     Configure({5, 25});
     std::vector<std::pair<std::string, int>> calls;

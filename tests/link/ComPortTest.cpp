@@ -227,7 +227,6 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailure{{"MissingDevice"},
                     "/dev/kalvio-no-such-port",
                     "9600",
-                    "Невозможно открыть порт, возможно он занят другим приложением\n"
                     "Порт /dev/kalvio-no-such-port не найден: адаптер отключён или имя порта указано неверно."},
         OpenFailure{{"BaudWithoutDigits"}, "", "fast", link_text::kPortSetup}),
     kCaseName);

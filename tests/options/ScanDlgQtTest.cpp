@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -26,6 +27,17 @@ std::optional<std::string> Stored(const char* name) {
     return platform::RegistryKey(link::kSettingsKeyName).Read(name, link::kPortNameChars + 1);
 }
 
+// Every cell's text within its column, as the item view lays it out: no "…" in place of words.
+void ExpectEveryCellShownWhole(const QTreeWidget& list) {
+    const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    for (int row = 0; row < list.topLevelItemCount(); ++row)
+        for (int column = 1; column < list.columnCount(); ++column) {
+            const QString text = list.topLevelItem(row)->text(column);
+            EXPECT_LE(list.fontMetrics().horizontalAdvance(text) + margin, list.columnWidth(column))
+                << text.toStdString();
+        }
+}
+
 TEST(ScanDlgInQt, AUserTypesThePortScansStopsPicksAUnitAndUsesIt) {
     resources::InstallResources();
     sim::SharedLine line;
@@ -33,12 +45,16 @@ TEST(ScanDlgInQt, AUserTypesThePortScansStopsPicksAUnitAndUsesIt) {
     ASSERT_TRUE(line.Add({sim::Simulator::Kind::Sensor, 3, 9600}));
     ASSERT_TRUE(line.Add({sim::Simulator::Kind::Sensor, 6, 9600}));
     line.UnitAt(2).Control("fault wrongaddr 8");
+    // A Modbus unit whose registers hold neither kind's record.
+    ASSERT_TRUE(line.Add({sim::Simulator::Kind::Sensor, 20, 9600}));
+    line.UnitAt(3).SetRegister(0, 0);
+    line.UnitAt(3).SetRegister(3, 9);
     const std::string path = line.StartPty();
     ASSERT_FALSE(path.empty());
     WriteSettings({{"PortName", "COM1"}, {"BaudRate", "9600"}, {"NumberDevice", "1"}, {"TypeConnect", "2"}});
 
     qt::QtBackend backend;
-    options::CScanDlg dialog;
+    options::CScanDlg dialog(scan::UnitKind::Sensor);
     WhenOpen(backend, [&](qt::DialogWindow& window) {
         auto* port = WidgetOf<QLineEdit>(window, id::kPortField);
         auto* start = WidgetOf<QPushButton>(window, id::kStart);
@@ -50,7 +66,8 @@ TEST(ScanDlgInQt, AUserTypesThePortScansStopsPicksAUnitAndUsesIt) {
         ClickAndType(port, path);
         QTest::mouseClick(start, Qt::LeftButton);
         // The stored speed first: the three answers come within the first speed's pass.
-        EXPECT_TRUE(ServeUntil([&] { return list->topLevelItemCount() >= 3; }));
+        EXPECT_TRUE(ServeUntil([&] { return list->topLevelItemCount() >= 4; }));
+        ExpectEveryCellShownWhole(*list);
         EXPECT_TRUE(stop->isEnabled());
         EXPECT_FALSE(use->isEnabled());
         const QImage shot = qt::RenderDialog(dialog);

@@ -71,6 +71,17 @@ TEST_F(SerialLine, BytesWithShortGapsMakeOneReadAndALongSilenceEndsIt) {
 
 TEST_F(SerialLine, NothingArrivingReadsAsZeroBytes) { EXPECT_EQ(port.Read(buffer, sizeof buffer), 0); }
 
+// A wait that is cut to the whole millisecond below ends before its time: a scan's quick
+// look then gives up on a unit that answers within it.
+TEST_F(SerialLine, ASilentReadWaitsNoLessThanItsTimeOut) {
+    for (const auto wait : {3ms, 5ms, 8ms}) {
+        ASSERT_TRUE(port.SetTimeouts({50ms, 0ms, wait}));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(port.Read(buffer, 1), 0);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, wait) << wait.count() << " ms";
+    }
+}
+
 TEST_F(SerialLine, PurgeDropsWhatWaited) {
     Send({9, 9, 9});
     std::this_thread::sleep_for(20ms);

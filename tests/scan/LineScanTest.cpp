@@ -61,6 +61,9 @@ TEST_F(LineScan, FindsEveryUnitAtItsOwnSpeedAndNoneElsewhere) {
     Place(Kind::Indicator, 33, 1200);
     Place(Kind::Sensor, 12, 9600);
     line_.UnitAt(4).Control("fault slow 60");  // answers well after the quick look's wait
+    // Answers after the quick look, but no later than a unit behind a USB adapter does.
+    Place(Kind::Sensor, 25, 19200);
+    line_.UnitAt(5).Control("fault slow 12");
 
     const scan::ScanResult result = Scan({9600, 19200, 4800, 1200}, 1, 40);
 
@@ -70,9 +73,31 @@ TEST_F(LineScan, FindsEveryUnitAtItsOwnSpeedAndNoneElsewhere) {
     EXPECT_EQ(recorder_.heard, (std::set<Report>{{5, 9600, UnitKind::Sensor, Found::Answer::Sound, 0},
                                                  {12, 9600, UnitKind::Sensor, Found::Answer::Late, 0},
                                                  {7, 19200, UnitKind::Indicator, Found::Answer::Sound, 0},
+                                                 {25, 19200, UnitKind::Sensor, Found::Answer::Sound, 0},
                                                  {20, 4800, UnitKind::Sensor, Found::Answer::Sound, 0},
                                                  {33, 1200, UnitKind::Indicator, Found::Answer::Sound, 0}}));
     EXPECT_EQ(result.found.size(), recorder_.heard.size());
+}
+
+// Units that end a frame at 3.5 characters of silence, as RTU units do: a request that
+// follows a neighbour's reply too soon, or a silent address's request too soon, runs
+// into the frame before it and goes unanswered. Every sound unit answers in time.
+TEST_F(LineScan, FindsNeighboursAndSlowLinesOfUnitsThatFrameBySilence) {
+    for (int address = 1; address <= 6; ++address) Place(Kind::Sensor, address, 19200);
+    Place(Kind::Indicator, 7, 1200);
+    Place(Kind::Indicator, 8, 2400);
+    Place(Kind::Sensor, 9, 4800);
+
+    // 19200 last: its first request follows a change of the line's speed.
+    Scan({4800, 2400, 1200, 19200}, 1, 10);
+
+    std::set<Report> expected;
+    for (int address = 1; address <= 6; ++address)
+        expected.insert({address, 19200, UnitKind::Sensor, Found::Answer::Sound, 0});
+    expected.insert({7, 1200, UnitKind::Indicator, Found::Answer::Sound, 0});
+    expected.insert({8, 2400, UnitKind::Indicator, Found::Answer::Sound, 0});
+    expected.insert({9, 4800, UnitKind::Sensor, Found::Answer::Sound, 0});
+    EXPECT_EQ(recorder_.heard, expected);
 }
 
 TEST_F(LineScan, ReportsCorruptAndMisaddressedAnswersAsDoubtful) {

@@ -38,19 +38,44 @@ TEST(ScanTool, ExitsWithOneWhenNothingAnswers) {
     EXPECT_EQ(output, "");
 }
 
+// The pseudo-terminal a running `kalvio-sim line` serves, or "" when it did not start.
+std::string LinePath(ChildProcess& line) {
+    if (!line.WaitForOutput("kalvio-sim: ready", 10s)) return {};
+    const std::string marker = "rtu on ";
+    const std::size_t at = line.Output().find(marker) + marker.size();
+    return line.Output().substr(at, line.Output().find('\n', at) - at);
+}
+
 // Both programs as a person runs them: the simulated line in one process, the scan in another.
 TEST(ScanTool, FindsTheUnitsKalvioSimPutsOnALineAndNoOthers) {
     ChildProcess line({KALVIO_SIM_PROGRAM, "line", "sensor:5:19200", "indicator:7:9600", "sensor:9:4800:late=40"});
-    ASSERT_TRUE(line.WaitForOutput("kalvio-sim: ready", 10s)) << line.Output();
-    const std::string marker = "rtu on ";
-    const std::size_t at = line.Output().find(marker) + marker.size();
-    const std::string path = line.Output().substr(at, line.Output().find('\n', at) - at);
+    const std::string path = LinePath(line);
+    ASSERT_FALSE(path.empty()) << line.Output();
     std::string output;
     EXPECT_EQ(RunScan({"--quiet", "--baud", "19200,9600,4800", "--to", "12", path}, output), 0);
     EXPECT_EQ(output,
               "5\t19200\tsensor\tsound\tсенсорный блок, отвечает\n"
               "7\t9600\tindicator\tsound\tблок индикации, отвечает\n"
               "9\t4800\tsensor\tlate\tсенсорный блок, отвечает с задержкой\n");
+    line.Signal(SIGTERM);
+    EXPECT_EQ(line.Wait(10s), 0);
+}
+
+// Units that end a frame at 3.5 characters of silence: neighbours at 19200, where a
+// request right after a reply runs into it, and a slow line where silent addresses'
+// requests must keep a whole frame gap apart.
+TEST(ScanTool, FindsNeighboursAt19200AndAnIndicatorUnitAt1200) {
+    ChildProcess line({KALVIO_SIM_PROGRAM, "line", "sensor:1:19200", "sensor:2:19200", "sensor:3:19200",
+                       "sensor:4:19200", "sensor:5:19200", "sensor:6:19200", "indicator:7:1200"});
+    const std::string path = LinePath(line);
+    ASSERT_FALSE(path.empty()) << line.Output();
+    std::string output;
+    EXPECT_EQ(RunScan({"--quiet", "--baud", "19200,1200", "--to", "8", path}, output), 0);
+    std::string expected;
+    for (char address = '1'; address <= '6'; ++address)
+        expected += std::string(1, address) + "\t19200\tsensor\tsound\tсенсорный блок, отвечает\n";
+    expected += "7\t1200\tindicator\tsound\tблок индикации, отвечает\n";
+    EXPECT_EQ(output, expected);
     line.Signal(SIGTERM);
     EXPECT_EQ(line.Wait(10s), 0);
 }

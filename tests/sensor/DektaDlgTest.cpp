@@ -434,6 +434,20 @@ TEST_F(DektaServices, EachCommandOpensItsDialogWithTheLinkAndMode) {
                                                 "outputTest link 5", "serialOptions link 3", "registerReader link 5"}));
 }
 
+// The scan asks before storing a unit the console cannot talk to; it must know the console's kind.
+TEST_F(DektaTest, TheLineScanIsOpenedForSensorUnits) {
+    std::vector<scan::UnitKind> asked;
+    dialogs.shared.lineScan = [&](scan::UnitKind console) {
+        asked.push_back(console);
+        return false;
+    };
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate, {script::Menu(kalvio::ids::line_scan::kOpenCommand),
+                                                            script::Menu(kalvio::ids::sensor_console::kExit)});
+    CDektaDlg console(kalvio::link::kDirectMode, dialogs);
+    console.RunModal();
+    EXPECT_EQ(asked, std::vector<scan::UnitKind>{scan::UnitKind::Sensor});
+}
+
 TEST_F(DektaServices, DacTestOfANewUnitIsThePercentTest) {
     WriteSettings({{"NumberDevice", "25"}});
     backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),

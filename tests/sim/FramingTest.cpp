@@ -62,21 +62,50 @@ INSTANTIATE_TEST_SUITE_P(
         PduCase{{"Empty"}, {}, kIllegalFunction, 0, 0, {}}),
     kCaseName);
 
-TEST(RtuFraming, LengthFollowsTheFunctionCode) {
-    const Bytes read{0x01, 0x03, 0x00, 0x00, 0x00, 0x20, 0x44, 0x12};
-    EXPECT_EQ(RtuRequestSize(read.data(), 1).kind, RtuFrameSize::NeedMore);
-    EXPECT_EQ(RtuRequestSize(read.data(), 2).length, 8u);
-    const Bytes write{0x01, 0x10, 0x00, 0x20, 0x00, 0x01, 0x02, 0x0A, 0x0B, 0xE6, 0x57};
-    EXPECT_EQ(RtuRequestSize(write.data(), 6).kind, RtuFrameSize::NeedMore);
-    EXPECT_EQ(RtuRequestSize(write.data(), 7).length, 11u);
-    const Bytes odd{0x01, 0x2B};
-    EXPECT_EQ(RtuRequestSize(odd.data(), 2).kind, RtuFrameSize::Unknown);
-    EXPECT_TRUE(RtuCrcHolds(read.data(), read.size()));
-    EXPECT_TRUE(RtuCrcHolds(write.data(), write.size()));
-    Bytes damaged = read;
-    damaged[7] ^= 1;
-    EXPECT_FALSE(RtuCrcHolds(damaged.data(), damaged.size()));
+const Bytes kRead{0x01, 0x03, 0x00, 0x00, 0x00, 0x20, 0x44, 0x12};
+const Bytes kWrite{0x01, 0x10, 0x00, 0x20, 0x00, 0x01, 0x02, 0x0A, 0x0B, 0xE6, 0x57};
+
+Bytes Joined(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
+
+Bytes AReadReply() {
+    Request read;
+    read.function = kReadHolding;
+    read.count = 1;
+    return BuildRtuReply(1, read, Response{kNoException, {7}});
+}
+
+Bytes Damaged(Bytes a) {
+    a.back() ^= 1;
+    return a;
+}
+
+struct HeardCase : NamedCase {
+    Bytes heard;  // what a receiver took in before the line fell silent
+    bool sound;
+};
+
+class SilenceEndedFrame : public ::testing::TestWithParam<HeardCase> {};
+
+// A receiver ends a frame at line silence, not at the length a function code implies:
+// bytes that run on without the silence spoil the frame they follow.
+TEST_P(SilenceEndedFrame, IsSoundOnlyWhenTheCrcHoldsOverEverythingHeard) {
+    const auto& c = GetParam();
+    EXPECT_EQ(RtuFrameSound(c.heard.data(), c.heard.size()), c.sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SilenceEndedFrame,
+                         ::testing::Values(HeardCase{{"Read"}, kRead, true}, HeardCase{{"Write"}, kWrite, true},
+                                           HeardCase{{"TwoRequestsWithoutSilence"}, Joined(kRead, kWrite), false},
+                                           HeardCase{
+                                               {"AReplyWithARequestRunningOn"}, Joined(AReadReply(), kRead), false},
+                                           HeardCase{{"CutShort"}, Bytes(kRead.begin(), kRead.end() - 1), false},
+                                           HeardCase{{"DamagedCrc"}, Damaged(kRead), false},
+                                           HeardCase{{"TooShortForACrc"}, Bytes{0x01, 0x03, 0x00}, false},
+                                           HeardCase{{"Nothing"}, Bytes{}, false}),
+                         kCaseName);
 
 TEST(RtuFraming, RepliesPassTheLinksValidation) {
     Request read;

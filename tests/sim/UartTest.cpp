@@ -23,8 +23,7 @@ TEST(Uart, EveryOtherSpeedOfTheUnitsHearsNoSoundFrame) {
         for (int heard : speeds) {
             if (sent == heard) continue;
             const std::vector<std::uint8_t> bytes = sim::HeardAt(kRequest, sent, heard);
-            const sim::RtuSplit split = sim::SplitRtu(bytes.data(), bytes.size(), true);
-            EXPECT_NE(split.action, sim::RtuSplit::Frame) << sent << " heard at " << heard;
+            EXPECT_FALSE(sim::RtuFrameSound(bytes.data(), bytes.size())) << sent << " heard at " << heard;
             EXPECT_NE(bytes, kRequest) << sent << " heard at " << heard;
         }
 }

@@ -32,8 +32,9 @@ speed_t SpeedFor(int baudRate) {
     }
 }
 
+// Rounded up: a wait cut to the whole millisecond below ends before the time it was given.
 int MillisecondsUntil(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
