@@ -92,7 +92,7 @@ public:
                 files_.push_back({entry.path(), ReadAll(entry.path())});
         }
         static const std::regex constant(R"re(\b(k[A-Z]\w*)(?:\[\])?\s*=\s*((?:"(?:[^"\\\n]|\\.)*"\s*)+))re");
-        static const std::regex function(R"re(std::string\s+([A-Z]\w*)\s*\([^;{]*\)\s*\{)re");
+        static const std::regex function(R"re(std::string\s+(?:\w+::)*([A-Z]\w*)\s*\([^;{]*\)\s*\{)re");
         for (const SourceFile& file : files_) {
             for (std::sregex_iterator it(file.text.begin(), file.text.end(), constant), end; it != end; ++it)
                 constants_[(*it)[1]].push_back({file.path, JoinLiterals((*it)[2])});
