@@ -70,7 +70,8 @@ TEST_F(QtKeyboard, TabWalksEveryDialogInTheOrderOfItsControlsAndSelectsEachField
                 if (keyboard::IsTypingField(window.Model(), at)) {
                     auto* line = qobject_cast<QLineEdit*>(window.ControlWidget(at));
                     ASSERT_NE(line, nullptr);
-                    EXPECT_EQ(line->selectedText(), line->text()) << "field " << at << " reached with its text unselected";
+                    EXPECT_EQ(line->selectedText(), line->text())
+                        << "field " << at << " reached with its text unselected";
                 }
                 if (keyboard::AsStops(window.Model(), walk).size() >= wanted.size()) break;
             }
@@ -108,12 +109,13 @@ TEST_F(QtKeyboard, TheFocusComesBackToAButtonGreyedForARunUnlessTheUserMovedIt) 
         Run(dialog, backend, [&](qt::DialogWindow& window) {
             QTest::mouseClick(window.ControlWidget(GreyingDialog::kRunButton), Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return dialog.Greyed() && !window.ControlWidget(GreyingDialog::kRunButton)->isEnabled(); }, 5000));
-            if (c.userMovesFocus)
-                QTest::mouseClick(window.ControlWidget(GreyingDialog::kField), Qt::LeftButton);
+                [&] { return dialog.Greyed() && !window.ControlWidget(GreyingDialog::kRunButton)->isEnabled(); },
+                5000));
+            if (c.userMovesFocus) QTest::mouseClick(window.ControlWidget(GreyingDialog::kField), Qt::LeftButton);
             dialog.Finish();
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return dialog.RunDone() && window.ControlWidget(GreyingDialog::kRunButton)->isEnabled(); }, 5000));
+                [&] { return dialog.RunDone() && window.ControlWidget(GreyingDialog::kRunButton)->isEnabled(); },
+                5000));
             Settle();
             EXPECT_EQ(FocusedControl(window), c.focusAfter);
         });

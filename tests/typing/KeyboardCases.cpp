@@ -53,7 +53,8 @@ std::vector<WalkCase> WalkCases() {
     for (int id : resources::AllDialogTemplateIds())
         cases.push_back({"template " + std::to_string(id),
                          [id] { return std::make_unique<ui::Dialog>(resources::DialogTemplateById(id)); }});
-    cases.push_back({"the ID dialog with 20 rows", [] { return std::make_unique<indicator::CConfCreateID>(nullptr, 20); }});
+    cases.push_back(
+        {"the ID dialog with 20 rows", [] { return std::make_unique<indicator::CConfCreateID>(nullptr, 20); }});
     return cases;
 }
 
@@ -86,8 +87,7 @@ std::vector<int> Round(const std::vector<int>& stops) {
 bool IsTypingField(const ui::DialogModel& dialog, int id) {
     for (std::size_t i = 0; i < dialog.ControlCount(); ++i) {
         const ui::ControlState c = dialog.ControlAt(i);
-        if (c.id == id)
-            return c.kind == ui::ControlKind::Edit && !(c.flags & (ui::kReadOnly | ui::kMultiline));
+        if (c.id == id) return c.kind == ui::ControlKind::Edit && !(c.flags & (ui::kReadOnly | ui::kMultiline));
     }
     return false;
 }

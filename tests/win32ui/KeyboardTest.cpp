@@ -63,7 +63,8 @@ TEST(NativeKeyboard, TabWalksEveryDialogInTheOrderOfItsControlsAndSelectsEachFie
                     const int at = FocusedControl(window);
                     walk.push_back(at);
                     if (keyboard::IsTypingField(*dialog, at)) {
-                        EXPECT_TRUE(ShowsSelected(user.Control(at))) << "field " << at << " reached with its text unselected";
+                        EXPECT_TRUE(ShowsSelected(user.Control(at)))
+                            << "field " << at << " reached with its text unselected";
                     }
                     if (keyboard::AsStops(*dialog, walk).size() >= wanted.size()) break;
                 }
@@ -109,10 +110,12 @@ TEST(NativeKeyboard, TheFocusComesBackToAButtonGreyedForARunUnlessTheUserMovedIt
         RunNative(dialog, [&](HWND window) {
             const NativeUser user(window);
             user.Click(GreyingDialog::kRunButton);
-            ASSERT_TRUE(WaitFor([&] { return dialog.Greyed() && !IsWindowEnabled(user.Control(GreyingDialog::kRunButton)); }));
+            ASSERT_TRUE(
+                WaitFor([&] { return dialog.Greyed() && !IsWindowEnabled(user.Control(GreyingDialog::kRunButton)); }));
             if (c.userMovesFocus) user.Click(GreyingDialog::kField);
             dialog.Finish();
-            ASSERT_TRUE(WaitFor([&] { return dialog.RunDone() && IsWindowEnabled(user.Control(GreyingDialog::kRunButton)); }));
+            ASSERT_TRUE(
+                WaitFor([&] { return dialog.RunDone() && IsWindowEnabled(user.Control(GreyingDialog::kRunButton)); }));
             EXPECT_TRUE(WaitFor([&] { return FocusedControl(window) == c.focusAfter; }, std::chrono::seconds(1)))
                 << "the focus is on " << FocusedControl(window);
             dialog.EndDialog(ui::kIdCancel);
