@@ -69,7 +69,8 @@ protected:
 };
 
 // A field the focus comes to from the keyboard or the program shows its text selected,
-// so typing replaces it; a click puts the caret where it lands.
+// so typing replaces it; a click puts the caret where it lands, and a closed context
+// menu leaves the selection the user made.
 class FieldEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -77,7 +78,8 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
-        if (event->reason() != Qt::MouseFocusReason && !isReadOnly()) selectAll();
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && !isReadOnly()) selectAll();
     }
 };
 
