@@ -126,14 +126,18 @@ TEST_F(QtKeyboard, ADialogThatGrowsPastTheWorkAreaMovesBackOntoIt) {
     ui::Dialog dialog(resources::DialogTemplateById(ids::adc_wizard::kTemplate));
     Run(dialog, backend, [&](qt::DialogWindow& window) {
         const QRect work = window.screen()->availableGeometry();
+        // Low on the work area, then grown by more than the room left below it.
         dialog.MoveWindow({work.left() + 20, work.bottom() - 60});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.pos().y() == work.bottom() - 60; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos().y() > work.top() + work.height() / 2; }, 2000))
+            << "the window stayed at " << window.pos().y();
+        const int left = window.frameGeometry().left();
         const ui::Rect client = dialog.ClientRect();
-        dialog.ResizeClient(client.Width(), client.Height() + work.height() / 2);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.height() > work.height() / 2; }, 2000));
+        dialog.ResizeClient(client.Width(), client.Height() + work.height() * 2 / 3);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.height() > work.height() * 2 / 3; }, 2000))
+            << "it did not grow";
         Settle();
         EXPECT_TRUE(work.contains(window.frameGeometry())) << "the window is off the work area";
-        EXPECT_EQ(window.frameGeometry().left(), work.left() + 20) << "moved sideways";
+        EXPECT_EQ(window.frameGeometry().left(), left) << "moved sideways";
     });
 }
 

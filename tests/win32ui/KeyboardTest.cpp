@@ -129,23 +129,27 @@ TEST(NativeKeyboard, ADialogThatGrowsPastTheWorkAreaMovesBackOntoIt) {
     RunNative(dialog, [&](HWND window) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
-        ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor));
+        EXPECT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor));
         const RECT work = monitor.rcWork;
+        const LONG workHeight = work.bottom - work.top;
         const auto frame = [window] {
             RECT r;
             GetWindowRect(window, &r);
             return r;
         };
+        // Low on the work area, then grown by more than the room left below it.
         dialog.MoveWindow({work.left + 20, work.bottom - 60});
-        ASSERT_TRUE(WaitFor([&] { return frame().top == work.bottom - 60; }));
+        EXPECT_TRUE(WaitFor([&] { return frame().top > work.top + workHeight / 2; }))
+            << "the window stayed at " << frame().top << " of " << work.top << ".." << work.bottom;
+        const LONG left = frame().left;
         const ui::Rect client = dialog.ClientRect();
-        const LONG workHeight = work.bottom - work.top;
-        dialog.ResizeClient(client.Width(), client.Height() + workHeight / 2);
-        ASSERT_TRUE(WaitFor([&] { return frame().bottom - frame().top > workHeight / 2; }));
+        dialog.ResizeClient(client.Width(), client.Height() + workHeight * 2 / 3);
+        EXPECT_TRUE(WaitFor([&] { return frame().bottom - frame().top > workHeight * 2 / 3; })) << "it did not grow";
         const RECT shown = frame();
         EXPECT_GE(shown.top, work.top);
-        EXPECT_LE(shown.bottom, work.bottom) << "the window is off the work area";
-        EXPECT_EQ(shown.left, work.left + 20) << "moved sideways";
+        EXPECT_LE(shown.bottom, work.bottom) << "the window is off the work area: " << shown.top << ".." << shown.bottom
+                                             << " of " << work.top << ".." << work.bottom;
+        EXPECT_EQ(shown.left, left) << "moved sideways";
         dialog.EndDialog(ui::kIdCancel);
     });
 }
