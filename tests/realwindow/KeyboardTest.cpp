@@ -126,9 +126,16 @@ TEST_F(QtKeyboard, ADialogThatGrowsPastTheWorkAreaMovesBackOntoIt) {
     ui::Dialog dialog(resources::DialogTemplateById(ids::adc_wizard::kTemplate));
     Run(dialog, backend, [&](qt::DialogWindow& window) {
         const QRect work = window.screen()->availableGeometry();
-        // Low on the work area, then grown by more than the room left below it.
-        dialog.MoveWindow({work.left() + 20, work.bottom() - 60});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos().y() > work.top() + work.height() / 2; }, 2000))
+        // Low on the work area, then grown by more than the room left below it. Asked
+        // again until it lands: the window's own report of where it opened may come
+        // after the first request and overwrite it.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (window.pos().y() > work.top() + work.height() / 2) return true;
+                dialog.MoveWindow({work.left() + 20, work.bottom() - 60});
+                return false;
+            },
+            2000))
             << "the window stayed at " << window.pos().y();
         const int left = window.frameGeometry().left();
         const ui::Rect client = dialog.ClientRect();

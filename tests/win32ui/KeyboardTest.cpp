@@ -137,10 +137,15 @@ TEST(NativeKeyboard, ADialogThatGrowsPastTheWorkAreaMovesBackOntoIt) {
             GetWindowRect(window, &r);
             return r;
         };
-        // Low on the work area, then grown by more than the room left below it.
-        dialog.MoveWindow({work.left + 20, work.bottom - 60});
-        EXPECT_TRUE(WaitFor([&] { return frame().top > work.top + workHeight / 2; }))
-            << "the window stayed at " << frame().top << " of " << work.top << ".." << work.bottom;
+        // Low on the work area, then grown by more than the room left below it. Asked
+        // again until it lands: the window's own report of where it opened may come
+        // after the first request and overwrite it.
+        EXPECT_TRUE(WaitFor([&] {
+            if (frame().top > work.top + workHeight / 2) return true;
+            dialog.MoveWindow({work.left + 20, work.bottom - 60});
+            return false;
+        })) << "the window stayed at "
+            << frame().top << " of " << work.top << ".." << work.bottom;
         const LONG left = frame().left;
         const ui::Rect client = dialog.ClientRect();
         dialog.ResizeClient(client.Width(), client.Height() + workHeight * 2 / 3);
