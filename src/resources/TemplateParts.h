@@ -67,9 +67,14 @@ inline ControlTemplate Picture(int imageId, int x, int y, int w, int h, unsigned
     return c;
 }
 
+// The shell's dialog face: Windows maps it to a TrueType face with Cyrillic whatever the
+// language for non-Unicode programs, and scales it cleanly at any resolution.
+inline constexpr const char* kDialogFont = "MS Shell Dlg";
+
 inline ui::DialogTemplate Dialog(int id, std::string caption, int w, int h, unsigned flags = ui::kSystemMenu) {
     ui::DialogTemplate d;
     d.id = id;
+    d.fontName = kDialogFont;
     d.caption = std::move(caption);
     d.width = w;
     d.height = h;

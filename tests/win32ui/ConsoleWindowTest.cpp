@@ -6,6 +6,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "resources/ids/IndicatorConsoleIds.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "resources/ids/SharedIds.h"
+#include "resources/ids/UnitStateIds.h"
 
 namespace kalvio::test {
 namespace {
@@ -150,6 +154,84 @@ TEST(NativeImages, AnImageTheModelSetsShowsInTheWindowAndAFrameWithoutOneIsBlack
         const ui::Rect lamp = panel.ControlRect(ind::Cell(2).lamp);
         EXPECT_EQ(ShownAt(window, lamp.left, lamp.top + lamp.Height() / 2), (ui::Rgb{0, 0, 0})) << "no frame";
         panel.EndDialog(ui::kIdCancel);
+    });
+}
+
+// Where the image's own drawing (what is not its background) lies, as [left, right) and
+// [top, bottom) of the image's pixels.
+ui::Rect Drawn(const ui::Image& image, const std::function<bool(int, int)>& drawnAt) {
+    ui::Rect box{image.Width(), image.Height(), 0, 0};
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (drawnAt(x, y))
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+    return box;
+}
+
+// The window's picture inside control `control`, at its client area.
+ui::Image ShownIn(HWND window, HWND control) {
+    const ui::Image shot = WindowShot(window);
+    RECT frame, area;
+    GetWindowRect(window, &frame);
+    GetClientRect(control, &area);
+    MapWindowPoints(control, HWND_DESKTOP, reinterpret_cast<POINT*>(&area), 2);
+    ui::Image shown(area.right - area.left, area.bottom - area.top, {0, 0, 0});
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x)
+            shown.SetPixel(x, y, shot.Pixel(area.left - frame.left + x, area.top - frame.top + y));
+    return shown;
+}
+
+// A bitmap grows with the screen's resolution, as the dialog units and the text around
+// it do: every template's pictures (the About picture, the legend strokes) and a lamp
+// the model sets. What the bitmap draws shows where its own pixels, scaled, put it.
+TEST(NativeImages, BitmapsGrowWithTheResolution) {
+    HDC screen = GetDC(nullptr);
+    const double scale = std::max(96, GetDeviceCaps(screen, LOGPIXELSY)) / 96.0;
+    ReleaseDC(nullptr, screen);
+    const auto expectScaled = [scale](HWND window, HWND control, const ui::Image& image) {
+        const ui::Rgb background = image.Pixel(0, 0);
+        const ui::Rect own = Drawn(image, [&](int x, int y) { return !(image.Pixel(x, y) == background); });
+        const ui::Image shown = ShownIn(window, control);
+        const ui::Rect seen = Drawn(shown, [&](int x, int y) {
+            const ui::Rgb p = shown.Pixel(x, y);
+            return std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 24;
+        });
+        const auto closeTo = [](int got, double want) { return std::abs(got - want) <= 2; };
+        EXPECT_TRUE(closeTo(seen.left, own.left * scale) && closeTo(seen.top, own.top * scale) &&
+                    closeTo(seen.right, own.right * scale) && closeTo(seen.bottom, own.bottom * scale))
+            << "drawn at " << seen.left << "," << seen.top << "-" << seen.right << "," << seen.bottom << " for "
+            << own.left << "," << own.top << "-" << own.right << "," << own.bottom << " times " << scale;
+    };
+    win32ui::Win32Backend backend;
+    for (int templateId : resources::AllDialogTemplateIds()) {
+        Console dialog(templateId);
+        const ui::DialogTemplate& t = dialog.Template();
+        if (std::none_of(t.controls.begin(), t.controls.end(),
+                         [](const ui::ControlTemplate& c) { return c.kind == ui::ControlKind::Picture; }))
+            continue;
+        SCOPED_TRACE("template " + std::to_string(templateId));
+        RunNative(dialog, [&](HWND window) {
+            HWND control = GetWindow(window, GW_CHILD);
+            for (std::size_t i = 0; i < t.controls.size() && control; ++i, control = GetWindow(control, GW_HWNDNEXT)) {
+                if (t.controls[i].kind != ui::ControlKind::Picture) continue;
+                SCOPED_TRACE("picture " + std::to_string(t.controls[i].imageId));
+                expectScaled(window, control, dialog.ControlAt(i).image);
+            }
+            dialog.EndDialog(ui::kIdCancel);
+        });
+    }
+    Console state(ids::unit_state::kTemplate);
+    const ui::Image lamp = resources::BitmapById(ids::kGreenLampBitmap).CopyOut({0, 0, 20, 20});
+    RunNative(state, [&](HWND window) {
+        state.SetImage(ids::unit_state::kLinkLostLamp, lamp);
+        HWND control = GetDlgItem(window, ids::unit_state::kLinkLostLamp);
+        const int centre = static_cast<int>(10 * scale);
+        EXPECT_TRUE(WaitFor([&] { return ShownIn(window, control).Pixel(centre, centre) == lamp.Pixel(10, 10); }))
+            << "the lamp did not show";
+        expectScaled(window, control, lamp);
+        state.EndDialog(ui::kIdCancel);
     });
 }
 

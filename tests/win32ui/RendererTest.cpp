@@ -222,6 +222,41 @@ TEST(NativeLayout, EveryTemplateIsLaidOutFromItsDialogUnits) {
     }
 }
 
+// Every window asks for the shell's dialog face, which Windows maps to a TrueType face
+// with the Cyrillic letters whatever the language for non-Unicode programs (a raster
+// face such as "MS Sans Serif" has none outside a Russian system and turns blocky when
+// scaled), and its text is drawn in such a face.
+TEST(NativeFont, EveryTemplateShowsTheShellDialogFace) {
+    for (int templateId : resources::AllDialogTemplateIds()) {
+        SCOPED_TRACE("template " + std::to_string(templateId));
+        win32ui::Win32Backend backend;
+        Recorder dialog(templateId, {});
+        RunNative(dialog, [&](HWND window) {
+            const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+            LOGFONTW asked{};
+            GetObjectW(font, sizeof asked, &asked);
+            EXPECT_EQ(platform::win32::Utf8(asked.lfFaceName).rfind("MS Shell Dlg", 0), 0u)
+                << "asks for " << platform::win32::Utf8(asked.lfFaceName);
+            EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & DS_SHELLFONT, DWORD{DS_SHELLFONT});
+            HDC dc = GetDC(window);
+            const HGDIOBJ previous = SelectObject(dc, font);
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            WORD glyphs[2] = {};
+            GetGlyphIndicesW(dc, L"Жя", 2, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
+            wchar_t face[LF_FACESIZE] = {};
+            GetTextFaceW(dc, LF_FACESIZE, face);
+            SelectObject(dc, previous);
+            ReleaseDC(window, dc);
+            const std::string name = platform::win32::Utf8(face);
+            EXPECT_TRUE(metrics.tmPitchAndFamily & TMPF_TRUETYPE) << name << " is not a TrueType face";
+            EXPECT_NE(glyphs[0], 0xFFFF) << name << " has no Cyrillic";
+            EXPECT_NE(glyphs[1], 0xFFFF) << name << " has no Cyrillic";
+            dialog.EndDialog(ui::kIdCancel);
+        });
+    }
+}
+
 // A worker's changes reach the window through its queue, and a worker's message box
 // blocks the worker only: the window still answers while the box is open.
 TEST(NativeThreads, AWorkersTextAndMessageBoxLeaveTheWindowResponsive) {

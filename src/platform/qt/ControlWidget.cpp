@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,21 @@ protected:
     bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
 
+// A field the focus comes to from the keyboard or the program shows its text selected,
+// so typing replaces it; a click puts the caret where it lands, and a closed context
+// menu leaves the selection the user made.
+class FieldEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && !isReadOnly()) selectAll();
+    }
+};
+
 QWidget* CreateScrollBar(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
                          const std::function<void()>& afterInput) {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
@@ -89,7 +105,7 @@ QWidget* CreateEdit(const ui::ControlState& state, ui::Dialog& dialog, QWidget* 
                          [edit, &dialog, id] { dialog.SetText(id, S(edit->toPlainText())); });
         return edit;
     }
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new FieldEdit(parent);
     if (state.kind == ui::ControlKind::IpAddress) {
         static const QRegularExpression ip(QStringLiteral(R"(^((25[0-5]|2[0-4]\d|1?\d?\d)(\.(?!$)|$)){0,4}$)"));
         edit->setValidator(new QRegularExpressionValidator(ip, edit));
@@ -273,8 +289,12 @@ void ApplyControlState(QWidget* widget, const ui::ControlState& state) {
     } else if (auto* box = dynamic_cast<GroupFrame*>(widget)) {
         box->SetTitle(text);
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        if (line->text() != text) line->setText(text);
         line->setReadOnly(state.flags & ui::kReadOnly);
+        if (line->text() != text) {
+            line->setText(text);
+            // Filled by the program while the user is in it: typing replaces it.
+            if (line->hasFocus() && !line->isReadOnly()) line->selectAll();
+        }
         line->setEchoMode(state.flags & ui::kPassword ? QLineEdit::Password : QLineEdit::Normal);
         line->setAlignment(TextAlignment(state.flags) | Qt::AlignVCenter);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {

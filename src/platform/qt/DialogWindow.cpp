@@ -10,7 +10,9 @@
 #include <QShowEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/qt/ControlWidget.h"
 #include "platform/qt/DialogFont.h"
@@ -104,12 +106,42 @@ void DialogWindow::AddWidget(std::size_t index) {
     if (state.id != ui::kStaticId) widgetsById_.emplace(state.id, widgets_.back());
 }
 
+void DialogWindow::ApplyControl(std::size_t index) {
+    QWidget* widget = widgets_[index];
+    const ui::ControlState state = dialog_.ControlAt(index);
+    QWidget* focus = QApplication::focusWidget();
+    // The focus of a control greyed for a run waits on the client area, where Qt would
+    // otherwise hand it to the next control, and goes back once the control is back,
+    // unless the user has put it somewhere meanwhile.
+    if (!state.enabled && focus && (focus == widget || widget->isAncestorOf(focus))) {
+        client_->setFocus(Qt::OtherFocusReason);
+        greyed_ = widget;
+    }
+    ApplyControlState(widget, state);
+    if (state.enabled && greyed_ == widget) {
+        if (QApplication::focusWidget() == client_ && widget->isVisible()) widget->setFocus(Qt::OtherFocusReason);
+        greyed_ = nullptr;
+    }
+}
+
 void DialogWindow::ApplyClientSize() {
     const ui::Rect client = dialog_.ClientRect();
     const int top = menuBar_ ? menuBar_->sizeHint().height() : 0;
     client_->setGeometry(0, top, client.Width(), client.Height());
     setFixedSize(client.Width(), top + client.Height());
     if (menuBar_) menuBar_->setGeometry(0, 0, client.Width(), top);
+    KeepOnWorkArea();
+}
+
+void DialogWindow::KeepOnWorkArea() {
+    // A dialog that grew past its screen's work area moves back onto it, its top-left
+    // corner last, so the caption stays within reach.
+    if (!isVisible() || !screen()) return;
+    const QRect work = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int left = std::max(work.left(), std::min(frame.left(), work.right() + 1 - frame.width()));
+    const int top = std::max(work.top(), std::min(frame.top(), work.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top()) move(left, top);
 }
 
 void DialogWindow::ApplyPlacement() {
@@ -235,7 +267,7 @@ void DialogWindow::Sync() {
     }
     if (changes.resized) ApplyClientSize();
     if (changes.moved) ApplyPlacement();
-    for (std::size_t index : changes.controls) ApplyControlState(widgets_[index], dialog_.ControlAt(index));
+    for (std::size_t index : changes.controls) ApplyControl(index);
     if (changes.caption) setWindowTitle(QString::fromStdString(dialog_.Caption()));
     if (changes.icon) ApplyIcon();
     if (changes.menu) ApplyMenuState();

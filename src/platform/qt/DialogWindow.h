@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QPointer>
 
 #include "platform/ui/Dialog.h"
 
@@ -41,7 +42,9 @@ protected:
 
 private:
     void AddWidget(std::size_t index);
+    void ApplyControl(std::size_t index);
     void ApplyClientSize();
+    void KeepOnWorkArea();
     void ApplyPlacement();
     void ReportGeometry();
 
@@ -61,6 +64,7 @@ private:
     std::map<int, QAction*> actions_;
     std::map<int, QTimer*> timers_;
     QMetaObject::Connection focusWatch_;
+    QPointer<QWidget> greyed_;  // the control greyed while it had the focus
 };
 
 }  // namespace kalvio::qt

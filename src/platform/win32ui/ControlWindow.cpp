@@ -66,6 +66,14 @@ void SetTextIfDifferent(HWND control, const std::string& text) {
     if (WindowText(control) != text) SetWindowTextW(control, Wide(text).c_str());
 }
 
+// A field the program fills while the user is in it shows the new text selected, as one
+// the focus comes to does: typing replaces it (the caret left before "0" made "5" into "50").
+void SetFieldText(HWND field, const ui::ControlState& state) {
+    if (WindowText(field) == state.text) return;
+    SetWindowTextW(field, Wide(state.text).c_str());
+    if (GetFocus() == field && !(state.flags & (ui::kReadOnly | ui::kMultiline))) SendMessageW(field, EM_SETSEL, 0, -1);
+}
+
 std::string ComboItem(HWND combo, int index) {
     const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, index, 0);
     if (length == CB_ERR) return {};
@@ -187,8 +195,8 @@ void ApplyRows(HWND list, const ui::ControlState& state, const ui::ControlState*
 
 void ApplyContent(HWND control, const ui::ControlState& state, const ui::ControlState* shown) {
     switch (state.kind) {
+        case ui::ControlKind::Edit: SetFieldText(control, state); break;
         case ui::ControlKind::Static:
-        case ui::ControlKind::Edit:
         case ui::ControlKind::Button:
         case ui::ControlKind::DefaultButton:
         case ui::ControlKind::GroupBox: SetTextIfDifferent(control, state.text); break;

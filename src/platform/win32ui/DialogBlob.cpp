@@ -7,6 +7,7 @@
 
 #include "platform/win32/Wide.h"
 #include "platform/win32ui/ControlWindow.h"
+#include "platform/win32ui/DialogFont.h"
 
 namespace kalvio::win32ui {
 namespace {
@@ -41,7 +42,8 @@ private:
 };
 
 DWORD DialogStyle(const ui::DialogTemplate& t) {
-    DWORD style = DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS;
+    DWORD style = (IsShellDialogFont(t.fontName) ? DS_SHELLFONT : DS_SETFONT) | DS_MODALFRAME | DS_CENTER | WS_POPUP |
+                  WS_CAPTION | WS_CLIPSIBLINGS;
     if (t.flags & ui::kSystemMenu) style |= WS_SYSMENU;
     if (t.flags & ui::kMinimizeBox) style |= WS_MINIMIZEBOX;
     return style;

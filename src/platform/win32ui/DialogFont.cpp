@@ -6,12 +6,16 @@
 
 namespace kalvio::win32ui {
 
+bool IsShellDialogFont(const std::string& name) { return name == "MS Shell Dlg"; }
+
 ui::BaseUnits MeasureBaseUnits(const ui::DialogTemplate& dialogTemplate) {
+    // With DS_SHELLFONT the dialog manager shows "MS Shell Dlg 2"; the units come from it.
+    const std::string face = IsShellDialogFont(dialogTemplate.fontName) ? "MS Shell Dlg 2" : dialogTemplate.fontName;
     HDC screen = GetDC(nullptr);
     const int height = -MulDiv(dialogTemplate.fontSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
     HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             platform::win32::Wide(dialogTemplate.fontName).c_str());
+                             platform::win32::Wide(face).c_str());
     HGDIOBJ previous = SelectObject(screen, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/win32/Wide.h"
@@ -327,17 +328,27 @@ void DialogWindow::AddControl(std::size_t index) {
     ids_.push_back(state.id);
     shown_.push_back(state);
     ApplyControlState(control, state, nullptr);
-    // Made at run time over what is there already.
-    SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // After the controls made before it: the dialog manager's Tab follows this order, and
+    // it must be the model's, row after row.
+    SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void DialogWindow::ApplyControl(std::size_t index) {
     const ui::ControlState state = dialog_.ControlAt(index);
     const bool wasApplying = applying_;
     applying_ = true;
+    const bool greysFocus = !state.enabled && ControlOf(hwnd_, GetFocus()) == controls_[index];
     ApplyControlState(controls_[index], state, &shown_[index]);
     applying_ = wasApplying;
     shown_[index] = state;
+    // Windows drops the focus of a control it greys, which leaves the keyboard dead: it
+    // goes back there once the control is back, unless it has gone elsewhere meanwhile.
+    if (greysFocus) greyed_ = {controls_[index], GetFocus()};
+    if (state.enabled && greyed_.control == controls_[index]) {
+        if (GetFocus() == greyed_.focusLeft && state.visible)
+            SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(greyed_.control), TRUE);
+        greyed_ = {};
+    }
     // The address control keeps only what it can show; the model reads what it shows.
     if (state.kind == ui::ControlKind::IpAddress) {
         const std::string shown = IpAddressText(controls_[index]);
@@ -359,6 +370,22 @@ void DialogWindow::ApplyClientSize() {
     if (shortBy != 0)
         SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + shortBy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    KeepOnWorkArea();
+}
+
+void DialogWindow::KeepOnWorkArea() {
+    // A dialog that grew past its monitor's work area moves back onto it, its top-left
+    // corner last, so the caption stays within reach.
+    RECT frame;
+    GetWindowRect(hwnd_, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    const LONG left = std::max(work.left, std::min(frame.left, work.right - (frame.right - frame.left)));
+    const LONG top = std::max(work.top, std::min(frame.top, work.bottom - (frame.bottom - frame.top)));
+    if (left == frame.left && top == frame.top) return;
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void DialogWindow::ApplyIcon() {

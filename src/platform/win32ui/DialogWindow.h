@@ -48,6 +48,7 @@ private:
     void AddControl(std::size_t index);
     void ApplyControl(std::size_t index);
     void ApplyClientSize();
+    void KeepOnWorkArea();
     void ApplyPlacement();
     void ApplyIcon();
     void ApplyMenuState();
@@ -70,7 +71,12 @@ private:
     std::map<int, int> timers_;            // id to period, as set on the window
     std::atomic<bool> syncPosted_{false};
     int focusKnown_ = ui::kStaticId;  // the focus the window and the model last agreed on
-    bool applying_ = false;           // the window's own notifications while it copies the model
+    // The control greyed while it had the focus, and where the focus was left then.
+    struct Greyed {
+        HWND control = nullptr;
+        HWND focusLeft = nullptr;
+    } greyed_;
+    bool applying_ = false;  // the window's own notifications while it copies the model
     bool done_ = false;
 };
 

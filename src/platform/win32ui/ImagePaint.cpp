@@ -1,6 +1,7 @@
 #include "platform/win32ui/ImagePaint.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -27,15 +28,31 @@ std::vector<std::uint32_t> DibPixels(const ui::Image& image) {
     return out;
 }
 
-// A bitmap resource fills the control it was drawn for: on a screen of twice the
-// resolution its dialog units give it twice the pixels, so it is drawn twice as large,
-// pixel for pixel, to stay sharp and in proportion with the text around it.
-int PictureScale(const ui::ControlState& state) {
+// The screen's resolution against the 96 dots an inch the program's bitmaps are drawn for.
+double ResolutionScale() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 96 ? dpi / 96.0 : 1.0;
+}
+
+// How many times its pixels an image is drawn. A bitmap (a picture, a lamp, a legend
+// stroke) grows with the resolution, as the dialog units and the text around it do; an
+// image the model made to its control's pixels (a graph) fills the control as it is.
+double ImageScale(const ui::ControlState& state) {
     const ui::Image& image = state.image;
-    if (state.kind != ui::ControlKind::Picture || image.Empty()) return 1;
-    const int across = (2 * state.rect.Width() + image.Width()) / (2 * image.Width());
-    const int down = (2 * state.rect.Height() + image.Height()) / (2 * image.Height());
-    return std::max(1, std::min(across, down));
+    if (image.Empty() || (state.kind != ui::ControlKind::Picture && state.kind != ui::ControlKind::BlackFrame))
+        return 1.0;
+    const bool madeToSize = state.kind == ui::ControlKind::BlackFrame && image.Width() >= state.rect.Width() &&
+                            image.Height() >= state.rect.Height();
+    return madeToSize ? 1.0 : ResolutionScale();
+}
+
+// The image's size on the screen.
+SIZE ShownSize(const ui::ControlState& state) {
+    const double scale = ImageScale(state);
+    return {static_cast<LONG>(std::lround(state.image.Width() * scale)),
+            static_cast<LONG>(std::lround(state.image.Height() * scale))};
 }
 
 }  // namespace
@@ -46,12 +63,15 @@ void PaintImageControl(HDC dc, const RECT& area, const ui::ControlState& state) 
     if (!image.Empty()) {
         const BITMAPINFO info = TopDown32(image.Width(), image.Height());
         const std::vector<std::uint32_t> pixels = DibPixels(image);
-        const int scale = PictureScale(state);
-        SetStretchBltMode(dc, COLORONCOLOR);
-        StretchDIBits(dc, area.left, area.top, image.Width() * scale, image.Height() * scale, 0, 0, image.Width(),
-                      image.Height(), pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        const SIZE shown = ShownSize(state);
+        // Pixel for pixel where the size is a whole multiple; smoothed in between.
+        const bool whole = shown.cx % image.Width() == 0 && shown.cy % image.Height() == 0;
+        SetStretchBltMode(dc, whole ? COLORONCOLOR : HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        StretchDIBits(dc, area.left, area.top, shown.cx, shown.cy, 0, 0, image.Width(), image.Height(), pixels.data(),
+                      &info, DIB_RGB_COLORS, SRCCOPY);
         // Only the rest is cleared, so a graph redrawn at every poll does not flicker.
-        ExcludeClipRect(dc, area.left, area.top, area.left + image.Width() * scale, area.top + image.Height() * scale);
+        ExcludeClipRect(dc, area.left, area.top, area.left + shown.cx, area.top + shown.cy);
     }
     FillRect(dc, &area, GetSysColorBrush(COLOR_3DFACE));
     if (image.Empty() && state.kind == ui::ControlKind::BlackFrame)
@@ -62,9 +82,9 @@ void PaintImageControl(HDC dc, const RECT& area, const ui::ControlState& state) 
 ui::Rect ImageControlRect(const ui::ControlState& state) {
     ui::Rect rect = state.rect;
     if (state.kind != ui::ControlKind::Picture && state.kind != ui::ControlKind::BlackFrame) return rect;
-    const int scale = PictureScale(state);
-    rect.right = rect.left + std::max(rect.Width(), state.image.Width() * scale);
-    rect.bottom = rect.top + std::max(rect.Height(), state.image.Height() * scale);
+    const SIZE shown = ShownSize(state);
+    rect.right = rect.left + std::max(rect.Width(), static_cast<int>(shown.cx));
+    rect.bottom = rect.top + std::max(rect.Height(), static_cast<int>(shown.cy));
     return rect;
 }
 

@@ -6,9 +6,9 @@
 namespace kalvio::win32ui {
 
 // A picture, a lamp frame or an area the model paints, drawn from the model's image into
-// the control's `area`: the image at the top-left corner (a bitmap resource scaled by
-// whole pixels to the control's dialog units, on a screen of higher resolution), or a
-// black frame when the control is a frame without an image.
+// the control's `area`: the image at the top-left corner (a bitmap scaled with the
+// screen's resolution, an image made to the control's pixels as it is), or a black
+// frame when the control is a frame without an image.
 void PaintImageControl(HDC dc, const RECT& area, const ui::ControlState& state);
 
 // The rectangle such a control takes: a picture shows whole, as the system shows a
