@@ -23,6 +23,8 @@ public:
     virtual void AnswerWaitEnded() = 0;
 };
 
+// Shows `text` through the installed sink. A notice (OK alone) whose text is on screen
+// already, asked by another thread, is not stacked on it: it answers OK at once.
 MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok);
 
 // Installs a process-wide sink; nullptr restores the default (stderr, answers OK).
