@@ -71,7 +71,8 @@ TEST_P(StackedBoxes, ASecondAskWhileTheFirstIsOpen) {
     OpenBoxes boxes;
     auto poll = std::async(std::launch::async, [&] { return platform::ShowMessage(first); });
     ASSERT_TRUE(boxes.WaitShown(1));
-    auto dialog = std::async(std::launch::async, [&] { return platform::ShowMessage(GetParam().text, GetParam().buttons); });
+    auto dialog =
+        std::async(std::launch::async, [&] { return platform::ShowMessage(GetParam().text, GetParam().buttons); });
     if (GetParam().shown) {
         EXPECT_TRUE(boxes.WaitShown(2));
     } else {

@@ -57,8 +57,7 @@ class ExchangeInputTest : public SampleScriptedTest, public ::testing::WithParam
 
 TEST_P(ExchangeInputTest, ACommandGivenMidExchangeIsRefusedAtOnceAndNeverRunsLater) {
     ReadingPanel panel;
-    backend.DuringNextHold({GetParam().input, Type(kName, "abc"),
-                            Do([&panel](ui::Dialog& d) {
+    backend.DuringNextHold({GetParam().input, Type(kName, "abc"), Do([&panel](ui::Dialog& d) {
                                 // typing is taken while the exchange still runs
                                 panel.typedMidExchange = d.Text(kName);
                                 panel.release = true;
@@ -70,12 +69,13 @@ TEST_P(ExchangeInputTest, ACommandGivenMidExchangeIsRefusedAtOnceAndNeverRunsLat
     EXPECT_EQ(panel.typedMidExchange, "abc");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, ExchangeInputTest,
-    ::testing::Values(MidExchangeInput{"TheSameButtonAgain", Click(kRead)}, MidExchangeInput{"Enter", Enter()},
-                      MidExchangeInput{"Escape", Escape()}, MidExchangeInput{"CloseBox", CloseBox()},
-                      MidExchangeInput{"MenuItem", Menu(kAbout)}, MidExchangeInput{"DoubleClick", DoubleClick(2, 2)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, ExchangeInputTest,
+                         ::testing::Values(MidExchangeInput{"TheSameButtonAgain", Click(kRead)},
+                                           MidExchangeInput{"Enter", Enter()}, MidExchangeInput{"Escape", Escape()},
+                                           MidExchangeInput{"CloseBox", CloseBox()},
+                                           MidExchangeInput{"MenuItem", Menu(kAbout)},
+                                           MidExchangeInput{"DoubleClick", DoubleClick(2, 2)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The same inputs once the exchange is over reach the dialog: only the wait holds them.
 TEST_F(SampleScriptedTest, CommandsReachTheDialogAgainOnceTheExchangeIsOver) {

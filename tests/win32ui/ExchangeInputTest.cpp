@@ -29,7 +29,7 @@ public:
     ExchangeDialog() : Dialog(resources::DialogTemplateById(cn::kTemplate)) {}
     std::atomic<bool> release{false};
     std::atomic<bool> running{false};
-    std::vector<int> commands;  // window thread
+    std::vector<int> commands;    // window thread
     std::atomic<int> handled{0};  // how many commands, read by the user's thread
 
 protected:
