@@ -58,8 +58,7 @@ QString At(QWidget* widget) {
 
 TEST(ExchangeInputOnX, InputMidExchangeIsTakenAtOnceAndItsCommandsRefused) {
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    if (QGuiApplication::platformName() != "xcb" || xdotool.isEmpty())
-        GTEST_SKIP() << "needs an X server and xdotool";
+    if (QGuiApplication::platformName() != "xcb" || xdotool.isEmpty()) GTEST_SKIP() << "needs an X server and xdotool";
     resources::InstallResources();
     qt::QtBackend backend;
     ExchangeDialog dialog;
@@ -80,8 +79,8 @@ TEST(ExchangeInputOnX, InputMidExchangeIsTakenAtOnceAndItsCommandsRefused) {
             dialog.release = true;
         });
         QTimer::singleShot(10, &window, [&, apply, field, look] {
-            const QString script = "mousemove " + At(apply) + " click 1 key Escape key Return mousemove " + At(field) +
-                                   " click 1 type 7";
+            const QString script =
+                "mousemove " + At(apply) + " click 1 key Escape key Return mousemove " + At(field) + " click 1 type 7";
             QProcess::execute(xdotool, script.split(' '));
             look->start(5);
         });

@@ -62,6 +62,8 @@ TEST(NativeExchange, InputMidExchangeIsTakenAtOnceAndItsCommandsRefused) {
         user.Click(cn::kUnitField);
         user.Press(VK_RETURN);  // the default button starts the exchange
         ASSERT_TRUE(WaitFor([&] { return dialog.running.load(); })) << "the exchange did not start";
+        // the keyboard's keys go to the window in front
+        EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window; })) << "the dialog is not in front";
         user.ClickByMouse(cn::kApply);
         user.PressByKeyboard(VK_ESCAPE);
         user.PressByKeyboard(VK_RETURN);
