@@ -64,12 +64,15 @@ TEST(NativeExchange, InputMidExchangeIsTakenAtOnceAndItsCommandsRefused) {
         ASSERT_TRUE(WaitFor([&] { return dialog.running.load(); })) << "the exchange did not start";
         // the keyboard's keys go to the window in front
         EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window; })) << "the dialog is not in front";
+        // Each step waits for the window to take the last: taken at once, it is over in
+        // moments; kept back, it would not come before the exchange is over.
         user.ClickByMouse(cn::kApply);
+        EXPECT_TRUE(WaitFor([&] { return user.HasFocus(cn::kApply); }, 5s)) << "the click was not taken";
         user.PressByKeyboard(VK_ESCAPE);
         user.PressByKeyboard(VK_RETURN);
         user.ClickByMouse(cn::kUnitField);
+        EXPECT_TRUE(WaitFor([&] { return user.HasFocus(cn::kUnitField); }, 5s)) << "the click was not taken";
         user.PressByKeyboard('7');
-        // input comes in order: the digit typed last shows that the rest was handled
         typedMidExchange = WaitFor([&] { return GetWindowTextLengthW(user.Control(cn::kUnitField)) == 1; }, 5s);
         EXPECT_TRUE(dialog.running.load());
         dialog.release = true;
