@@ -59,7 +59,9 @@ TEST(NativeExchange, InputMidExchangeIsTakenAtOnceAndItsCommandsRefused) {
     bool typedMidExchange = false;
     RunNative(dialog, [&](HWND window) {
         const NativeUser user(window);
-        user.Click(cn::kUnitField);
+        // The mouse comes to the window first, as a hand does, before the exchange.
+        user.ClickByMouse(cn::kUnitField);
+        ASSERT_TRUE(WaitFor([&] { return user.HasFocus(cn::kUnitField); })) << "the first click was not taken";
         user.Press(VK_RETURN);  // the default button starts the exchange
         ASSERT_TRUE(WaitFor([&] { return dialog.running.load(); })) << "the exchange did not start";
         // the keyboard's keys go to the window in front
