@@ -26,7 +26,9 @@ public:
     virtual void AnswerWaitEnded() = 0;
 };
 
-// A failure with OK, or a question with OK and Cancel.
+// A failure with OK, or a question with OK and Cancel, through the installed sink. A
+// notice (OK alone) whose text is on screen already, asked by another thread, is not
+// stacked on it: it answers OK at once.
 MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok);
 // What the unit or the disk confirmed ("Данные записаны"): never under the warning sign.
 void ShowInformation(const std::string& text);

@@ -57,6 +57,23 @@ void PressKeys(std::initializer_list<std::pair<WORD, int>> keys) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+// Left clicks at a point of the screen through the system's input.
+void ClickAtScreen(POINT at, int clicks) {
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    std::vector<INPUT> inputs{move};
+    for (int i = 0; i < clicks; ++i)
+        for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+            INPUT button = move;
+            button.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+            inputs.push_back(button);
+        }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 // Menu mode starts when the window's thread gets to the request; it may be over already.
 void SettleMenu(const NativeUser& user) {
     WaitFor([&] { return user.InMenu(); }, std::chrono::milliseconds(500));
@@ -108,19 +125,16 @@ bool NativeUser::InMenu() const {
 void NativeUser::DoubleClickAt(int x, int y) const {
     POINT at{x, y};
     ClientToScreen(dialog_, &at);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    std::vector<INPUT> inputs{move};
-    for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
-        INPUT button = move;
-        button.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
-        inputs.push_back(button);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    ClickAtScreen(at, 2);
 }
+
+void NativeUser::ClickByMouse(int id) const {
+    RECT area;
+    GetWindowRect(Control(id), &area);
+    ClickAtScreen({(area.left + area.right) / 2, (area.top + area.bottom) / 2}, 1);
+}
+
+void NativeUser::PressByKeyboard(WORD key) const { PressKeys({{key, 1}}); }
 
 // The window a click at the control's centre lands on: the control, or its child there
 // (an editable combo box's edit), with the point in that window's client coordinates.

@@ -59,6 +59,10 @@ public:
     // A double-click of the left mouse button at client coordinates, through the mouse:
     // Windows finds the window under it.
     void DoubleClickAt(int x, int y) const;
+    // A left click at the centre of control `id` and a key pressed and released, through
+    // the mouse and the keyboard: they wait in the thread's input queue as a hand's do.
+    void ClickByMouse(int id) const;
+    void PressByKeyboard(WORD key) const;
 
 private:
     std::pair<HWND, LPARAM> Under(int id) const;

@@ -175,6 +175,10 @@ TEST_F(IndicatorProgram, PollsOverTcpAndRoutesADoubleClickedCellIntoASensorConso
     Choose(routed, sensor_ids::kMenu, sensor_ids::kExit);
     EXPECT_TRUE(WaitUntilGone(routed));
     Choose(console, indicator_ids::kMenu, indicator_ids::kStop);
+    // The stop is over once the panel is cleared: a command chosen while the window still
+    // waits for the poll's last cycle is refused, not kept for later.
+    EXPECT_TRUE(
+        WaitFor([&] { return ControlText(console, indicator_ids::Cell(0).concentration) != "13.57"; }, kWindowBound));
     Choose(console, indicator_ids::kMenu, indicator_ids::kExit);
     EXPECT_TRUE(WaitUntilGone(console));
     EndsCleanly();

@@ -5,6 +5,7 @@
 
 #include "platform/Process.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/InputHold.h"
 
 namespace kalvio::app {
 
@@ -19,7 +20,9 @@ constexpr auto kHandOverBound = std::chrono::seconds(2);
 bool DesktopOpener::Open(const std::filesystem::path& document) {
     auto opener = platform::ChildProcess::Start("xdg-open", {std::filesystem::absolute(document).string()});
     if (!opener) return false;
-    // The window keeps serving its workers' updates and messages meanwhile.
+    // The window keeps serving its workers' updates, messages and input meanwhile; the
+    // command that asked is still running.
+    const ui::InputHold hold;
     if (ui::CurrentBackend().WaitServing([&] { return opener->Ended(); }, kHandOverBound)) return opener->Succeeded();
     opener->LeaveRunning();
     return true;

@@ -284,9 +284,9 @@ void DialogWindow::Repaint() {
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-        case Qt::Key_Escape: dialog_.DeliverEscape(); break;
+        case Qt::Key_Escape: dialog_.DeliverEscape(event->isAutoRepeat()); break;
         case Qt::Key_Return:
-        case Qt::Key_Enter: dialog_.DeliverEnter(); break;
+        case Qt::Key_Enter: dialog_.DeliverEnter(event->isAutoRepeat()); break;
         default: return QDialog::keyPressEvent(event);
     }
     AfterInput();

@@ -52,9 +52,10 @@ bool QtBackend::WaitServing(const std::function<bool()>& done, std::chrono::mill
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        // Hand-overs from workers (control updates, message boxes) are posted events;
-        // the user's own input waits until the worker is gone.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Hand-overs from workers (control updates, message boxes) and the user's input:
+        // input kept back would run the moment the wait ends, as if given then. The
+        // caller's hold refuses the dialogs' commands meanwhile.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;

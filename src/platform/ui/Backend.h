@@ -36,7 +36,8 @@ public:
     // Runs `dialog` modally on the calling thread: BeginRun, DeliverInit, input until the
     // dialog has ended, FinishRun; returns its result.
     virtual int RunModal(Dialog& dialog) = 0;
-    // See Dialog::WaitServing.
+    // See Dialog::WaitServing: serves other threads' hand-overs and the user's input
+    // alike; what refuses the dialogs' commands meanwhile is the caller's InputHold.
     virtual bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) = 0;
     // From the window thread: the path the user picked, none when cancelled.
     virtual std::optional<std::filesystem::path> ChoosePath(const PathRequest& request) = 0;

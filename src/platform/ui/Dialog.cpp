@@ -1,6 +1,10 @@
 #include "platform/ui/Dialog.h"
 
+#include <string>
+
+#include "platform/Trace.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/InputHold.h"
 
 namespace kalvio::ui {
 
@@ -18,12 +22,14 @@ void Dialog::EndDialog(int result) {
 }
 
 bool Dialog::WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+    const InputHold hold;
     return CurrentBackend().WaitServing(done, bound);
 }
 
 void Dialog::BeginRun() {
     ended_.store(false);
     result_.store(0);
+    run_.store(NumberNextRun());
     running_.store(true);
 }
 
@@ -37,7 +43,14 @@ void Dialog::DeliverInit() {
     if (!Ended()) OnPaint();
 }
 
+bool Dialog::CommandRefused(const char* what) const {
+    if (!CommandsHeld(run_.load())) return false;
+    platform::Trace("dialog " + std::to_string(TemplateId()) + ": " + what + " refused while the window waits");
+    return true;
+}
+
 void Dialog::DeliverClick(int id) {
+    if (CommandRefused("click")) return;
     const ControlKind kind = KindOf(id);
     if (kind == ControlKind::Radio) CheckRadio(id);
     if (kind == ControlKind::Check) SetCheck(id, !IsChecked(id));
@@ -45,6 +58,7 @@ void Dialog::DeliverClick(int id) {
 }
 
 void Dialog::DeliverCommand(int id) {
+    if (CommandRefused("command")) return;
     if (id == kIdOk)
         OnOK();
     else if (id == kIdCancel)
@@ -53,7 +67,8 @@ void Dialog::DeliverCommand(int id) {
         OnCommand(id);
 }
 
-void Dialog::DeliverEnter() {
+void Dialog::DeliverEnter(bool repeat) {
+    if (repeat || CommandRefused("Enter")) return;
     const int focused = Focus();
     const ControlKind focusedKind = KindOf(focused);
     const bool pushButton = focusedKind == ControlKind::Button || focusedKind == ControlKind::DefaultButton;
@@ -64,15 +79,21 @@ void Dialog::DeliverEnter() {
     if (IsEnabled(defaultButton) && IsVisible(defaultButton)) DeliverClick(defaultButton);
 }
 
-void Dialog::DeliverEscape() { DeliverCommand(kIdCancel); }
+void Dialog::DeliverEscape(bool repeat) {
+    if (!repeat) DeliverCommand(kIdCancel);
+}
 
-void Dialog::DeliverClose() { OnClose(); }
+void Dialog::DeliverClose() {
+    if (!CommandRefused("close box")) OnClose();
+}
 
 void Dialog::DeliverTimer(int timerId) {
     if (TimerActive(timerId)) OnTimer(timerId);
 }
 
-void Dialog::DeliverDoubleClick(int x, int y) { OnDoubleClick(x, y); }
+void Dialog::DeliverDoubleClick(int x, int y) {
+    if (!CommandRefused("double-click")) OnDoubleClick(x, y);
+}
 
 void Dialog::DeliverScroll(int id, ScrollRequest request, int thumbPosition) { OnScroll(id, request, thumbPosition); }
 

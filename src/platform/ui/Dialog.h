@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "platform/ui/DialogModel.h"
@@ -49,18 +50,23 @@ public:
     bool Running() const { return running_.load(); }
 
     // From the window thread: waits until `done` holds while still serving message boxes
-    // and control updates of other threads. False when `bound` ran out first.
+    // and control updates of other threads and the user's input, the commands of the
+    // running dialogs refused meanwhile (InputHold). False when `bound` ran out first.
     bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound);
 
     // ---- input, delivered by the backend on the window thread ----
+    // Commands (clicks, menu items, Enter, Escape, the close box, double-clicks) are
+    // refused while an InputHold covers this run: dropped, never kept for later.
     void DeliverInit();
     // A push button, radio button or check box clicked (radio and check boxes change
     // state first), or a menu item chosen: ids 1 and 2 go to OnOK and OnCancel.
     void DeliverClick(int id);
     void DeliverCommand(int id);
-    // Enter: the focused push button, else the enabled default button, else OK.
-    void DeliverEnter();
-    void DeliverEscape();
+    // Enter: the focused push button, else the enabled default button, else OK. A key
+    // held down acts once: its repeats (`repeat`) are refused, so a key that closed a
+    // message box and is still down never reaches the dialog behind it.
+    void DeliverEnter(bool repeat = false);
+    void DeliverEscape(bool repeat = false);
     void DeliverClose();  // the caption's close box
     void DeliverTimer(int timerId);
     void DeliverDoubleClick(int x, int y);
@@ -86,9 +92,13 @@ protected:
     virtual void OnPaint() {}
 
 private:
+    // Whether a command given now is refused (and traced).
+    bool CommandRefused(const char* what) const;
+
     std::atomic<bool> ended_{false};
     std::atomic<int> result_{0};
     std::atomic<bool> running_{false};
+    std::atomic<std::uint64_t> run_{0};  // this run's number (InputHold)
 };
 
 }  // namespace kalvio::ui

@@ -3,6 +3,7 @@
 #include <future>
 #include <utility>
 
+#include "platform/ui/InputHold.h"
 #include "platform/ui/ResourceProvider.h"
 
 namespace kalvio::ui {
@@ -28,6 +29,24 @@ ScriptedBackend::~ScriptedBackend() {
 void ScriptedBackend::OnOpen(int templateId, std::vector<Step> steps) {
     std::lock_guard lock(mutex_);
     scripts_[templateId].push_back(std::move(steps));
+}
+
+void ScriptedBackend::DuringNextHold(std::vector<Step> steps) {
+    std::lock_guard lock(mutex_);
+    duringHold_ = std::move(steps);
+}
+
+void ScriptedBackend::ActDuringHold() {
+    std::vector<Step> steps;
+    Dialog* dialog = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (duringHold_.empty() || open_.empty() || !InputHeld()) return;
+        steps.swap(duringHold_);
+        dialog = open_.back();
+    }
+    ScriptRun run(*dialog, *this);
+    for (const Step& step : steps) step(run);
 }
 
 void ScriptedBackend::AnswerNext(MessageAnswer answer) {
@@ -159,6 +178,7 @@ bool ScriptedBackend::WaitServing(const std::function<bool()>& done, std::chrono
     while (!done()) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return false;
+        ActDuringHold();
         // Workers do not wake this thread when they finish, so look again soon.
         ServeOnce(std::min<std::chrono::milliseconds>(
             2ms, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) + 1ms));

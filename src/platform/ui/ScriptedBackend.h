@@ -112,6 +112,9 @@ public:
     ScriptedBackend& operator=(const ScriptedBackend&) = delete;
 
     void OnOpen(int templateId, std::vector<Step> steps);
+    // Steps the user takes in the innermost dialog while the window thread next waits
+    // under an InputHold (an exchange a button started): input given mid-exchange.
+    void DuringNextHold(std::vector<Step> steps);
     // Answers for the next message boxes, in order; OK when none is left.
     void AnswerNext(platform::MessageAnswer answer);
     // Answers for the next path choosers, in order (none: cancelled); cancelled when none is left.
@@ -147,6 +150,8 @@ private:
     platform::MessageAnswer Answer(const std::string& text, platform::MessageButtons buttons,
                                    platform::MessageKind kind, std::thread::id asker);
     bool ServeOnce(std::chrono::milliseconds wait);
+    // Runs the steps kept for a hold, when one is on.
+    void ActDuringHold();
     // From the window thread, once the handler or task that showed a box has returned.
     void RepaintAfterBox();
 
@@ -158,6 +163,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> tasks_;
     std::map<int, std::deque<std::vector<Step>>> scripts_;
+    std::vector<Step> duringHold_;
     std::deque<platform::MessageAnswer> answers_;
     std::deque<std::optional<std::filesystem::path>> paths_;
     std::vector<PathRequest> pathRequests_;

@@ -2,6 +2,7 @@
 
 #include "platform/Trace.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/InputHold.h"
 
 namespace kalvio::ui {
 
@@ -26,7 +27,10 @@ Clock::duration Worker::AnswerTime::Until(Clock::time_point now) const {
 
 Worker::~Worker() {
     ClearRunFlag();
-    if (Active()) CurrentBackend().WaitServing([this] { return finished_.load(); }, kNoBound);
+    if (Active()) {
+        const InputHold hold;
+        CurrentBackend().WaitServing([this] { return finished_.load(); }, kNoBound);
+    }
     Join();
 }
 
@@ -66,7 +70,10 @@ bool Worker::Await() {
         const Clock::time_point now = Clock::now();
         return (now - start) - (answerTime_.Until(now) - answeredBefore) >= bound_;
     };
-    CurrentBackend().WaitServing([&] { return finished_.load() || overBound(); }, kNoBound);
+    {
+        const InputHold hold;
+        CurrentBackend().WaitServing([&] { return finished_.load() || overBound(); }, kNoBound);
+    }
     const bool ended = finished_.load();
     --waits_;
     if (!ended) {

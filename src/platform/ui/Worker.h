@@ -24,7 +24,8 @@ namespace kalvio::ui {
 //   job.Await();
 //
 // Waiting always serves the window (the worker's message boxes and control updates go
-// on); a wait that outlasts the bound shows kStuckMessage once, returns false and leaves
+// on, the user's input is taken at once and the running dialogs' commands are refused:
+// InputHold); a wait that outlasts the bound shows kStuckMessage once, returns false and leaves
 // the window alive; the thread stays owned, and the next Stop, Await or Start waits
 // for it again. The bound counts the worker's own time only: while one of its message
 // boxes waits for the user, the worker is not stuck.

@@ -87,15 +87,19 @@ void DialogWindow::Run() {
             break;
         }
         if (got < 0) break;
-        if (KeyToModel(message)) continue;
-        if (!IsDialogMessageW(hwnd_, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        NoteFocus();
+        Dispatch(message);
     }
     // The owner is enabled before this window goes, so it gets the activation back.
     if (disablesOwner) EnableWindow(owner_, TRUE);
+}
+
+void DialogWindow::Dispatch(MSG& message) {
+    if (KeyToModel(message)) return;
+    if (!IsDialogMessageW(hwnd_, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    NoteFocus();
 }
 
 void DialogWindow::PostRepaint(HWND window) { PostMessageW(window, kRepaintMessage, 0, 0); }
@@ -216,10 +220,12 @@ bool DialogWindow::KeyToModel(const MSG& message) {
         dialog_.KindOf(ids_[static_cast<std::size_t>(IndexOf(focused))]) == ui::ControlKind::Edit)
         return false;
     NoteFocus();
+    // Bit 30: the key was down already, a repeat of the keyboard's.
+    const bool repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
     if (message.wParam == VK_ESCAPE)
-        dialog_.DeliverEscape();
+        dialog_.DeliverEscape(repeat);
     else
-        dialog_.DeliverEnter();
+        dialog_.DeliverEnter(repeat);
     AfterInput();
     return true;
 }

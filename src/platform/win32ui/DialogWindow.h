@@ -25,6 +25,9 @@ public:
     // Shows the window with its owner disabled and serves the thread's queue until the
     // dialog has ended.
     void Run();
+    // One message of the thread's queue taken from the queue, handed on as the dialog's
+    // own loop does (Enter and Escape to the model, then the dialog manager's keys).
+    void Dispatch(MSG& message);
     HWND Handle() const { return hwnd_; }
     ui::Dialog& Model() { return dialog_; }
     // Asks the dialog window `window` for the model's repaint, from any thread: a message

@@ -5,8 +5,10 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/InputHold.h"
 #include "platform/ui/ResourceProvider.h"
 #include "platform/win32/Wide.h"
 #include "platform/win32ui/DialogFont.h"
@@ -61,19 +63,23 @@ bool Win32Backend::WaitServing(const std::function<bool()>& done, std::chrono::m
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        // Hand-overs from workers (posted syncs, sent messages), timers and paints; the
-        // user's own input waits until the worker is gone.
+        // Hand-overs from workers (posted syncs, sent messages), timers, paints and the
+        // user's input: input kept back would run the moment the wait ends, as if given
+        // then. The caller's hold refuses the dialogs' commands meanwhile.
         MSG message;
-        while (!done() &&
-               PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT)) {
+        while (!done() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 PostQuitMessage(static_cast<int>(message.wParam));
                 return done();
             }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+            if (windows_.empty()) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            } else {
+                windows_.back()->Dispatch(message);
+            }
         }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT | QS_TIMER);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
     }
     return true;
 }
@@ -94,7 +100,12 @@ MessageAnswer Win32Backend::Show(const std::string& text, MessageButtons buttons
     const bool onWindowThread = GetCurrentThreadId() == windowThread_;
     HWND owner = onWindowThread && !windows_.empty() ? windows_.back()->Handle() : nullptr;
     if (!owner) style |= MB_TOPMOST | MB_SETFOREGROUND;
+    // A box without an owner leaves the dialogs usable: their commands are refused while
+    // it stands, as behind a box that has one.
+    std::optional<ui::InputHold> hold;
+    if (!owner) hold.emplace();
     const int pressed = MessageBoxW(owner, Wide(text).c_str(), Wide(ui::ApplicationTitle()).c_str(), style);
+    hold.reset();
     // The window the box covered repaints once the handler that asked for it has returned.
     if (HWND top = static_cast<HWND>(top_.load())) DialogWindow::PostRepaint(top);
     return pressed == IDOK ? MessageAnswer::Ok : MessageAnswer::Cancel;

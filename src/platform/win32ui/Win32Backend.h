@@ -39,12 +39,13 @@ class DialogWindow;
 //
 // A change made on another thread posts one sync message to the window (never sent,
 // so the worker never waits for the window thread); the window applies it when its
-// queue gets there. WaitServing pumps posted and sent messages, timers and paints,
-// but not the user's input, until its condition holds.
+// queue gets there. WaitServing pumps the whole queue, the user's input included (handed
+// to the innermost dialog as its own loop does), until its condition holds.
 //
 // A message box is shown by MessageBoxW on the asking thread: on the window thread
 // owned by the innermost dialog; on any other thread without an owner, on top, so it
-// blocks only that thread while the window stays responsive.
+// blocks only that thread while the window stays responsive (its dialogs' commands held
+// meanwhile, ui::InputHold, as a box with an owner holds them).
 class Win32Backend : public ui::Backend, private platform::MessageSink {
 public:
     Win32Backend();
