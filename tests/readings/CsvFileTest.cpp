@@ -2,6 +2,7 @@
 // day, whole lines after any interruption, and one report when the disk refuses.
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "NamedCase.h"
 #include "ReadingsFolder.h"
+#include "platform/AppendFile.h"
 #include "readings/CsvText.h"
 #include "readings/ReadingRows.h"
 #include "readings/ReadingsLog.h"
@@ -141,6 +143,30 @@ TEST_F(ReadingsFiles, ARowTornByAnotherWriterIsCutBeforeTheNextLine) {
     std::ofstream(file, std::ios::binary | std::ios::app) << "theirs, to";
     ASSERT_EQ(daily.Append("2026-12-15", "next\n"), 0);
     EXPECT_EQ(Contents(file), std::string(kBom) + "h\nmine\nnext\n");
+}
+
+// Another writer of the file (a second window, or another program) holds its lock
+// halfway through a row: an append waits for it instead of cutting that row as torn.
+TEST_F(ReadingsFiles, AnAppendWaitsForTheLockAnotherWriterHolds) {
+    const fs::path file = folder / "log-2026-12-15.csv";
+    DailyCsvFile daily(folder, "log", "h\n");
+    ASSERT_EQ(daily.Append("2026-12-15", "mine\n"), 0);
+    platform::AppendFile other;
+    ASSERT_EQ(other.Open(file), 0);
+    other.Lock();
+    ASSERT_EQ(other.Append("theirs, "), 0);
+    std::atomic<bool> appended{false};
+    std::thread writer([&] {
+        EXPECT_EQ(daily.Append("2026-12-15", "next\n"), 0);
+        appended = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool appendedWhileHeld = appended;
+    EXPECT_EQ(other.Append("whole\n"), 0);
+    other.Unlock();
+    writer.join();
+    EXPECT_FALSE(appendedWhileHeld);
+    EXPECT_EQ(Contents(file), std::string(kBom) + "h\nmine\ntheirs, whole\nnext\n");
 }
 
 TEST_F(ReadingsFiles, StartInAFolderThatTakesNoFileSaysWhichFile) {
