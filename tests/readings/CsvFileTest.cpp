@@ -9,6 +9,11 @@
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "NamedCase.h"
 #include "ReadingsFolder.h"
 #include "platform/AppendFile.h"
@@ -167,6 +172,43 @@ TEST_F(ReadingsFiles, AnAppendWaitsForTheLockAnotherWriterHolds) {
     writer.join();
     EXPECT_FALSE(appendedWhileHeld);
     EXPECT_EQ(Contents(file), std::string(kBom) + "h\nmine\ntheirs, whole\nnext\n");
+}
+
+// A writer keeps the lock until its line is in: a disk that takes its time (here a pipe
+// nobody drains yet) must not let another writer in to cut that line as torn.
+TEST_F(ReadingsFiles, AnAppendHoldsTheLockUntilItsLineIsWritten) {
+    using namespace std::chrono_literals;
+    const fs::path file = folder / "log-2026-12-15.csv";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const int pipe = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const int probe = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    ASSERT_GE(probe, 0);
+    const std::string filler(4096, 'x');
+    while (::write(pipe, filler.data(), filler.size()) > 0) {
+    }
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        DailyCsvFile daily(folder, "log", "h\n");
+        EXPECT_EQ(daily.Append("2026-12-15", "next\n"), 0);
+        done = true;
+    });
+    const auto heldByTheWriter = [probe] {
+        if (::flock(probe, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK;
+        ::flock(probe, LOCK_UN);
+        return false;
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (!heldByTheWriter() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+    // The writer is stuck in its write now, or soon, and must still hold the lock.
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(heldByTheWriter()) << "the lock was let go before the line was written";
+    char drained[4096];
+    while (!done)
+        if (::read(pipe, drained, sizeof drained) <= 0) std::this_thread::sleep_for(1ms);
+    writer.join();
+    ::close(probe);
+    ::close(pipe);
 }
 
 TEST_F(ReadingsFiles, StartInAFolderThatTakesNoFileSaysWhichFile) {
