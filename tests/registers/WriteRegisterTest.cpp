@@ -123,7 +123,7 @@ TEST_F(WriterTest, AnExceptionReplyIsNotAWrite) {
     bank.Misbehave(4, Misbehaviour::Exception);
     Write(kIndicatorMode, "5", "1", &port);
     EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, link_text::kNotWritten}));
-    ExpectRecorded(5, 1, journal::Outcome::Refused, link_text::kNotWritten);
+    ExpectRecorded(5, 1, journal::Outcome::Refused, link_text::Refusal(2));
 }
 
 TEST_F(WriterTest, AFailedPreparationStepIsNotAWrite) {
@@ -132,7 +132,7 @@ TEST_F(WriterTest, AFailedPreparationStepIsNotAWrite) {
     Write(kDirectMode, "1", "1", &port);
     EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, link_text::kNotWritten}));
     for (const auto& s : Traffic(peer)) EXPECT_EQ(s.function, 3) << s;
-    ExpectRecorded(1, 1, journal::Outcome::Refused, link_text::kNotWritten);
+    ExpectRecorded(1, 1, journal::Outcome::Refused, link_text::Refusal(2));
 }
 
 class WriterOnSimulator : public BrowserTest, protected SimulatedUnit {

@@ -66,7 +66,8 @@ TEST_P(DiscreteOutputs, FirstPressStartsLaterPressesStepExitEnds) {
     EXPECT_EQ(Traffic(), Expected(Sequence({c.firstPress, c.laterPress, c.exit})));
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
     EXPECT_THAT(RecordedSteps(), ElementsAre(RecordedStep{"1", journal::Outcome::Confirmed},
-                                             RecordedStep{"2", journal::Outcome::Confirmed}));
+                                             RecordedStep{"2", journal::Outcome::Confirmed},
+                                             RecordedStep{CTestDiskOut::kEndStep, journal::Outcome::Confirmed}));
 }
 
 // The new-unit address is a direct line: its unit takes the direct unit's values.
@@ -95,7 +96,8 @@ TEST_F(DiscreteOutputsBehindIndicator, FailedFirstPressStopsAndIsRepeatedInFull)
     EXPECT_EQ(Traffic(), Expected(Sequence({{Command(1)}, Refused(Command(20)), kRoutedFirst, kRoutedExit})));
     EXPECT_THAT(backend.MessageTexts(), ElementsAre("Нет связи с устройством"));
     EXPECT_THAT(RecordedSteps(), ElementsAre(RecordedStep{"1", journal::Outcome::Refused},
-                                             RecordedStep{"1", journal::Outcome::Confirmed}));
+                                             RecordedStep{"1", journal::Outcome::Confirmed},
+                                             RecordedStep{CTestDiskOut::kEndStep, journal::Outcome::Confirmed}));
 }
 
 TEST_F(DiscreteOutputsBehindIndicator, WithoutALinkSaysSoAndLeavesQuietly) {

@@ -1,6 +1,7 @@
 // The alarm thresholds dialog against the simulator, with the traffic from its log.
 #include "RecordingRecorder.h"
 #include "UnitFixture.h"
+#include "link/LinkMessages.h"
 #include "service/InstalLevel.h"
 
 namespace kalvio::test {
@@ -110,7 +111,7 @@ struct FailureCase : NamedCase {
     std::vector<Seen> traffic;
     std::vector<std::string> messages;
     int result;       // -1: the dialog stays open
-    const char* why;  // in the service record
+    std::string why;  // in the service record
 };
 
 class ThresholdsFailing : public UnitFixture, public ::testing::WithParamInterface<FailureCase> {
@@ -142,20 +143,21 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused(Command(1)),
                     {"Нет связи с устройством", CInstalLevel::kNoAnswer},
                     -1,
-                    CInstalLevel::kNoAnswer},
+                    // The unit answered: the record says how, not that it was silent.
+                    link::link_text::Refusal(4)},
         FailureCase{{"BlockRefused"},
                     "exception 4 on 0",
                     Sequence({{Command(1), Command(1)}, Refused({16, 0, 2, {10, 20}}), {Command(2), Command(0)}}),
                     {"Нет связи с устройством", "Данные не записаны"},
                     0,
-                    journal::kNotConfirmed},
+                    link::link_text::Refusal(4)},
         FailureCase{
             {"StoreRefused"},
             "exception 4 on 34 3",
             Sequence({{Command(1), Command(1), {16, 0, 2, {10, 20}}}, Refused(Command(3)), {Command(258), Command(0)}}),
             {"Нет связи с устройством", "Данные не записаны в ПЗУ"},
             0,
-            journal::kNotConfirmed}),
+            link::link_text::Refusal(4)}),
     kCaseName);
 
 }  // namespace
