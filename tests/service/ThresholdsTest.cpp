@@ -126,6 +126,9 @@ TEST_P(ThresholdsFailing, StopsAtTheFailedStep) {
     if (c.result < 0) steps.push_back(script::Click(ids::kCancelButton));
     backend.OnOpen(ids::kTemplate, steps);
     RecordingRecorder recorder;
+    // The entry goes in as the exchange ends, before a box waits for the user.
+    std::size_t shownWhenRecorded = 0;
+    recorder.onRecord = [&] { shownWhenRecorded = backend.MessageTexts().size(); };
     CInstalLevel dialog;
     dialog.link = link.get();
     dialog.record = &recorder;
@@ -133,6 +136,7 @@ TEST_P(ThresholdsFailing, StopsAtTheFailedStep) {
     EXPECT_EQ(Traffic(), Expected(c.traffic));
     EXPECT_EQ(backend.MessageTexts(), c.messages);
     ExpectRecordedOnce(recorder, ThresholdsChange("10", "20"), journal::Outcome::Refused, c.why);
+    EXPECT_EQ(shownWhenRecorded, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
