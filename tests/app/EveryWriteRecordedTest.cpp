@@ -53,8 +53,8 @@ namespace ids = kalvio::ids;
 
 // The dialogs that send no write of their own: what they show, ask or store on the PC.
 const std::set<int> kWritingNothing = {
-    ids::about::kTemplate,          ids::start::kTemplate,         ids::connection::kTemplate,
-    ids::unit_state::kTemplate,     ids::line_scan::kTemplate,     ids::traffic_monitor::kTemplate,
+    ids::about::kTemplate,           ids::start::kTemplate,     ids::connection::kTemplate,
+    ids::unit_state::kTemplate,      ids::line_scan::kTemplate, ids::traffic_monitor::kTemplate,
     ids::service_journal::kTemplate, ids::password::kTemplate,
 };
 
@@ -98,9 +98,9 @@ const Scene kScenes[] = {
      {ids::thresholds::kTemplate},
      false,
      [](Stage& s) {
-         s.backend.OnOpen(ids::thresholds::kTemplate,
-                          {script::Type(ids::thresholds::kThreshold1Field, "10"),
-                           script::Type(ids::thresholds::kThreshold2Field, "20"), script::Click(ids::thresholds::kApply)});
+         s.backend.OnOpen(ids::thresholds::kTemplate, {script::Type(ids::thresholds::kThreshold1Field, "10"),
+                                                       script::Type(ids::thresholds::kThreshold2Field, "20"),
+                                                       script::Click(ids::thresholds::kApply)});
          s.sensorTable.thresholds(&s.link);
      }},
     {{"AdcCalibration"},
@@ -118,9 +118,9 @@ const Scene kScenes[] = {
      false,
      [](Stage& s) {
          namespace dac = ids::dac_calibration;
-         s.backend.OnOpen(dac::kTemplate, {script::Type(dac::kCodeField, "100"), script::Click(dac::kApply),
-                                           script::Type(dac::kCodeField, "200"), script::Click(dac::kApply),
-                                           script::Escape()});
+         s.backend.OnOpen(dac::kTemplate,
+                          {script::Type(dac::kCodeField, "100"), script::Click(dac::kApply),
+                           script::Type(dac::kCodeField, "200"), script::Click(dac::kApply), script::Escape()});
          s.sensorTable.dacCalibration(&s.link);
      }},
     {{"DiscreteOutputTest"},
@@ -167,10 +167,11 @@ const Scene kScenes[] = {
          namespace writer = ids::register_writer;
          s.backend.OnOpen(ids::register_reader::kTemplate,
                           {script::Click(ids::register_reader::kWrite), script::Click(ids::register_reader::kExit)});
-         s.backend.OnOpen(writer::kTemplate, {script::Type(writer::kRegisterField, "1"),
-                                              script::Type(writer::kValueField, "5"), script::Click(writer::kWrite),
-                                              script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(writer::kExit); }),
-                                              script::Click(writer::kExit)});
+         s.backend.OnOpen(writer::kTemplate,
+                          {script::Type(writer::kRegisterField, "1"), script::Type(writer::kValueField, "5"),
+                           script::Click(writer::kWrite),
+                           script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(writer::kExit); }),
+                           script::Click(writer::kExit)});
          s.sensorTable.shared.registerReader(&s.link, link::kDirectMode);
      }},
     {{"ZeroCorrection"},
@@ -189,8 +190,9 @@ const Scene kScenes[] = {
      true,
      [](Stage& s) {
          namespace options = ids::serial_options;
-         s.backend.OnOpen(options::kTemplate, {script::Type(options::kNumberField, "3"),
-                                               script::Type(options::kRateCombo, "9600"), script::Click(options::kApply)});
+         s.backend.OnOpen(options::kTemplate,
+                          {script::Type(options::kNumberField, "3"), script::Type(options::kRateCombo, "9600"),
+                           script::Click(options::kApply)});
          s.indicatorTable.shared.serialOptions(&s.link, options::kIndicatorComMode);
      }},
     {{"LowerLineOptions"},
@@ -198,8 +200,9 @@ const Scene kScenes[] = {
      true,
      [](Stage& s) {
          namespace options = ids::serial_options;
-         s.backend.OnOpen(options::kTemplate, {script::Type(options::kNumberField, "500"),
-                                               script::Type(options::kRateCombo, "4800"), script::Click(options::kApply)});
+         s.backend.OnOpen(options::kTemplate,
+                          {script::Type(options::kNumberField, "500"), script::Type(options::kRateCombo, "4800"),
+                           script::Click(options::kApply)});
          s.indicatorTable.shared.serialOptions(&s.link, options::kLowerLineMode);
      }},
     {{"EthernetOptions"},
@@ -207,9 +210,9 @@ const Scene kScenes[] = {
      true,
      [](Stage& s) {
          namespace ethernet = ids::ethernet_options;
-         s.backend.OnOpen(ethernet::kTemplate, {script::Type(ethernet::kPortField, "3457"),
-                                                script::Type(ethernet::kAddress, "192.168.1.101"),
-                                                script::Click(ethernet::kApply)});
+         s.backend.OnOpen(ethernet::kTemplate,
+                          {script::Type(ethernet::kPortField, "3457"),
+                           script::Type(ethernet::kAddress, "192.168.1.101"), script::Click(ethernet::kApply)});
          s.indicatorTable.ethernetOptions(&s.link);
      }},
     {{"Defaults"},
@@ -232,14 +235,14 @@ const Scene kScenes[] = {
      {console_ids::kTemplate, ids::unit_count::kTemplate, ids::unit_ids::kTemplate},
      true,
      [](Stage& s) {
-         s.backend.OnOpen(console_ids::kTemplate, {script::Menu(console_ids::kStart), AfterRequests(s, 2),
-                                                   script::Menu(console_ids::kConfigure), script::Menu(console_ids::kExit)});
+         s.backend.OnOpen(console_ids::kTemplate,
+                          {script::Menu(console_ids::kStart), AfterRequests(s, 2),
+                           script::Menu(console_ids::kConfigure), script::Menu(console_ids::kExit)});
          s.backend.OnOpen(ids::unit_count::kTemplate,
                           {script::Type(ids::unit_count::kCountField, "2"), script::Click(ids::unit_count::kApply)});
-         s.backend.OnOpen(ids::unit_ids::kTemplate,
-                          {script::Type(indicator::CConfCreateID::kFirstField, "5"),
-                           script::Type(indicator::CConfCreateID::kFirstField + 1, "9"),
-                           script::Click(ids::unit_ids::kApply)});
+         s.backend.OnOpen(ids::unit_ids::kTemplate, {script::Type(indicator::CConfCreateID::kFirstField, "5"),
+                                                     script::Type(indicator::CConfCreateID::kFirstField + 1, "9"),
+                                                     script::Click(ids::unit_ids::kApply)});
          indicator::CKalvioDlg(s.indicatorTable).RunModal();
      },
      true},
