@@ -268,7 +268,9 @@ TEST_P(EveryWrite, LeavesItsEntryInTheServiceRecord) {
     UseSerialLink(path);
     link::CComPort port;
     port.SetDeviceMode(scene.indicator ? link::kIndicatorMode : link::kDirectMode);
-    if (!scene.console) ASSERT_EQ(port.Open(), 1);
+    if (!scene.console) {
+        ASSERT_EQ(port.Open(), 1);
+    }
     ASSERT_EQ(unit->Control("log clear"), "ok");
     const journal::Journal record;
     const std::size_t entriesBefore = record.Read().size();
