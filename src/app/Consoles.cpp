@@ -50,14 +50,8 @@ console::SharedDialogs SharedConsoleDialogs() {
     shared.serviceJournal = [] { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };
+    shared.record = &ServiceRecord();
     return shared;
-}
-
-template <class DialogClass>
-void RunWithLink(link::CConnect* link) {
-    DialogClass dialog;
-    dialog.link = link;
-    dialog.RunModal();
 }
 
 // For a dialog that changes the unit: its changes go to the service record.
@@ -83,8 +77,8 @@ sensor::SensorServiceDialogs SensorConsoleDialogs() {
         wizard.RunModal();
     };
     services.dacCalibration = RunRecorded<service::CCalibDAC>;
-    services.dacPercentTest = RunWithLink<service::CTestDAC>;
-    services.dacCurrentTest = RunWithLink<service::CTestDacDekta05>;
+    services.dacPercentTest = RunRecorded<service::CTestDAC>;
+    services.dacCurrentTest = RunRecorded<service::CTestDacDekta05>;
     services.outputTest = [](link::CConnect* link, int consoleMode) {
         service::CTestDiskOut dialog;
         dialog.link = link;

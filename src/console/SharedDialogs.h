@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "scan/UnitIdentity.h"
 
@@ -24,6 +25,9 @@ struct SharedDialogs {
     std::function<void()> serviceJournal;  // "Журнал работ"
     std::function<void()> help;            // "Помощь"
     std::function<void()> about;           // "О программе..."
+    // Where the changes a console makes itself go (zero correction, the configuration
+    // wizard); null keeps none.
+    journal::Recorder* record = nullptr;
 };
 
 }  // namespace kalvio::console

@@ -93,6 +93,9 @@ void CConfCreateID::Load(const std::vector<int>& list) {
     progress.stepCount = static_cast<int>(list.size());
     std::copy(list.begin(), list.end(), progress.stepValues.begin());
     progress.link = link_;
+    progress.record = record;
+    progress.change = {
+        kProcedure, {options::CProccesDlg::EntriesValue(heldIds)}, {options::CProccesDlg::EntriesValue(list)}};
     progress.title = "Конфигурация устройства";
     progress.text = " Подождите, идет конфигурация устройства ";
     progress.RunModal();

@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 
@@ -19,8 +20,13 @@ public:
     static constexpr const char* kRepeated = "Задано два одинаковых номера устройства";
     static constexpr int kFirstLabel = 300;
     static constexpr int kFirstField = 200;
+    // In the service record.
+    static constexpr const char* kProcedure = "Конфигурирование БИ";
 
     CConfCreateID(CConnect* link, int count);
+
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
+    std::vector<int> heldIds;             // the entries before the load, for the record
 
     // The list to load: the IDs of the rows followed by 25, or none when a row was
     // refused (its message has been shown).

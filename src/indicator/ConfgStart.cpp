@@ -26,6 +26,8 @@ void CConfgStart::OnCommand(int id) {
         return;
     }
     CConfCreateID unitIds(link_, count_);
+    unitIds.record = record;
+    unitIds.heldIds = heldIds;
     if (unitIds.RunModal() == 1) EndDialog(1);
 }
 

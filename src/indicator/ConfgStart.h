@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 
@@ -16,6 +19,9 @@ public:
     static constexpr int kMaxCount = 20;
 
     explicit CConfgStart(CConnect* link);
+
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
+    std::vector<int> heldIds;             // the entries the unit held, as the console read them
 
 protected:
     void OnInitDialog() override;

@@ -35,6 +35,11 @@ int IndicatorPolling::EntryCount() {
     return entryCount_;
 }
 
+std::vector<int> IndicatorPolling::EntryIds() {
+    Lock lock(lock_);
+    return {ids_.begin(), ids_.begin() + entryCount_};
+}
+
 int IndicatorPolling::FoundAddress() {
     Lock lock(lock_);
     return foundAddress_;

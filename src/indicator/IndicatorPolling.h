@@ -44,6 +44,8 @@ public:
     // another count. A count outside 0..21 is not a configuration and is kept as 0.
     void SetConfiguration(int count, const Ids& ids);
     int EntryCount();
+    // The IDs of the entries, as many as the count.
+    std::vector<int> EntryIds();
     int FoundAddress();
     int LampState(int cell);
     // The record behind the cell's lamp; none while the lamp is grey, which shows none.

@@ -194,6 +194,8 @@ void CKalvioDlg::PauseServing(std::chrono::milliseconds pause) {
 
 void CKalvioDlg::Configure() {
     CConfgStart wizard(link_.get());
+    wizard.record = dialogs_.shared.record;
+    wizard.heldIds = polling_.EntryIds();
     wizard.RunModal();
     polling_.ClearPanel();
     PauseServing(kAfterConfiguration);

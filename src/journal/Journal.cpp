@@ -23,16 +23,24 @@ bool NamesAMonth(const std::string& month) {
     return std::regex_match(month, pattern);
 }
 
-void ReadFile(const fs::path& file, std::vector<Entry>& into) {
+// The file's whole entries into `into`; returns how many lines held none.
+std::size_t ReadFile(const fs::path& file, std::vector<Entry>& into) {
     std::ifstream in(file, std::ios::binary);
     const std::string bom = readings::csv_text::kByteOrderMark;
+    const std::string header = entry_text::Header();
+    std::size_t damaged = 0;
     std::string line;
     for (bool first = true; std::getline(in, line); first = false) {
         // A last line without its line break is an entry cut while written.
-        if (in.eof()) break;
+        if (in.eof()) return damaged + 1;
         if (first && line.rfind(bom, 0) == 0) line.erase(0, bom.size());
-        if (auto entry = entry_text::Parse(line)) into.push_back(std::move(*entry));
+        if (first && line + '\n' == header) continue;
+        if (auto entry = entry_text::Parse(line))
+            into.push_back(std::move(*entry));
+        else
+            ++damaged;
     }
+    return damaged;
 }
 
 }  // namespace
@@ -53,12 +61,13 @@ int Journal::Append(const Entry& entry) const {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) return ec.value();
-    // A file of its own per entry: closing it puts the entry on the disk.
+    // A file of its own per entry, synced before Append says it is kept.
     readings::DailyCsvFile file(folder_, kStem, entry_text::Header());
-    return file.Append(month, line);
+    if (const int error = file.Append(month, line)) return error;
+    return file.Sync();
 }
 
-std::vector<Entry> Journal::Read() const {
+std::vector<Entry> Journal::Read(std::size_t* damaged) const {
     static const std::regex name(std::string(kStem) + R"(-\d{4}-\d\d\.csv)");
     std::vector<fs::path> files;
     std::error_code ec;
@@ -66,7 +75,9 @@ std::vector<Entry> Journal::Read() const {
         if (std::regex_match(item.path().filename().string(), name)) files.push_back(item.path());
     std::sort(files.begin(), files.end());
     std::vector<Entry> entries;
-    for (const fs::path& file : files) ReadFile(file, entries);
+    std::size_t unread = 0;
+    for (const fs::path& file : files) unread += ReadFile(file, entries);
+    if (damaged) *damaged = unread;
     return entries;
 }
 

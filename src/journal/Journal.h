@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
@@ -23,7 +24,9 @@ public:
     // a time that names no month).
     int Append(const Entry& entry) const;
     // Every whole entry of every month, oldest month first, in the order written.
-    std::vector<Entry> Read() const;
+    // `damaged`, where given, is set to how many lines held no entry (headers aside),
+    // a last line cut before its line break among them.
+    std::vector<Entry> Read(std::size_t* damaged = nullptr) const;
 
     const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path FileOf(const std::string& month) const;

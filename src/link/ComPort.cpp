@@ -63,6 +63,7 @@ int CComPort::Close() {
 
 CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t length, int attempts,
                                      std::chrono::milliseconds wait, FrameBuffer& reply, ReplyCheck valid, int count) {
+    bool refused = false;  // the last attempt's reply was the unit's exception
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         // Whatever is waiting now (the late reply to an earlier request) cannot answer this one.
         if (Traffic().Listening())
@@ -83,8 +84,10 @@ CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t len
         Traffic().Record(Frame::Direction::Received, Frame::Transport::Rtu, reply.data(),
                          static_cast<std::size_t>(got));
         if (valid(reply, count, static_cast<std::size_t>(got))) return Outcome::Valid;
+        refused = ValidateExceptionReply(reply, request[1], static_cast<std::size_t>(got));
+        if (refused) NoteRefusal(reply[2]);
     }
-    return Outcome::Invalid;
+    return refused ? Outcome::Refused : Outcome::Invalid;
 }
 
 CConnect::Outcome CComPort::ReadUnderLock(int first, int count, FrameBuffer& reply) {

@@ -1,8 +1,8 @@
 #include "link/Connect1.h"
 
+#include "link/HeldReport.h"
 #include "link/LinkMessages.h"
 #include "link/PendingMessages.h"
-#include "platform/MessageSink.h"
 
 namespace kalvio::link {
 
@@ -22,20 +22,24 @@ int CConnect::WriteRegisters(int first, int count, const std::uint16_t* values) 
     return Write(first, count, values, messages) ? 1 : 0;
 }
 
-void CConnect::Report(Outcome outcome, PendingMessages& messages) {
-    if (outcome == Outcome::Silent) messages.Add(link_text::kNotConnected);
-    if (outcome == Outcome::Invalid) messages.Add(link_text::kNoLink);
+void CConnect::Report(Outcome outcome, PendingMessages& messages, bool shown) const {
+    if (outcome == Outcome::Valid) return;
+    // A refusal is shown as before; the service record tells it from a line fault.
+    if (shown) messages.Add(outcome == Outcome::Silent ? link_text::kNotConnected : link_text::kNoLink);
+    HeldReport::NoteFailure(outcome == Outcome::Silent    ? link_text::kNoReply
+                            : outcome == Outcome::Invalid ? link_text::kBadReply
+                                                          : link_text::Refusal(refusalCode_));
 }
 
 bool CConnect::Read(int first, int count, FrameBuffer& reply, PendingMessages& messages) {
     const Outcome outcome = ReadUnderLock(first, count, reply);
-    if (ReportsReadFailures()) Report(outcome, messages);
+    Report(outcome, messages, ReportsReadFailures());
     return outcome == Outcome::Valid;
 }
 
 bool CConnect::Write(int first, int count, const std::uint16_t* values, PendingMessages& messages) {
     const Outcome outcome = WriteUnderLock(first, count, values);
-    Report(outcome, messages);
+    Report(outcome, messages, true);
     return outcome == Outcome::Valid;
 }
 
@@ -79,13 +83,13 @@ int CConnect::WriteAndStore(int first, int count, const std::uint16_t* values) {
     first += RegisterBase;
     SendCommand(kCommandBeginWrite);
     if (!WriteRegisters(first, count, values)) {
-        kalvio::platform::ShowMessage(link_text::kNotWritten);
+        HeldReport::Tell(link_text::kNotWritten);
         SendCommand(kCommandClose);
         SendCommand(kCommandEnd);
         return 0;
     }
     if (!SendCommand(kCommandStore)) {
-        kalvio::platform::ShowMessage(link_text::kNotStored);
+        HeldReport::Tell(link_text::kNotStored);
         SendCommand(kCommandStoreFailed);
         SendCommand(kCommandEnd);
         return 0;

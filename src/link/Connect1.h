@@ -75,7 +75,8 @@ public:
 protected:
     // How one exchange with its attempts ended: a valid reply, no reply at all, or only
     // replies that were not valid. The failure texts follow from it in one place.
-    enum class Outcome { Valid, Silent, Invalid };
+    // `Refused`: the unit answered with an exception, whose code the transport notes.
+    enum class Outcome { Valid, Silent, Invalid, Refused };
 
     std::recursive_mutex& Lock() { return lock_; }
     // The transport's steps, run under the lock. The base versions do nothing and succeed.
@@ -84,17 +85,20 @@ protected:
     virtual Outcome WriteUnderLock(int first, int count, const std::uint16_t* values);
     // Whether a failed read is reported; a write's failure always is.
     virtual bool ReportsReadFailures() const { return true; }
+    void NoteRefusal(std::uint8_t code) { refusalCode_ = code; }
     // What both transports' ReadTenRegisters do: ten registers through ReadRegisters.
     int ReadTenThroughLink(int first, std::uint16_t words[10]);
 
 private:
     // The one place an exchange's outcome becomes the text the user reads.
-    static void Report(Outcome outcome, PendingMessages& messages);
+    // `shown`: whether the user is told too; the reason is noted for the record either way.
+    void Report(Outcome outcome, PendingMessages& messages, bool shown) const;
     bool Read(int first, int count, FrameBuffer& reply, PendingMessages& messages);
     bool Write(int first, int count, const std::uint16_t* values, PendingMessages& messages);
     bool PrepareWrite(PendingMessages& messages);
 
     std::recursive_mutex lock_;
+    std::uint8_t refusalCode_ = 0;  // of the last refused exchange, under the lock
 };
 
 }  // namespace kalvio::link

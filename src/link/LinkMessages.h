@@ -18,6 +18,13 @@ inline constexpr const char* kNoRegistry = "Невозможно создать 
 inline constexpr const char* kNotWritten = "Данные не записаны";
 inline constexpr const char* kNotStored = "Данные не записаны в ПЗУ";
 
+// Why an exchange failed, as the service record keeps it beside a refused change.
+inline constexpr const char* kNoReply = "Прибор не ответил";
+inline constexpr const char* kBadReply = "Ответ прибора не распознан";
+inline std::string Refusal(int exceptionCode) {
+    return "Прибор отклонил запрос, код исключения " + std::to_string(exceptionCode);
+}
+
 // A port the system refused or does not have: the known text, and one more line that
 // says what happened and what to do, since "busy" alone sends the user looking in the
 // wrong place.

@@ -132,7 +132,11 @@ CConnect::Outcome CTcpLink::Exchange(std::uint8_t function, int first, int count
                                                               : IsTcpReadReply(reply, placed, count));
     if (answers) return Outcome::Valid;
     // An exception reply answers the request too; anything else leaves the stream in doubt.
-    if (!(receipt.whole && IsTcpException(reply, placed, function)) && sent) outOfStep_ = true;
+    if (receipt.whole && IsTcpException(reply, placed, function)) {
+        NoteRefusal(reply[2]);
+        return Outcome::Refused;
+    }
+    if (sent) outOfStep_ = true;
     return receipt.placed > 0 ? Outcome::Invalid : Outcome::Silent;
 }
 

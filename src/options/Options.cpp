@@ -1,6 +1,7 @@
 #include "options/Options.h"
 
 #include "link/ConnectionSettings.h"
+#include "link/HeldReport.h"
 #include "link/LinkMessages.h"
 #include "model/IndicatorMap.h"
 #include "model/SensorMap.h"
@@ -101,9 +102,10 @@ void COptions::Apply() {
         const Words words = {static_cast<std::uint16_t>(number), index};
         if (link_)
             traffic_.Start([this, words] {
+                const link::HeldReport report;
                 const bool stored = link_->WriteAndStore(sensor::kAddress, 2, words.data());
                 journal::RecordChange(record, {TextsOf(mode_).caption, {}, Described(words)}, stored,
-                                      journal::kNotConfirmed);
+                                      report.WhyOr(journal::kNotConfirmed));
             });
         return;
     }
@@ -144,6 +146,7 @@ std::vector<journal::Value> COptions::Described(const Words& words) const {
 }
 
 bool COptions::ApplyToIndicator(const Words& words, int position, std::uint16_t command) {
+    const link::HeldReport report;
     journal::Change change{TextsOf(mode_).caption, {}, Described(words)};
     std::uint16_t block[indicator::kBlockWords] = {};
     const bool read = link_->ReadTenRegisters(indicator::kConfigFirst, block) != 0;
@@ -156,7 +159,7 @@ bool COptions::ApplyToIndicator(const Words& words, int position, std::uint16_t 
     const bool applied = read && WriteBufferAndApply(*link_, block, indicator::kBlockWords,
                                                      {indicator::kCommandApplyParameters2,
                                                       indicator::kCommandApplyParameters1, command});
-    journal::RecordChange(record, change, applied, journal::kNotConfirmed);
+    journal::RecordChange(record, change, applied, report.WhyOr(journal::kNotConfirmed));
     return applied;
 }
 

@@ -1,6 +1,9 @@
 #include "options/OptionsDefault.h"
 
 #include <string>
+#include <vector>
+
+#include "link/HeldReport.h"
 
 #include "model/IndicatorMap.h"
 #include "options/IndicatorBlocks.h"
@@ -24,6 +27,29 @@ std::string DefaultAddress() {
 }
 std::string DefaultPort() { return std::to_string(indicator::kDefaultParameterBlock[indicator::kWordTcpPort]); }
 
+std::string RateText(std::uint16_t index) {
+    return index < indicator::kBaudRates.size() ? std::to_string(indicator::kBaudRates[index])
+                                                : "индекс " + std::to_string(index);
+}
+
+// The parameter block as the service record names it.
+std::vector<journal::Value> ParametersDescribed() {
+    const auto& p = indicator::kDefaultParameterBlock;
+    return {{COptionsDefault::kUnitAddressName, std::to_string(p[indicator::kWordAddress])},
+            {COptionsDefault::kPcRateName, RateText(p[indicator::kWordPcBaud])},
+            {COptionsDefault::kLineRateName, RateText(p[indicator::kWordLineBaud])},
+            {COptionsDefault::kPeriodName, std::to_string(p[indicator::kWordScanPeriod] * 10)},
+            {COptionsDefault::kEntryCountName, std::to_string(p[indicator::kWordEntryCount])},
+            {COptionsDefault::kAddressName, DefaultAddress()},
+            {COptionsDefault::kPortName, DefaultPort()}};
+}
+
+std::vector<journal::Value> NetworkDescribed() {
+    const auto& n = indicator::kDefaultNetworkBlock;
+    return {{COptionsEthernet::kMaskName, DottedIpv4({n[0], n[1], n[2], n[3]})},
+            {COptionsEthernet::kGatewayName, DottedIpv4({n[4], n[5], n[6], n[7]})}};
+}
+
 }  // namespace
 
 COptionsDefault::COptionsDefault(link::CConnect* link)
@@ -44,6 +70,11 @@ bool COptionsDefault::LoadDefaultEntries() {
         progress.stepValues[static_cast<std::size_t>(i)] = indicator::kDefaultEntryIds[static_cast<std::size_t>(i)];
     progress.title = kLoadTitle;
     progress.text = kLoadText;
+    progress.record = record;
+    progress.change = {
+        kProcedure,
+        {},
+        {CProccesDlg::EntriesValue({indicator::kDefaultEntryIds.begin(), indicator::kDefaultEntryIds.end()})}};
     progress.RunModal();
     return progress.Completed();
 }
@@ -54,31 +85,26 @@ void COptionsDefault::Restore() {
         return;
     }
     if (!LoadDefaultEntries()) {
-        Record(false);
         EndDialog(0);
         return;
     }
-    traffic_.Start([this] {
-        const bool applied = ApplyDefaultBlocks();
-        Record(applied);
-        EndDialog(applied ? 1 : 0);
-    });
-}
-
-void COptionsDefault::Record(bool confirmed) {
-    const journal::Change change{kProcedure, {}, {{kAddressName, DefaultAddress()}, {kPortName, DefaultPort()}}};
-    journal::RecordChange(record, change, confirmed, kNotRestored);
+    traffic_.Start([this] { EndDialog(ApplyDefaultBlocks() ? 1 : 0); });
 }
 
 bool COptionsDefault::ApplyDefaultBlocks() {
+    const link::HeldReport report;
     const auto& parameters = indicator::kDefaultParameterBlock;
-    const auto& network = indicator::kDefaultNetworkBlock;
-    const bool applied =
+    const bool parametersApplied =
         WriteBufferAndApply(*link_, parameters.data(), indicator::kBlockWords,
-                            {indicator::kCommandApplyParameters2, indicator::kCommandApplyParameters1}) &&
-        WriteBufferAndApply(*link_, network.data(), indicator::kNetworkWords,
-                            {indicator::kCommandNetwork1, indicator::kCommandNetwork2});
-    if (!applied) return false;
+                            {indicator::kCommandApplyParameters2, indicator::kCommandApplyParameters1});
+    journal::RecordChange(record, {kProcedure, {}, ParametersDescribed()}, parametersApplied,
+                          report.WhyOr(kNotRestored));
+    if (!parametersApplied) return false;
+    const auto& network = indicator::kDefaultNetworkBlock;
+    const bool networkApplied = WriteBufferAndApply(*link_, network.data(), indicator::kNetworkWords,
+                                                    {indicator::kCommandNetwork1, indicator::kCommandNetwork2});
+    journal::RecordChange(record, {kProcedure, {}, NetworkDescribed()}, networkApplied, report.WhyOr(kNotRestored));
+    if (!networkApplied) return false;
     link::CConnect::SaveSetting(DefaultAddress().c_str(), "AddressIP");
     link::CConnect::SaveSetting(DefaultPort().c_str(), "PortEthernet");
     return true;

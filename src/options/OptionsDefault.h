@@ -16,6 +16,11 @@ public:
     static constexpr const char* kLoadText = " Подождите, идет конфигурация устройства ";
     // In the service record.
     static constexpr const char* kProcedure = "Настройки по умолчанию";
+    static constexpr const char* kUnitAddressName = "Адрес БИ";
+    static constexpr const char* kPcRateName = "Скорость обмена с ПК";
+    static constexpr const char* kLineRateName = "Скорость обмена БИ с БС";
+    static constexpr const char* kPeriodName = "Период опроса БС, мс";
+    static constexpr const char* kEntryCountName = "Число записей";
     static constexpr const char* kAddressName = "Адрес IP";
     static constexpr const char* kPortName = "Порт TCP";
     static constexpr const char* kNotRestored = "Настройки по умолчанию не приняты";
@@ -35,9 +40,9 @@ private:
     void Restore();
     bool LoadDefaultEntries();
     // Both blocks, then the tool's own settings; true when the unit took every step.
+    // Each block sent is recorded as the unit answered it (the progress dialog records
+    // the entries).
     bool ApplyDefaultBlocks();
-    // Recorded once the unit answered, whatever it said.
-    void Record(bool confirmed);
 
     link::CConnect* const link_;
     kalvio::ui::OffWindowTraffic traffic_{*this, {ids::default_settings::kAccept, ids::default_settings::kExit}};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "link/ConnectionSettings.h"
+#include "link/HeldReport.h"
 #include "model/IndicatorMap.h"
 #include "options/IndicatorBlocks.h"
 #include "platform/LeadingInteger.h"
@@ -86,10 +87,11 @@ void COptionsEthernet::Send(const Ipv4Words& address, const Ipv4Words& mask, con
     const auto addressAndPort = [](const Ipv4Words& words, int value) {
         return std::vector<journal::Value>{{kAddressName, DottedIpv4(words)}, {kPortName, std::to_string(value)}};
     };
+    const link::HeldReport report;
     journal::Change parameters{kProcedure, {}, addressAndPort(address, port)};
     std::uint16_t block[indicator::kBlockWords] = {};
     if (!link_->ReadTenRegisters(indicator::kConfigFirst, block)) {
-        journal::RecordChange(record, parameters, false, journal::kNotConfirmed);
+        journal::RecordChange(record, parameters, false, report.WhyOr(journal::kNotConfirmed));
         EndDialog(0);
         return;
     }
@@ -108,14 +110,14 @@ void COptionsEthernet::Send(const Ipv4Words& address, const Ipv4Words& mask, con
     const bool parametersApplied =
         WriteBufferAndApply(*link_, block, indicator::kBlockWords,
                             {indicator::kCommandApplyParameters2, indicator::kCommandApplyParameters1});
-    journal::RecordChange(record, parameters, parametersApplied, journal::kNotConfirmed);
+    journal::RecordChange(record, parameters, parametersApplied, report.WhyOr(journal::kNotConfirmed));
     const bool applied =
         parametersApplied && WriteBufferAndApply(*link_, network, indicator::kNetworkWords,
                                                  {indicator::kCommandNetwork1, indicator::kCommandNetwork2});
     if (parametersApplied)
         journal::RecordChange(record,
                               {kProcedure, {}, {{kMaskName, DottedIpv4(mask)}, {kGatewayName, DottedIpv4(gateway)}}},
-                              applied, journal::kNotConfirmed);
+                              applied, report.WhyOr(journal::kNotConfirmed));
     if (!applied) {
         EndDialog(0);
         return;

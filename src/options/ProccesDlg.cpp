@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/Connect1.h"
+#include "link/HeldReport.h"
 #include "resources/Resources.h"
 #include "resources/ids/ProgressIds.h"
 
@@ -30,21 +31,31 @@ void CProccesDlg::OnInitDialog() {
     worker_.Start([this](const std::atomic<bool>&) { Steps(); });
 }
 
+journal::Value CProccesDlg::EntriesValue(const std::vector<int>& ids) {
+    std::string text;
+    for (const int id : ids) text += (text.empty() ? "" : ", ") + std::to_string(id);
+    return {"ID БС", text};
+}
+
 void CProccesDlg::Steps() {
     if (!job_) return;
+    const link::HeldReport report;
     // The announcement is an exchange like the steps: on the worker, never on the window.
     if (jobKind == kConfigJob) {
         started = static_cast<CProccesConfig&>(*job_).Start();
         // Close takes the link's lock, so an exchange of the polling worker ends first.
         if (!started && link) link->Close();
     }
-    if (started != 1) return;
-    const int steps = std::clamp(stepCount, 0, static_cast<int>(stepValues.size()));
-    for (int i = 0; i < steps; ++i) {
-        job_->Run(jobKind == kWaitJob ? 0 : stepValues[static_cast<std::size_t>(i)]);
-        StepIt(ids::kBar);
+    if (started == 1) {
+        const int steps = std::clamp(stepCount, 0, static_cast<int>(stepValues.size()));
+        for (int i = 0; i < steps; ++i) {
+            job_->Run(jobKind == kWaitJob ? 0 : stepValues[static_cast<std::size_t>(i)]);
+            StepIt(ids::kBar);
+        }
     }
-    EndDialog(1);
+    if (jobKind == kConfigJob)
+        journal::RecordChange(record, change, started == 1 && !job_->Failed(), report.WhyOr(journal::kNotConfirmed));
+    if (started == 1) EndDialog(1);
 }
 
 void CProccesDlg::OnCancel() {

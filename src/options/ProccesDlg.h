@@ -2,7 +2,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "journal/Recorder.h"
 #include "model/IndicatorMap.h"
 #include "options/ProccesStart.h"
 #include "platform/ui/Dialog.h"
@@ -27,6 +29,13 @@ public:
     std::string text;
     std::string title;  // the configuration job's only
     int started = 1;    // set by the worker before its first step
+    // The configuration job's entry in the service record, made on the worker as the
+    // load ends: confirmed once the unit took every step. Null keeps none.
+    journal::Recorder* record = nullptr;
+    journal::Change change;
+
+    // The IDs of a configuration as the record names them: "ID БС" = "5, 9, 25".
+    static journal::Value EntriesValue(const std::vector<int>& ids);
 
     // After the run: every step of the job ran and the unit took each of them.
     bool Completed() const { return Result() == 1 && job_ && !job_->Failed(); }

@@ -18,7 +18,10 @@ public:
 
     // Opens `path` for reading and appending, created when missing.
     int Open(const std::filesystem::path& path);
-    // Puts what was written on the disk, then closes.
+    // Puts what was written on the disk: 0, else errno. A line not on the disk yet
+    // is not kept, whatever Append said.
+    int Sync() const;
+    // Syncs (ignoring a failure no one asked about), then closes.
     void Close();
     bool IsOpen() const { return handle_ != kNoHandle; }
 

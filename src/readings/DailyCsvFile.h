@@ -27,6 +27,9 @@ public:
     // break). 0, else errno; ENOENT also when the file was removed while open.
     int Append(const std::string& day, std::string_view line);
 
+    // Puts the open file's lines on the disk. 0, else errno.
+    int Sync() const { return file_.Sync(); }
+
     std::filesystem::path PathOf(const std::string& day) const;
     // The open file, or the one that failed to open or to take a line.
     const std::filesystem::path& CurrentPath() const { return current_; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "link/HeldReport.h"
 #include "link/LinkMessages.h"
 #include "platform/MessageSink.h"
 #include "registers/RegisterSpace.h"
@@ -52,8 +53,12 @@ void CWriteRegister::Write() {
     traffic_.Start([this, holding, word, change] {
         // WriteRegisters succeeds only on the unit's echo: a failed preparation step or an
         // exception reply is a failure.
-        const int written = link_->WriteRegisters(holding, 1, &word);
-        journal::RecordChange(record, change, written != 0, link::link_text::kNotWritten);
+        int written = 0;
+        {
+            const link::HeldReport report;
+            written = link_->WriteRegisters(holding, 1, &word);
+            journal::RecordChange(record, change, written != 0, report.WhyOr(link::link_text::kNotWritten));
+        }
         if (written)
             platform::ShowInformation(kWritten);
         else

@@ -235,9 +235,9 @@ void CDektaDlg::OnCommand(int id) {
             break;
         case ids::sensor_console::kSaveGraph: OnSaveGraph(); break;
         case ids::sensor_console::kZeroButton:
-            zero_correction::Run(Link(), polling_.Concentration(), [this](const std::function<void()>& traffic) {
-                kalvio::ui::RunOffWindow(job_, traffic);
-            });
+            zero_correction::Run(
+                Link(), polling_.Concentration(), dialogs.shared.record,
+                [this](const std::function<void()>& traffic) { kalvio::ui::RunOffWindow(job_, traffic); });
             break;
         default: break;
     }

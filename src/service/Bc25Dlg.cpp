@@ -4,6 +4,7 @@
 #include <string>
 
 #include "journal/Recorder.h"
+#include "link/HeldReport.h"
 #include "link/Connect1.h"
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
@@ -47,10 +48,11 @@ void CBc25Dlg::Write() {
         kProcedure, {{kAddressName, std::to_string(currentAddress)}}, {{kAddressName, std::to_string(address)}}};
     if (!ui::RunOffWindow(traffic_, [&] {
             if (!link) return;
+            const link::HeldReport report;
             // Without the route to 25 the write would rename whichever unit is still routed.
             if (selectUnit && selectUnit(unit::kNewUnitAddress))
                 written = link->WriteRegisters(link::RegisterBase + unit::kAddress, 1, &word) != 0;
-            journal::RecordChange(record, change, written, kFailed);
+            journal::RecordChange(record, change, written, report.WhyOr(kFailed));
         }))
         return;
     if (!written) {

@@ -4,6 +4,7 @@
 
 #include "journal/Recorder.h"
 #include "link/Connect1.h"
+#include "link/HeldReport.h"
 #include "link/LinkMessages.h"
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
@@ -71,9 +72,10 @@ void CCalibDAC::Accept() {
     const journal::Change change{
         kProcedure, {}, {{kCode4mAName, std::to_string(pair_[0])}, {kCode20mAName, std::to_string(pair_[1])}}};
     if (!ui::RunOffWindow(traffic_, [&] {
+            const link::HeldReport report;
             const bool written = link->WriteAndStore(unit::kDac4mA, 2, pair_);
             // The pair is the unit's once stored; the closing command does not undo that.
-            journal::RecordChange(record, change, written, journal::kNotConfirmed);
+            journal::RecordChange(record, change, written, report.WhyOr(journal::kNotConfirmed));
             stored = written && link->SendCommand(link::CConnect::kCommandClose);
         }))
         return;

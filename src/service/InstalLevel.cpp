@@ -4,6 +4,7 @@
 #include <string>
 
 #include "journal/Recorder.h"
+#include "link/HeldReport.h"
 #include "link/Connect1.h"
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
@@ -50,14 +51,15 @@ void CInstalLevel::Apply() {
         kProcedure, {}, {{kThreshold1Name, std::to_string(threshold1)}, {kThreshold2Name, std::to_string(threshold2)}}};
     // Recorded from the exchange itself: a change the unit confirms late is still a change.
     const bool finished = ui::RunOffWindow(traffic_, [&] {
+        const link::HeldReport report;
         if (!link->SendCommand(link::CConnect::kCommandBeginWrite)) {
-            journal::RecordChange(record, change, false, kNoAnswer);
+            journal::RecordChange(record, change, false, report.WhyOr(kNoAnswer));
             return;
         }
         outcome = Outcome::Done;
         // A failed block or store has already ended its bracket with 0 and said why.
         const bool stored = link->WriteAndStore(unit::kThreshold1, 2, words);
-        journal::RecordChange(record, change, stored, journal::kNotConfirmed);
+        journal::RecordChange(record, change, stored, report.WhyOr(journal::kNotConfirmed));
         if (stored) link->SendCommand(link::CConnect::kCommandEnd);
     });
     if (!finished) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "journal/Recorder.h"
+#include "link/HeldReport.h"
 #include "link/Connect1.h"
 #include "link/LinkMessages.h"
 #include "model/SensorMap.h"
@@ -145,8 +146,9 @@ void CStartCalbADC::TakeStamp(int stamp) {
     // said what failed.
     const journal::Change change{kProcedure, {}, Described(record_)};
     ui::RunOffWindow(traffic_, [this, &change] {
+        const link::HeldReport report;
         const bool stored = link->WriteAndStore(unit::kCalibrationFirst, AdcRecord::kSentWords, record_.Sent());
-        journal::RecordChange(record, change, stored, journal::kNotConfirmed);
+        journal::RecordChange(record, change, stored, report.WhyOr(journal::kNotConfirmed));
     });
 }
 

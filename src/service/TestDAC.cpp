@@ -3,6 +3,7 @@
 #include <string>
 
 #include "link/Connect1.h"
+#include "link/HeldReport.h"
 #include "model/SensorMap.h"
 #include "resources/Resources.h"
 
@@ -24,7 +25,7 @@ void CTestDAC::Start() {
     if (started_ || !link) return;
     bool started = false;
     if (!ui::RunOffWindow(traffic_, [&] {
-            started = link->SendCommands({link::CConnect::kCommandBeginWrite, unit::kCommandDacTestStart});
+            started = Send({link::CConnect::kCommandBeginWrite, unit::kCommandDacTestStart}, kStarted);
         }))
         return;
     if (!started) return;  // the link has said why; a later "Тест" tries again
@@ -50,10 +51,17 @@ void CTestDAC::Exit() {
     if (!StopReading()) return;
     if (link && !ui::RunOffWindow(traffic_, [this] {
             // The end of the test is confirmed before the unit is told the write is over.
-            link->SendCommands({unit::kCommandDacTestEnd, link::CConnect::kCommandClose});
+            Send({unit::kCommandDacTestEnd, link::CConnect::kCommandClose}, kEnded);
         }))
         return;
     EndDialog(0);
+}
+
+bool CTestDAC::Send(std::initializer_list<std::uint16_t> commands, const char* state) {
+    const link::HeldReport report;
+    const bool sent = link->SendCommands(commands) != 0;
+    journal::RecordChange(record, {kProcedure, {}, {{kStateName, state}}}, sent, report.WhyOr(journal::kNotConfirmed));
+    return sent;
 }
 
 void CTestDAC::OnCancel() {

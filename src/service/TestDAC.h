@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <initializer_list>
+
+#include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
@@ -12,11 +16,17 @@ class CTestDAC : public kalvio::ui::Dialog {
 public:
     static constexpr int kReadTimer = 2;
     static constexpr int kReadPeriodMs = 200;
+    // In the service record: the start and the end of the unit's test.
+    static constexpr const char* kProcedure = "Тест ЦАП";
+    static constexpr const char* kStateName = "Тест ЦАП";
+    static constexpr const char* kStarted = "запущен";
+    static constexpr const char* kEnded = "завершён";
 
     CTestDAC();
     ~CTestDAC() override;
 
-    link::CConnect* link = nullptr;  // the console's, not owned
+    link::CConnect* link = nullptr;       // the console's, not owned
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
 
 protected:
     void OnCommand(int id) override;
@@ -27,6 +37,8 @@ protected:
 private:
     void Start();
     void Exit();
+    // The commands, and their entry in the record with the test's state they set.
+    bool Send(std::initializer_list<std::uint16_t> commands, const char* state);
     // Stops the timer and waits for a read in progress; false when it is stuck.
     bool StopReading();
 

@@ -1,8 +1,10 @@
 #include "service/TestDacDEKTA05.h"
 
 #include <cstdint>
+#include <string>
 
 #include "link/Connect1.h"
+#include "link/HeldReport.h"
 #include "model/SensorMap.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
@@ -31,7 +33,12 @@ void CTestDacDekta05::Test() {
     if (!link) return;
     const std::uint16_t word = static_cast<std::uint16_t>(current);
     // The link reports a failed block or store itself; the dialog stays for another value.
-    ui::RunOffWindow(traffic_, [&] { link->WriteAndStore(unit::kTestCurrent, 1, &word); });
+    const journal::Change change{kProcedure, {}, {{kCurrentName, std::to_string(current)}}};
+    ui::RunOffWindow(traffic_, [&] {
+        const link::HeldReport report;
+        const bool stored = link->WriteAndStore(unit::kTestCurrent, 1, &word) != 0;
+        journal::RecordChange(record, change, stored, report.WhyOr(journal::kNotConfirmed));
+    });
 }
 
 }  // namespace kalvio::service

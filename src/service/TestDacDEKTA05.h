@@ -1,4 +1,5 @@
 #pragma once
+#include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
@@ -13,10 +14,14 @@ public:
     static constexpr const char* kOutOfRange = "Значение должно быть больше 3 и меньше 21";
     static constexpr int kMinCurrent = 4;
     static constexpr int kMaxCurrent = 20;
+    // In the service record: each current the unit was to store.
+    static constexpr const char* kProcedure = "Тест ЦАП";
+    static constexpr const char* kCurrentName = "Ток, мА";
 
     CTestDacDekta05();
 
-    link::CConnect* link = nullptr;  // the console's, not owned
+    link::CConnect* link = nullptr;       // the console's, not owned
+    journal::Recorder* record = nullptr;  // the service record; null keeps none
 
 protected:
     void OnCommand(int id) override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "journal/Recorder.h"
+#include "link/HeldReport.h"
 #include "link/Connect1.h"
 #include "link/LinkMessages.h"
 #include "link/UnitModes.h"
@@ -51,8 +52,9 @@ void CTestDiskOut::Test() {
     const auto commands = PressCommands(consoleMode, presses_ == 0);
     const journal::Change change{kProcedure, {}, {{kStepName, std::to_string(presses_ + 1)}}};
     if (!ui::RunOffWindow(traffic_, [&] {
+            const link::HeldReport report;
             sent = link->SendCommands(commands);
-            journal::RecordChange(record, change, sent, journal::kNotConfirmed);
+            journal::RecordChange(record, change, sent, report.WhyOr(journal::kNotConfirmed));
         }))
         return;
     // A first press the unit did not take is made again in full.
@@ -61,7 +63,13 @@ void CTestDiskOut::Test() {
 
 void CTestDiskOut::Exit() {
     const auto commands = ExitCommands(consoleMode);
-    if (link && !ui::RunOffWindow(traffic_, [&] { link->SendCommands(commands); })) return;
+    if (link && !ui::RunOffWindow(traffic_, [&] {
+            const link::HeldReport report;
+            const bool sent = link->SendCommands(commands) != 0;
+            journal::RecordChange(record, {kProcedure, {}, {{kStepName, kEndStep}}}, sent,
+                                  report.WhyOr(journal::kNotConfirmed));
+        }))
+        return;
     EndDialog(0);
 }
 

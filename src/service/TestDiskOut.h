@@ -14,6 +14,7 @@ public:
     // In the service record: each press the unit took, or did not.
     static constexpr const char* kProcedure = "Тест дискретных выходов";
     static constexpr const char* kStepName = "Шаг теста";
+    static constexpr const char* kEndStep = "конец теста";
 
     CTestDiskOut();
 

@@ -1,6 +1,8 @@
 // The configuration wizard: what it accepts, and the load it sends to the indicator unit.
 #include "IndicatorFixture.h"
 #include "NamedCase.h"
+#include "RecordingRecorder.h"
+#include "link/LinkMessages.h"
 #include "indicator/ConfCreateID.h"
 #include "indicator/ConfgStart.h"
 #include "options/ProccesDlg.h"
@@ -165,7 +167,10 @@ TEST_P(WizardLoad, WritesEachEntryAndItsCommandThenEndsWith25) {
     backend.OnOpen(id_ids::kTemplate,
                    {script::Type(CConfCreateID::kFirstField, "5"), script::Type(CConfCreateID::kFirstField + 1, "7"),
                     script::Type(CConfCreateID::kFirstField + 2, "9"), script::Click(id_ids::kApply)});
-    CKalvioDlg().RunModal();
+    RecordingRecorder recorder;
+    indicator::IndicatorDialogs dialogs;
+    dialogs.shared.record = &recorder;
+    CKalvioDlg(dialogs).RunModal();
 
     // The load's own requests: its writes and its single-word reads of the entries; the
     // link's repeated attempts at one request count once.
@@ -181,6 +186,12 @@ TEST_P(WizardLoad, WritesEachEntryAndItsCommandThenEndsWith25) {
     EXPECT_EQ(static_cast<int>(backend.MessageTexts().size()), c.messages)
         << ::testing::PrintToString(backend.MessageTexts());
     EXPECT_EQ(backend.Closed().back().templateId, console_ids::kTemplate);
+    // The entries the console read before, and the load; refused with the unit's own
+    // reason when it did not take every step.
+    const bool taken = c.messages == 0;
+    ExpectRecordedOnce(recorder, {CConfCreateID::kProcedure, {{"ID БС", "1, 2, 25"}}, {{"ID БС", "5, 7, 9, 25"}}},
+                       taken ? journal::Outcome::Confirmed : journal::Outcome::Refused,
+                       taken ? "" : link::link_text::Refusal(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -60,6 +60,35 @@ const RoundTripCase kRoundTrips[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, EntryLine, ::testing::ValuesIn(kRoundTrips), kCaseName);
 
+// Each kind of field in turn holds a text that needs quoting for its double quotes
+// alone: a field quoted only for its commas would be refused on reading.
+struct FieldCase : NamedCase {
+    void (*put)(Entry& entry, const std::string& text);
+};
+
+class FieldWithAQuote : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldWithAQuote, ReadsBackAsWritten) {
+    for (const std::string text : {"Прибор ответил \"занят\"", "\"", "\"\"", "a\"b"}) {
+        Entry entry{kTime, "адрес 5", "v", "Пороги", {{"Порог 1", "10"}}, {{"Порог 1", "12"}}, Outcome::Refused, ""};
+        GetParam().put(entry, text);
+        const std::string line = text::Line(entry);
+        EXPECT_EQ(text::Parse(line.substr(0, line.size() - 1)), entry) << text << " in " << line;
+    }
+}
+
+const FieldCase kFields[] = {
+    {{"Unit"}, [](Entry& e, const std::string& t) { e.unit = t; }},
+    {{"Via"}, [](Entry& e, const std::string& t) { e.via = t; }},
+    {{"Procedure"}, [](Entry& e, const std::string& t) { e.procedure = t; }},
+    {{"NameBefore"}, [](Entry& e, const std::string& t) { e.before[0].name = t; }},
+    {{"ValueBefore"}, [](Entry& e, const std::string& t) { e.before[0].value = t; }},
+    {{"NameAfter"}, [](Entry& e, const std::string& t) { e.after[0].name = t; }},
+    {{"ValueAfter"}, [](Entry& e, const std::string& t) { e.after[0].value = t; }},
+    {{"Reason"}, [](Entry& e, const std::string& t) { e.detail = t; }},
+};
+INSTANTIATE_TEST_SUITE_P(Fields, FieldWithAQuote, ::testing::ValuesIn(kFields), kCaseName);
+
 TEST(EntryLineBreaks, AValueWithALineBreakStaysOnOneLine) {
     const Entry entry{kTime, "адрес\n5", "v", "Пороги", {}, {{"Порог\r\n1", "1\t2"}}, Outcome::Refused, "нет\nответа"};
     const std::string line = text::Line(entry);

@@ -8,6 +8,7 @@
 #include "link/LinkMessages.h"
 #include "model/IndicatorMap.h"
 #include "options/OptionsDefault.h"
+#include "options/OptionsEthernet.h"
 
 namespace kalvio::test {
 
@@ -27,10 +28,37 @@ int RunDefaults(ui::ScriptedBackend& backend, CConnect* link, journal::Recorder*
     return dialog.RunModal();
 }
 
-const journal::Change kDefaultsChange{
-    COptionsDefault::kProcedure,
-    {},
-    {{COptionsDefault::kAddressName, "192.168.1.100"}, {COptionsDefault::kPortName, "3456"}}};
+// What the defaults change, stage by stage, in the order the unit takes them.
+const journal::Change kDefaultStages[] = {
+    {COptionsDefault::kProcedure,
+     {},
+     {{"ID БС", "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 25"}}},
+    {COptionsDefault::kProcedure,
+     {},
+     {{COptionsDefault::kUnitAddressName, "1"},
+      {COptionsDefault::kPcRateName, "9600"},
+      {COptionsDefault::kLineRateName, "9600"},
+      {COptionsDefault::kPeriodName, "300"},
+      {COptionsDefault::kEntryCountName, "21"},
+      {COptionsDefault::kAddressName, "192.168.1.100"},
+      {COptionsDefault::kPortName, "3456"}}},
+    {COptionsDefault::kProcedure,
+     {},
+     {{options::COptionsEthernet::kMaskName, "255.255.248.0"},
+      {options::COptionsEthernet::kGatewayName, "192.168.1.100"}}},
+};
+
+// Every stage up to the one that failed was recorded as the unit answered it; the failed
+// one with the unit's refusal.
+void ExpectStagesUpToTheFailedOne(const RecordingRecorder& recorder) {
+    const auto entries = recorder.Entries();
+    ASSERT_FALSE(entries.empty());
+    ASSERT_LE(entries.size(), std::size(kDefaultStages));
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+        ExpectRecorded(entries[i], kDefaultStages[i], journal::Outcome::Confirmed);
+    ExpectRecorded(entries.back(), kDefaultStages[entries.size() - 1], journal::Outcome::Refused,
+                   link_text::Refusal(2));
+}
 
 const Seen kParameters{16, 22, 10, {1, 3, 3, 30, 21, 192, 168, 1, 100, 3456}};
 
@@ -102,7 +130,10 @@ TEST_P(DefaultsOnSimulator, ExitSendsNothing) {
 TEST_P(DefaultsOnSimulator, LoadsTheEntriesThenAppliesBothBlocksThenSavesTheAddress) {
     RecordingRecorder recorder;
     EXPECT_EQ(RunDefaults(backend, link.get(), &recorder), 1);
-    ExpectRecordedOnce(recorder, kDefaultsChange, journal::Outcome::Confirmed);
+    const auto entries = recorder.Entries();
+    ASSERT_EQ(entries.size(), std::size(kDefaultStages));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        ExpectRecorded(entries[i], kDefaultStages[i], journal::Outcome::Confirmed);
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
     EXPECT_EQ(backend.Opened(), (std::vector<int>{kTemplate, ids::progress::kTemplate}));
     EXPECT_EQ(Traffic(), Join({DefaultLoad(),
@@ -128,7 +159,7 @@ TEST_P(DefaultsStepFails, StopsAfterThatStageAndSavesNothing) {
     RecordingRecorder recorder;
     EXPECT_EQ(RunDefaults(backend, &port, &recorder), 0);
     EXPECT_EQ(Writes(), c.traffic);
-    ExpectRecordedOnce(recorder, kDefaultsChange, journal::Outcome::Refused, COptionsDefault::kNotRestored);
+    ExpectStagesUpToTheFailedOne(recorder);
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNoLink});
     EXPECT_EQ(Stored("AddressIP"), "127.0.0.1");
     EXPECT_EQ(Stored("PortEthernet"), "1502");
@@ -146,7 +177,7 @@ TEST_F(DefaultsStepFailsAtTheLoadStart, SendsNothingMore) {
     RecordingRecorder recorder;
     EXPECT_EQ(RunDefaults(backend, &port, &recorder), 0);
     EXPECT_EQ(Writes(), std::vector<Seen>{Command(6)});
-    ExpectRecordedOnce(recorder, kDefaultsChange, journal::Outcome::Refused, COptionsDefault::kNotRestored);
+    ExpectRecordedOnce(recorder, kDefaultStages[0], journal::Outcome::Refused, link_text::Refusal(2));
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNoLink});
     EXPECT_EQ(Stored("AddressIP"), "127.0.0.1");
     EXPECT_THAT(backend.Errors(), IsEmpty());

@@ -150,9 +150,9 @@ TEST_P(EthernetStepFails, StopsThereAndSavesNothing) {
                                      AddressAndPort("192.168.1.100", "3456")};
     if (parametersTaken) {
         ExpectRecorded(entries[0], parameters, journal::Outcome::Confirmed);
-        ExpectRecorded(entries[1], kFactoryNetwork, journal::Outcome::Refused, journal::kNotConfirmed);
+        ExpectRecorded(entries[1], kFactoryNetwork, journal::Outcome::Refused, link::link_text::Refusal(2));
     } else {
-        ExpectRecorded(entries[0], parameters, journal::Outcome::Refused, journal::kNotConfirmed);
+        ExpectRecorded(entries[0], parameters, journal::Outcome::Refused, link::link_text::Refusal(2));
     }
     EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link_text::kNoLink});
     EXPECT_EQ(Stored("AddressIP"), "127.0.0.1");

@@ -266,7 +266,7 @@ TEST_F(OptionsFailures, SensorUnitWhoseStoreFailsIsToldSoAndTheSettingsStay) {
     RecordingRecorder recorder;
     RunOptions(backend, &port, kSensorMode, "7", "9600", true, &recorder);
     ExpectRecordedOnce(recorder, {"Опции подключения БС / ДЕКТА05", {}, SensorValues("7", "9600")},
-                       journal::Outcome::Refused, journal::kNotConfirmed);
+                       journal::Outcome::Refused, link::link_text::Refusal(2));
     EXPECT_EQ(Writes(),
               (std::vector<Seen>{
                   {16, 34, 1, {1}}, {16, 2, 2, {7, 1}}, {16, 34, 1, {3}}, {16, 34, 1, {258}}, {16, 34, 1, {0}}}));

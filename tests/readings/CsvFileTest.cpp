@@ -2,14 +2,21 @@
 // day, whole lines after any interruption, and one report when the disk refuses.
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "NamedCase.h"
 #include "ReadingsFolder.h"
+#include "platform/AppendFile.h"
 #include "readings/CsvText.h"
 #include "readings/ReadingRows.h"
 #include "readings/ReadingsLog.h"
@@ -141,6 +148,67 @@ TEST_F(ReadingsFiles, ARowTornByAnotherWriterIsCutBeforeTheNextLine) {
     std::ofstream(file, std::ios::binary | std::ios::app) << "theirs, to";
     ASSERT_EQ(daily.Append("2026-12-15", "next\n"), 0);
     EXPECT_EQ(Contents(file), std::string(kBom) + "h\nmine\nnext\n");
+}
+
+// Another writer of the file (a second window, or another program) holds its lock
+// halfway through a row: an append waits for it instead of cutting that row as torn.
+TEST_F(ReadingsFiles, AnAppendWaitsForTheLockAnotherWriterHolds) {
+    const fs::path file = folder / "log-2026-12-15.csv";
+    DailyCsvFile daily(folder, "log", "h\n");
+    ASSERT_EQ(daily.Append("2026-12-15", "mine\n"), 0);
+    platform::AppendFile other;
+    ASSERT_EQ(other.Open(file), 0);
+    other.Lock();
+    ASSERT_EQ(other.Append("theirs, "), 0);
+    std::atomic<bool> appended{false};
+    std::thread writer([&] {
+        EXPECT_EQ(daily.Append("2026-12-15", "next\n"), 0);
+        appended = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool appendedWhileHeld = appended;
+    EXPECT_EQ(other.Append("whole\n"), 0);
+    other.Unlock();
+    writer.join();
+    EXPECT_FALSE(appendedWhileHeld);
+    EXPECT_EQ(Contents(file), std::string(kBom) + "h\nmine\ntheirs, whole\nnext\n");
+}
+
+// A writer keeps the lock until its line is in: a disk that takes its time (here a pipe
+// nobody drains yet) must not let another writer in to cut that line as torn.
+TEST_F(ReadingsFiles, AnAppendHoldsTheLockUntilItsLineIsWritten) {
+    using namespace std::chrono_literals;
+    const fs::path file = folder / "log-2026-12-15.csv";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const int pipe = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const int probe = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    ASSERT_GE(probe, 0);
+    const std::string filler(4096, 'x');
+    while (::write(pipe, filler.data(), filler.size()) > 0) {
+    }
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        DailyCsvFile daily(folder, "log", "h\n");
+        EXPECT_EQ(daily.Append("2026-12-15", "next\n"), 0);
+        done = true;
+    });
+    const auto heldByTheWriter = [probe] {
+        if (::flock(probe, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK;
+        ::flock(probe, LOCK_UN);
+        return false;
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (!heldByTheWriter() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+    // The writer is stuck in its write now, or soon, and must still hold the lock.
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(heldByTheWriter()) << "the lock was let go before the line was written";
+    char drained[4096];
+    while (!done)
+        if (::read(pipe, drained, sizeof drained) <= 0) std::this_thread::sleep_for(1ms);
+    writer.join();
+    ::close(probe);
+    ::close(pipe);
 }
 
 TEST_F(ReadingsFiles, StartInAFolderThatTakesNoFileSaysWhichFile) {

@@ -129,7 +129,7 @@ TEST_F(WriterTest, AnExceptionReplyIsNotAWrite) {
     EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, link_text::kNotWritten}));
     for (const ui::ShownMessage& shown : backend.Messages())
         EXPECT_EQ(shown.kind, platform::MessageKind::Warning) << shown.text;
-    ExpectRecorded(5, 1, journal::Outcome::Refused, link_text::kNotWritten);
+    ExpectRecorded(5, 1, journal::Outcome::Refused, link_text::Refusal(2));
 }
 
 TEST_F(WriterTest, AFailedPreparationStepIsNotAWrite) {
@@ -138,7 +138,7 @@ TEST_F(WriterTest, AFailedPreparationStepIsNotAWrite) {
     Write(kDirectMode, "1", "1", &port);
     EXPECT_EQ(backend.MessageTexts(), (std::vector<std::string>{link_text::kNoLink, link_text::kNotWritten}));
     for (const auto& s : Traffic(peer)) EXPECT_EQ(s.function, 3) << s;
-    ExpectRecorded(1, 1, journal::Outcome::Refused, link_text::kNotWritten);
+    ExpectRecorded(1, 1, journal::Outcome::Refused, link_text::Refusal(2));
 }
 
 class WriterOnSimulator : public BrowserTest, protected SimulatedUnit {

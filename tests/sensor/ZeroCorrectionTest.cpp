@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LinkFixture.h"
 #include "NamedCase.h"
+#include "RecordingRecorder.h"
+#include "link/LinkMessages.h"
 #include "link/ComPort.h"
 #include "sensor/ZeroCorrection.h"
 
@@ -39,7 +43,15 @@ protected:
     ScriptedRtuPeer peer{bank.AsResponder()};
     RecordingSleeper sleeper;
     CComPort link;
+    journal::Change change;
+    RecordingRecorder recorder;
 };
+
+// Point k's codes as the record names them.
+std::vector<journal::Value> PointCodes(int k, int code1, int code2) {
+    const std::string point = "Точка " + std::to_string(k) + ": код канала ";
+    return {{point + "1", std::to_string(code1)}, {point + "2", std::to_string(code2)}};
+}
 
 struct PointsCase : NamedCase {
     int points;
@@ -51,10 +63,17 @@ class ZeroCorrectionPoints : public ZeroCorrectionTest, public ::testing::WithPa
 TEST_P(ZeroCorrectionPoints, MovesPointOneToTheLiveCodesAndTheOthersByTheSameAmount) {
     const auto c = GetParam();
     Unit(0, c.points, 1500, 2600, 1200, 2000);  // d1 = 300, d2 = 600
-    ASSERT_TRUE(zero_correction::Apply(link));
+    ASSERT_TRUE(zero_correction::Apply(link, change));
     EXPECT_EQ(Traffic(peer), c.traffic);
     EXPECT_EQ(bank.Get(8), 1500);
     EXPECT_EQ(bank.Get(9), 2600);
+    std::vector<journal::Value> before = PointCodes(1, 1200, 2000), after = PointCodes(1, 1500, 2600);
+    for (int k = 2; k <= std::min(c.points, 4); ++k) {
+        for (const auto& v : PointCodes(k, 100 * k, 200 * k)) before.push_back(v);
+        for (const auto& v : PointCodes(k, 100 * k + 300, 200 * k + 600)) after.push_back(v);
+    }
+    EXPECT_EQ(change.before, before);
+    EXPECT_EQ(change.after, after);
     for (int k = 2; k <= 4; ++k) {
         const bool moved = k <= c.points;
         EXPECT_EQ(bank.Get(8 + 3 * (k - 1)), 100 * k + (moved ? 300 : 0)) << "point " << k;
@@ -84,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ZeroCorrectionPoints, ::testing::Values(
 TEST_F(ZeroCorrectionTest, NegativeShiftWrapsModulo65536) {
     Unit(0, 2, 1000, 0, 1200, 0);  // d1 = -200
     bank.Set(11, 100);
-    ASSERT_TRUE(zero_correction::Apply(link));
+    ASSERT_TRUE(zero_correction::Apply(link, change));
     EXPECT_EQ(bank.Get(11), 65436);
     EXPECT_EQ(bank.Get(8), 1000);
 }
@@ -93,7 +112,7 @@ TEST_F(ZeroCorrectionTest, PositiveShiftWrapsModulo65536) {
     Unit(0, 2, 65000, 10, 0, 20);  // d1 = 65000, d2 = -10
     bank.Set(11, 1000);
     bank.Set(12, 5);
-    ASSERT_TRUE(zero_correction::Apply(link));
+    ASSERT_TRUE(zero_correction::Apply(link, change));
     EXPECT_EQ(bank.Get(11), (1000 + 65000) % 65536);
     EXPECT_EQ(bank.Get(12), 65531);
 }
@@ -101,7 +120,7 @@ TEST_F(ZeroCorrectionTest, PositiveShiftWrapsModulo65536) {
 TEST_F(ZeroCorrectionTest, ThroughAnIndicatorUnitEveryRegisterIsOffset) {
     RegisterBase = 800;
     Unit(800, 2, 1500, 2600, 1200, 2000);
-    ASSERT_TRUE(zero_correction::Apply(link));
+    ASSERT_TRUE(zero_correction::Apply(link, change));
     EXPECT_EQ(Traffic(peer), (std::vector<Seen>{{3, 826, 2, kRead},
                                                 {3, 808, 2, kRead},
                                                 {16, 808, 2, {1500, 2600}},
@@ -114,11 +133,27 @@ TEST_F(ZeroCorrectionTest, FirstFailedExchangeEndsItAndKeepsEarlierWrites) {
     RecordingMessageSink messages;
     Unit(0, 4, 1500, 2600, 1200, 2000);
     bank.Misbehave(6, Misbehaviour::Silent);
-    EXPECT_FALSE(zero_correction::Apply(link));
+    EXPECT_FALSE(zero_correction::Apply(link, change));
     EXPECT_EQ(Traffic(peer), kPointOne);
     EXPECT_EQ(bank.Get(8), 1500);
     EXPECT_EQ(bank.Get(11), 200);
     EXPECT_EQ(messages.TextsOfThisThread(), std::vector<std::string>{"Устройство не подключено"});
+}
+
+// The entry goes in as the exchange ends, before the link's box waits for the user,
+// with the exchange's own reason and every point written so far.
+TEST_F(ZeroCorrectionTest, RecordsWhatItWroteBeforeTheLinkSaysWhyItStopped) {
+    RecordingMessageSink messages;
+    Unit(0, 4, 1500, 2600, 1200, 2000);
+    bank.Misbehave(6, Misbehaviour::Silent);
+    std::size_t shownWhenRecorded = 0;
+    recorder.onRecord = [&] { shownWhenRecorded = messages.TextsOfThisThread().size(); };
+    zero_correction::Run(&link, 1.0f, &recorder);
+    ExpectRecordedOnce(recorder, {zero_correction::kProcedure, PointCodes(1, 1200, 2000), PointCodes(1, 1500, 2600)},
+                       journal::Outcome::Refused, link_text::kNoReply);
+    EXPECT_EQ(shownWhenRecorded, 1u) << "only the question was shown by then";
+    EXPECT_EQ(messages.TextsOfThisThread(),
+              (std::vector<std::string>{zero_correction::kQuestion, "Устройство не подключено"}));
 }
 
 struct GuardCase : NamedCase {
@@ -134,9 +169,10 @@ TEST_P(ZeroCorrectionGuard, AsksFirstAndRefusesFromSixPercent) {
     const auto c = GetParam();
     RecordingMessageSink messages(c.answer);
     Unit(0, 1, 1500, 2600, 1200, 2000);
-    zero_correction::Run(&link, c.concentration);
+    zero_correction::Run(&link, c.concentration, &recorder);
     EXPECT_EQ(messages.TextsOfThisThread(), c.messages);
     EXPECT_EQ(peer.Requests().empty(), !c.sends);
+    EXPECT_EQ(recorder.Entries().size(), c.sends ? 1u : 0u);
 }
 
 // clang-format off
@@ -150,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ZeroCorrectionGuard, ::testing::Values(
 
 TEST(ZeroCorrectionWithoutLink, AsksAndSendsNothing) {
     RecordingMessageSink messages;
-    zero_correction::Run(nullptr, 1.0f);
+    zero_correction::Run(nullptr, 1.0f, nullptr);
     EXPECT_EQ(messages.TextsOfThisThread(), std::vector<std::string>{zero_correction::kQuestion});
 }
 

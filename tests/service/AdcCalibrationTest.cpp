@@ -353,7 +353,7 @@ TEST_F(AdcCalibrationAlone, FailedStoreKeepsTheStampWindowForAnotherTry) {
     const auto entries = recorder.Entries();
     ASSERT_EQ(entries.size(), 2u);
     const journal::Change change = Calibration({{10, {300, 400}}}, 9);
-    ExpectRecorded(entries[0], change, journal::Outcome::Refused, journal::kNotConfirmed);
+    ExpectRecorded(entries[0], change, journal::Outcome::Refused, link::link_text::Refusal(4));
     ExpectRecorded(entries[1], change, journal::Outcome::Confirmed);
 }
 

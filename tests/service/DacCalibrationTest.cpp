@@ -153,7 +153,7 @@ TEST_F(DacCalibrationAlone, FailedStoreSendsNoFurtherCommandAndCanBeAcceptedAgai
     const auto entries = recorder.Entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].outcome, journal::Outcome::Refused);
-    EXPECT_EQ(entries[0].why, journal::kNotConfirmed);
+    EXPECT_EQ(entries[0].why, link::link_text::Refusal(4));
     EXPECT_EQ(entries[1].outcome, journal::Outcome::Confirmed);
     for (const auto& e : entries) EXPECT_EQ(e.change.after, PairChange("100", "200").after);
 }

@@ -1,6 +1,7 @@
 // The new unit's address dialog through a simulated indicator unit.
 #include "RecordingRecorder.h"
 #include "UnitFixture.h"
+#include "link/LinkMessages.h"
 #include "service/Bc25Dlg.h"
 
 namespace kalvio::test {
@@ -89,7 +90,7 @@ TEST_P(NewUnitAddress, FailedRoutingWritesNoAddress) {
               ui::kIdCancel);
     for (const Seen& s : Traffic()) EXPECT_NE(s.first, route.base + 2) << s;
     EXPECT_EQ(backend.MessageTexts().back(), CBc25Dlg::kFailed);
-    ExpectRecordedOnce(recorder, AddressChange(), journal::Outcome::Refused, CBc25Dlg::kFailed);
+    ExpectRecordedOnce(recorder, AddressChange(), journal::Outcome::Refused, link::link_text::Refusal(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, NewUnitAddress, ::testing::Values(kSerial800, kTcp1200), kCaseName);

@@ -66,7 +66,8 @@ TEST_P(DiscreteOutputs, FirstPressStartsLaterPressesStepExitEnds) {
     EXPECT_EQ(Traffic(), Expected(Sequence({c.firstPress, c.laterPress, c.exit})));
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
     EXPECT_THAT(RecordedSteps(), ElementsAre(RecordedStep{"1", journal::Outcome::Confirmed},
-                                             RecordedStep{"2", journal::Outcome::Confirmed}));
+                                             RecordedStep{"2", journal::Outcome::Confirmed},
+                                             RecordedStep{CTestDiskOut::kEndStep, journal::Outcome::Confirmed}));
 }
 
 // The new-unit address is a direct line: its unit takes the direct unit's values.
@@ -95,7 +96,8 @@ TEST_F(DiscreteOutputsBehindIndicator, FailedFirstPressStopsAndIsRepeatedInFull)
     EXPECT_EQ(Traffic(), Expected(Sequence({{Command(1)}, Refused(Command(20)), kRoutedFirst, kRoutedExit})));
     EXPECT_THAT(backend.MessageTexts(), ElementsAre("Нет связи с устройством"));
     EXPECT_THAT(RecordedSteps(), ElementsAre(RecordedStep{"1", journal::Outcome::Refused},
-                                             RecordedStep{"1", journal::Outcome::Confirmed}));
+                                             RecordedStep{"1", journal::Outcome::Confirmed},
+                                             RecordedStep{CTestDiskOut::kEndStep, journal::Outcome::Confirmed}));
 }
 
 TEST_F(DiscreteOutputsBehindIndicator, WithoutALinkSaysSoAndLeavesQuietly) {
@@ -113,8 +115,19 @@ protected:
     int Run() {
         CTestDAC dialog;
         dialog.link = link.get();
+        dialog.record = &recorder;
         return dialog.RunModal();
     }
+    // The test's states as recorded, in order.
+    std::vector<RecordedStep> RecordedStates() const {
+        std::vector<RecordedStep> states;
+        for (const auto& e : recorder.Entries()) {
+            EXPECT_EQ(e.change.procedure, CTestDAC::kProcedure);
+            states.push_back({e.change.after.at(0).value, e.outcome});
+        }
+        return states;
+    }
+    RecordingRecorder recorder;
     // Timer ticks until the unit has seen `reads` reads; a tick that comes while the
     // last read is still going is skipped.
     ui::Step TickUntilReads(std::size_t reads) {
@@ -153,6 +166,8 @@ TEST_P(DacPercent, StartsOnceShowsTheOutputAndEndsOnExit) {
     EXPECT_EQ(end, Expected({Command(31), Command(2)}));
     // The unit's sweep shows in steps of 5 % of scale.
     EXPECT_EQ(std::stoi(shown) % 5, 0) << shown;
+    EXPECT_THAT(RecordedStates(), ElementsAre(RecordedStep{CTestDAC::kStarted, journal::Outcome::Confirmed},
+                                              RecordedStep{CTestDAC::kEnded, journal::Outcome::Confirmed}));
 }
 
 TEST_P(DacPercent, EscapeLeavesWithoutEndingTheTest) {
@@ -177,6 +192,10 @@ TEST_F(DacPercentFailing, RefusedStartRunsNoTimerAndIsTriedAgain) {
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Traffic(),
               Sequence({{Command(1)}, Refused(Command(30)), {Command(1), Command(30), Command(31), Command(2)}}));
+    EXPECT_THAT(RecordedStates(), ElementsAre(RecordedStep{CTestDAC::kStarted, journal::Outcome::Refused},
+                                              RecordedStep{CTestDAC::kStarted, journal::Outcome::Confirmed},
+                                              RecordedStep{CTestDAC::kEnded, journal::Outcome::Confirmed}));
+    EXPECT_EQ(recorder.Entries().at(0).why, link::link_text::Refusal(4));
 }
 
 // Ticks that come while a read still waits for its slow reply read nothing more.
@@ -206,9 +225,16 @@ TEST_F(DacCurrent, SendsCurrentsFrom4To20AndRefusesOthers) {
     }
     steps.push_back(script::Click(ui::kIdCancel));
     backend.OnOpen(current::kTemplate, steps);
+    RecordingRecorder recorder;
     CTestDacDekta05 dialog;
     dialog.link = link.get();
+    dialog.record = &recorder;
     EXPECT_EQ(dialog.RunModal(), ui::kIdCancel);
+    const auto entries = recorder.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        ExpectRecorded(entries[i], {CTestDacDekta05::kProcedure, {}, {{CTestDacDekta05::kCurrentName, i ? "20" : "4"}}},
+                       journal::Outcome::Confirmed);
     const auto stored = [](std::uint16_t mA) {
         return std::vector<Seen>{Command(1), {16, 39, 1, {mA}}, Command(3), Command(0)};
     };

@@ -1,6 +1,7 @@
 // The alarm thresholds dialog against the simulator, with the traffic from its log.
 #include "RecordingRecorder.h"
 #include "UnitFixture.h"
+#include "link/LinkMessages.h"
 #include "service/InstalLevel.h"
 
 namespace kalvio::test {
@@ -110,7 +111,7 @@ struct FailureCase : NamedCase {
     std::vector<Seen> traffic;
     std::vector<std::string> messages;
     int result;       // -1: the dialog stays open
-    const char* why;  // in the service record
+    std::string why;  // in the service record
 };
 
 class ThresholdsFailing : public UnitFixture, public ::testing::WithParamInterface<FailureCase> {
@@ -125,6 +126,9 @@ TEST_P(ThresholdsFailing, StopsAtTheFailedStep) {
     if (c.result < 0) steps.push_back(script::Click(ids::kCancelButton));
     backend.OnOpen(ids::kTemplate, steps);
     RecordingRecorder recorder;
+    // The entry goes in as the exchange ends, before a box waits for the user.
+    std::size_t shownWhenRecorded = 0;
+    recorder.onRecord = [&] { shownWhenRecorded = backend.MessageTexts().size(); };
     CInstalLevel dialog;
     dialog.link = link.get();
     dialog.record = &recorder;
@@ -132,6 +136,7 @@ TEST_P(ThresholdsFailing, StopsAtTheFailedStep) {
     EXPECT_EQ(Traffic(), Expected(c.traffic));
     EXPECT_EQ(backend.MessageTexts(), c.messages);
     ExpectRecordedOnce(recorder, ThresholdsChange("10", "20"), journal::Outcome::Refused, c.why);
+    EXPECT_EQ(shownWhenRecorded, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,20 +147,21 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused(Command(1)),
                     {"Нет связи с устройством", CInstalLevel::kNoAnswer},
                     -1,
-                    CInstalLevel::kNoAnswer},
+                    // The unit answered: the record says how, not that it was silent.
+                    link::link_text::Refusal(4)},
         FailureCase{{"BlockRefused"},
                     "exception 4 on 0",
                     Sequence({{Command(1), Command(1)}, Refused({16, 0, 2, {10, 20}}), {Command(2), Command(0)}}),
                     {"Нет связи с устройством", "Данные не записаны"},
                     0,
-                    journal::kNotConfirmed},
+                    link::link_text::Refusal(4)},
         FailureCase{
             {"StoreRefused"},
             "exception 4 on 34 3",
             Sequence({{Command(1), Command(1), {16, 0, 2, {10, 20}}}, Refused(Command(3)), {Command(258), Command(0)}}),
             {"Нет связи с устройством", "Данные не записаны в ПЗУ"},
             0,
-            journal::kNotConfirmed}),
+            link::link_text::Refusal(4)}),
     kCaseName);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,13 +20,19 @@ public:
     };
 
     void Record(const journal::Change& change, journal::Outcome outcome, const std::string& why) override {
-        std::lock_guard lock(mutex_);
-        recorded_.push_back({change, outcome, why});
+        {
+            std::lock_guard lock(mutex_);
+            recorded_.push_back({change, outcome, why});
+        }
+        if (onRecord) onRecord();
     }
     std::vector<Recorded> Entries() const {
         std::lock_guard lock(mutex_);
         return recorded_;
     }
+
+    // Called after each entry, on the recording thread: a test sees what was shown by then.
+    std::function<void()> onRecord;
 
 private:
     mutable std::mutex mutex_;

@@ -23,9 +23,11 @@ int AppendFile::Open(const std::filesystem::path& path) {
     return 0;
 }
 
+int AppendFile::Sync() const { return ::fdatasync(Fd(handle_)) == 0 ? 0 : errno; }
+
 void AppendFile::Close() {
     if (handle_ == kNoHandle) return;
-    ::fdatasync(Fd(handle_));
+    Sync();
     ::close(Fd(handle_));
     handle_ = kNoHandle;
 }

@@ -40,9 +40,11 @@ int AppendFile::Open(const std::filesystem::path& path) {
     return 0;
 }
 
+int AppendFile::Sync() const { return ::FlushFileBuffers(HandleOf(handle_)) ? 0 : LastError(); }
+
 void AppendFile::Close() {
     if (handle_ == kNoHandle) return;
-    ::FlushFileBuffers(HandleOf(handle_));
+    Sync();
     ::CloseHandle(HandleOf(handle_));
     handle_ = kNoHandle;
 }

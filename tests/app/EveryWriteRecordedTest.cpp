@@ -1,0 +1,292 @@
+// Every write the tool can send leaves its entry in the service record. Each dialog and
+// console command that can change a unit is driven through the application's own tables
+// against a simulated unit; whenever the unit's log shows a write request, the record
+// the record window reads must have grown. Every dialog template is either driven here
+// or named as one that writes nothing, so a new dialog has to take a side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "IndicatorFixture.h"
+#include "NamedCase.h"
+#include "app/Consoles.h"
+#include "indicator/ConfCreateID.h"
+#include "journal/Journal.h"
+#include "link/ComPort.h"
+#include "link/UnitModes.h"
+#include "resources/Resources.h"
+#include "resources/ids/AboutIds.h"
+#include "resources/ids/AdcCodesIds.h"
+#include "resources/ids/AdcWizardIds.h"
+#include "resources/ids/ConnectionIds.h"
+#include "resources/ids/DacCalibrationIds.h"
+#include "resources/ids/DacCurrentTestIds.h"
+#include "resources/ids/DacPercentTestIds.h"
+#include "resources/ids/DefaultSettingsIds.h"
+#include "resources/ids/DiscreteOutputTestIds.h"
+#include "resources/ids/EthernetOptionsIds.h"
+#include "resources/ids/LineScanIds.h"
+#include "resources/ids/NewUnitAddressIds.h"
+#include "resources/ids/PasswordIds.h"
+#include "resources/ids/ProgressIds.h"
+#include "resources/ids/RegisterReaderIds.h"
+#include "resources/ids/RegisterWriterIds.h"
+#include "resources/ids/SensorConsoleIds.h"
+#include "resources/ids/SerialOptionsIds.h"
+#include "resources/ids/ServiceJournalIds.h"
+#include "resources/ids/StartIds.h"
+#include "resources/ids/ThresholdsIds.h"
+#include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/UnitCountIds.h"
+#include "resources/ids/UnitIdsIds.h"
+#include "resources/ids/UnitStateIds.h"
+#include "sensor/Dekta.h"
+#include "sensor/SensorPolling.h"
+
+namespace kalvio::test {
+namespace {
+
+namespace script = ui::script;
+namespace ids = kalvio::ids;
+
+// The dialogs that send no write of their own: what they show, ask or store on the PC.
+const std::set<int> kWritingNothing = {
+    ids::about::kTemplate,           ids::start::kTemplate,     ids::connection::kTemplate,
+    ids::unit_state::kTemplate,      ids::line_scan::kTemplate, ids::traffic_monitor::kTemplate,
+    ids::service_journal::kTemplate, ids::password::kTemplate,
+};
+
+// What a scene runs: the unit, the link lent to a dialog, and the application's tables.
+struct Stage {
+    ui::ScriptedBackend& backend;
+    sim::Simulator& unit;
+    link::CConnect& link;
+    const sensor::SensorServiceDialogs sensorTable = app::SensorConsoleDialogs();
+    const indicator::IndicatorDialogs indicatorTable = app::IndicatorConsoleDialogs();
+};
+
+struct Scene : NamedCase {
+    std::vector<int> templates;  // the dialogs it goes through
+    bool indicator;              // the unit: an indicator unit, else a sensor unit on its own line
+    std::function<void(Stage&)> run;
+    bool console = false;  // a console opens a link of its own: none is lent
+};
+
+std::vector<ui::Step> Join(std::initializer_list<std::vector<ui::Step>> parts) {
+    std::vector<ui::Step> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+std::vector<ui::Step> Answer(const char* text) {
+    return {script::Type(ids::adc_wizard::kAnswerField, text), script::Click(ids::adc_wizard::kApply)};
+}
+
+// Until the console's own link has made `requests` more requests to the unit.
+ui::Step AfterRequests(Stage& s, std::size_t requests) {
+    return script::Do([&s, requests](ui::Dialog&) {
+        const std::size_t from = Received(s.unit).size();
+        // The bound only guards against a hang.
+        s.backend.WaitServing([&] { return Received(s.unit).size() >= from + requests; }, std::chrono::seconds(60));
+    });
+}
+
+const Scene kScenes[] = {
+    {{"Thresholds"},
+     {ids::thresholds::kTemplate},
+     false,
+     [](Stage& s) {
+         s.backend.OnOpen(ids::thresholds::kTemplate, {script::Type(ids::thresholds::kThreshold1Field, "10"),
+                                                       script::Type(ids::thresholds::kThreshold2Field, "20"),
+                                                       script::Click(ids::thresholds::kApply)});
+         s.sensorTable.thresholds(&s.link);
+     }},
+    {{"AdcCalibration"},
+     {ids::adc_wizard::kTemplate, ids::adc_codes::kTemplate},
+     false,
+     [](Stage& s) {
+         sensor::SensorPolling polling(link::kDirectMode, [](const sensor::PollEvent&) {});
+         s.backend.OnOpen(ids::adc_wizard::kTemplate, Join({Answer("1"), Answer("10")}));
+         s.backend.OnOpen(ids::adc_codes::kTemplate, {script::Click(ids::adc_codes::kApply)});
+         s.backend.OnOpen(ids::adc_wizard::kTemplate, Join({Answer("9"), {script::Click(ids::adc_wizard::kExit)}}));
+         s.sensorTable.adcCalibration(&s.link, polling);
+     }},
+    {{"DacCalibration"},
+     {ids::dac_calibration::kTemplate},
+     false,
+     [](Stage& s) {
+         namespace dac = ids::dac_calibration;
+         s.backend.OnOpen(dac::kTemplate,
+                          {script::Type(dac::kCodeField, "100"), script::Click(dac::kApply),
+                           script::Type(dac::kCodeField, "200"), script::Click(dac::kApply), script::Escape()});
+         s.sensorTable.dacCalibration(&s.link);
+     }},
+    {{"DiscreteOutputTest"},
+     {ids::discrete_output_test::kTemplate},
+     false,
+     [](Stage& s) {
+         namespace test = ids::discrete_output_test;
+         s.backend.OnOpen(test::kTemplate, {script::Click(test::kTest), script::Click(test::kExit)});
+         s.sensorTable.outputTest(&s.link, link::kDirectMode);
+     }},
+    {{"DacPercentTest"},
+     {ids::dac_percent_test::kTemplate},
+     false,
+     [](Stage& s) {
+         namespace test = ids::dac_percent_test;
+         s.backend.OnOpen(test::kTemplate, {script::Click(test::kTest), script::Click(test::kExit)});
+         s.sensorTable.dacPercentTest(&s.link);
+     }},
+    {{"DacCurrentTest"},
+     {ids::dac_current_test::kTemplate},
+     false,
+     [](Stage& s) {
+         namespace test = ids::dac_current_test;
+         s.backend.OnOpen(test::kTemplate, {script::Type(test::kCurrentField, "12"), script::Click(test::kTest),
+                                            script::Click(ui::kIdCancel)});
+         s.sensorTable.dacCurrentTest(&s.link);
+     }},
+    {{"SensorSerialOptions"},
+     {ids::serial_options::kTemplate},
+     false,
+     [](Stage& s) {
+         namespace options = ids::serial_options;
+         s.backend.OnOpen(options::kTemplate,
+                          {script::Type(options::kNumberField, "7"), script::Type(options::kRateCombo, "9600"),
+                           script::Click(options::kApply),
+                           script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(ui::kIdCancel); }),
+                           script::Click(ui::kIdCancel)});
+         s.sensorTable.shared.serialOptions(&s.link, options::kSensorMode);
+     }},
+    {{"RegisterWriter"},
+     {ids::register_reader::kTemplate, ids::register_writer::kTemplate},
+     false,
+     [](Stage& s) {
+         namespace writer = ids::register_writer;
+         s.backend.OnOpen(ids::register_reader::kTemplate,
+                          {script::Click(ids::register_reader::kWrite), script::Click(ids::register_reader::kExit)});
+         s.backend.OnOpen(writer::kTemplate,
+                          {script::Type(writer::kRegisterField, "1"), script::Type(writer::kValueField, "5"),
+                           script::Click(writer::kWrite),
+                           script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(writer::kExit); }),
+                           script::Click(writer::kExit)});
+         s.sensorTable.shared.registerReader(&s.link, link::kDirectMode);
+     }},
+    {{"ZeroCorrection"},
+     {ids::sensor_console::kTemplate},
+     false,
+     [](Stage& s) {
+         namespace console = ids::sensor_console;
+         s.backend.AnswerNext(platform::MessageAnswer::Ok);
+         s.backend.OnOpen(console::kTemplate, {script::Menu(console::kStart), AfterRequests(s, 2),
+                                               script::Click(console::kZeroButton), script::Menu(console::kExit)});
+         sensor::CDektaDlg(link::kDirectMode, s.sensorTable).RunModal();
+     },
+     true},
+    {{"IndicatorSerialOptions"},
+     {ids::serial_options::kTemplate},
+     true,
+     [](Stage& s) {
+         namespace options = ids::serial_options;
+         s.backend.OnOpen(options::kTemplate,
+                          {script::Type(options::kNumberField, "3"), script::Type(options::kRateCombo, "9600"),
+                           script::Click(options::kApply)});
+         s.indicatorTable.shared.serialOptions(&s.link, options::kIndicatorComMode);
+     }},
+    {{"LowerLineOptions"},
+     {ids::serial_options::kTemplate},
+     true,
+     [](Stage& s) {
+         namespace options = ids::serial_options;
+         s.backend.OnOpen(options::kTemplate,
+                          {script::Type(options::kNumberField, "500"), script::Type(options::kRateCombo, "4800"),
+                           script::Click(options::kApply)});
+         s.indicatorTable.shared.serialOptions(&s.link, options::kLowerLineMode);
+     }},
+    {{"EthernetOptions"},
+     {ids::ethernet_options::kTemplate},
+     true,
+     [](Stage& s) {
+         namespace ethernet = ids::ethernet_options;
+         s.backend.OnOpen(ethernet::kTemplate,
+                          {script::Type(ethernet::kPortField, "3457"),
+                           script::Type(ethernet::kAddress, "192.168.1.101"), script::Click(ethernet::kApply)});
+         s.indicatorTable.ethernetOptions(&s.link);
+     }},
+    {{"Defaults"},
+     {ids::default_settings::kTemplate, ids::progress::kTemplate},
+     true,
+     [](Stage& s) {
+         s.backend.OnOpen(ids::default_settings::kTemplate, {script::Click(ids::default_settings::kAccept)});
+         s.indicatorTable.defaults(&s.link);
+     }},
+    {{"NewUnitAddress"},
+     {ids::new_unit_address::kTemplate},
+     true,
+     [](Stage& s) {
+         namespace address = ids::new_unit_address;
+         s.backend.OnOpen(address::kTemplate, {script::Type(address::kNewAddressField, "26"),
+                                               script::Click(address::kWrite), script::Escape()});
+         s.indicatorTable.newUnitAddress(&s.link, 25, [](int) { return 1; });
+     }},
+    {{"ConfigurationWizard"},
+     {console_ids::kTemplate, ids::unit_count::kTemplate, ids::unit_ids::kTemplate},
+     true,
+     [](Stage& s) {
+         s.backend.OnOpen(console_ids::kTemplate,
+                          {script::Menu(console_ids::kStart), AfterRequests(s, 2),
+                           script::Menu(console_ids::kConfigure), script::Menu(console_ids::kExit)});
+         s.backend.OnOpen(ids::unit_count::kTemplate,
+                          {script::Type(ids::unit_count::kCountField, "2"), script::Click(ids::unit_count::kApply)});
+         s.backend.OnOpen(ids::unit_ids::kTemplate, {script::Type(indicator::CConfCreateID::kFirstField, "5"),
+                                                     script::Type(indicator::CConfCreateID::kFirstField + 1, "9"),
+                                                     script::Click(ids::unit_ids::kApply)});
+         indicator::CKalvioDlg(s.indicatorTable).RunModal();
+     },
+     true},
+};
+
+TEST(EveryDialog, EitherWritesNothingOrIsDrivenBelow) {
+    resources::InstallResources();
+    std::set<int> driven;
+    for (const Scene& scene : kScenes) driven.insert(scene.templates.begin(), scene.templates.end());
+    for (const int id : resources::AllDialogTemplateIds())
+        EXPECT_TRUE(driven.count(id) || kWritingNothing.count(id))
+            << "dialog " << id << ": drive its writes in kScenes, or name it among the dialogs that write nothing";
+}
+
+class EveryWrite : public ConsoleTest, public ::testing::WithParamInterface<Scene> {};
+
+TEST_P(EveryWrite, LeavesItsEntryInTheServiceRecord) {
+    const Scene& scene = GetParam();
+    const auto unit = scene.indicator ? sim::Simulator::Indicator({5, 7}) : sim::Simulator::Sensor(1);
+    std::string error;
+    const std::string path = unit->StartPty({}, 0, &error);
+    ASSERT_FALSE(path.empty()) << error;
+    UseSerialLink(path);
+    link::CComPort port;
+    port.SetDeviceMode(scene.indicator ? link::kIndicatorMode : link::kDirectMode);
+    if (!scene.console) {
+        ASSERT_EQ(port.Open(), 1);
+    }
+    ASSERT_EQ(unit->Control("log clear"), "ok");
+    const journal::Journal record;
+    const std::size_t entriesBefore = record.Read().size();
+
+    Stage stage{backend, *unit, port};
+    scene.run(stage);
+    port.Close();
+
+    const auto traffic = Received(*unit);
+    const auto writes = std::count_if(traffic.begin(), traffic.end(), [](const Seen& s) { return s.function == 16; });
+    ASSERT_GT(writes, 0) << "the scene sent no write: it tests nothing";
+    EXPECT_GT(record.Read().size(), entriesBefore) << writes << " writes on the wire, no entry";
+    EXPECT_TRUE(backend.Errors().empty()) << ::testing::PrintToString(backend.Errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryWrite, ::testing::ValuesIn(kScenes), kCaseName);
+
+}  // namespace
+}  // namespace kalvio::test
