@@ -30,8 +30,8 @@ constexpr std::uint16_t kTagDestinationPort = 26;
 constexpr std::uint16_t kTagDirection = 35;
 constexpr std::uint32_t kPortTypeTcp = 2;
 constexpr std::uint32_t kDirectionSent = 0, kDirectionReceived = 1;
-constexpr std::uint32_t kUnitPort = 502;     // the port the dissector knows as the unit's
-constexpr std::uint32_t kToolPort = 49152;   // the first of the ports a system lends a client
+constexpr std::uint32_t kUnitPort = 502;    // the port the dissector knows as the unit's
+constexpr std::uint32_t kToolPort = 49152;  // the first of the ports a system lends a client
 
 constexpr std::string_view kApplication = "Kalvio";
 constexpr std::string_view kExtension = ".pcapng";

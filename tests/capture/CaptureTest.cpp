@@ -38,6 +38,10 @@ std::string Tshark() {
     return "";
 }
 
+double SecondsNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::stringstream in(text);
@@ -63,7 +67,7 @@ std::vector<std::string> Read(const std::string& file, const std::vector<std::st
 
 // What a Modbus frame says: function, first register and count, the registers and values.
 const std::vector<std::string> kModbus{"modbus.func_code", "modbus.reference_num", "modbus.word_cnt",
-                                       "modbus.regnum16", "modbus.regval_uint16", "modbus.exception_code"};
+                                       "modbus.regnum16",  "modbus.regval_uint16", "modbus.exception_code"};
 
 struct SessionCase : NamedCase {
     bool tcp;
@@ -118,6 +122,7 @@ TEST_P(Capture, ASavedSessionDissectsAsModbusAsSent) {
     ASSERT_TRUE(link);
     const std::uint16_t thresholds[] = {12, 34};
     std::string captureShown;
+    const double began = SecondsNow();
     backend.OnOpen(kTemplate, {script::Do([&](ui::Dialog&) {
                                    FrameBuffer reply{};
                                    EXPECT_EQ(link->WriteRegisters(0, 2, thresholds), 1);
@@ -127,6 +132,7 @@ TEST_P(Capture, ASavedSessionDissectsAsModbusAsSent) {
                                script::Do([&](ui::Dialog& d) { captureShown = d.Text(kCaptureText); }),
                                script::Click(ui::kIdCancel)});
     CTrafficMonitor().RunModal();
+    const double ended = SecondsNow();
     link->Close();
     unit->Signal(SIGINT);
     ASSERT_EQ(unit->Wait(10s), 0) << unit->Output();
@@ -142,6 +148,15 @@ TEST_P(Capture, ASavedSessionDissectsAsModbusAsSent) {
         EXPECT_EQ(Read(file, {"_ws.col.Protocol"}), std::vector<std::string>(expected.size(), c.protocol));
         EXPECT_EQ(Read(file, {"frame.number"}, "!modbus || _ws.malformed || _ws.expert.severity >= warning"),
                   std::vector<std::string>{});
+        // Stamped with the wall clock of the session, in order (the text stamps whole
+        // milliseconds, so a margin of one).
+        double last = began - 0.001;
+        for (const std::string& stamp : Read(file, {"frame.time_epoch"})) {
+            const double at = std::stod(stamp);
+            EXPECT_GE(at, last) << stamp;
+            EXPECT_LE(at, ended + 0.001) << stamp;
+            last = at;
+        }
     }
     // Who sent each frame, as the tool saw it and as the unit did.
     EXPECT_EQ(Read(capture, {"frame.p2p_dir"}), (std::vector<std::string>{"0", "1", "0", "1"}));
