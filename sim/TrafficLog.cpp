@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Capture.h"
+
 namespace kalvio::sim {
 
 namespace {
@@ -40,8 +42,14 @@ void TrafficLog::Add(const std::string& channel, Direction direction, std::vecto
                      std::string note) {
     TrafficEntry e{Now(), channel, direction, std::move(bytes), std::move(note)};
     std::lock_guard lock(mutex_);
-    if (echo_) {
+    if (echo_ && format_ == EchoFormat::Text) {
         std::fprintf(echo_, "%s\n", FormatEntry(e).c_str());
+        std::fflush(echo_);
+    } else if (echo_ && e.direction != Direction::Note && !e.bytes.empty()) {
+        const auto micros = startMicros_ + static_cast<std::int64_t>(e.seconds * 1e6);
+        const std::string packet =
+            CapturePacket(micros, e.channel.rfind("tcp", 0) == 0, e.direction == Direction::Received, e.bytes);
+        std::fwrite(packet.data(), 1, packet.size(), echo_);
         std::fflush(echo_);
     }
     entries_.push_back(std::move(e));
@@ -68,9 +76,17 @@ bool TrafficLog::WaitFor(Direction direction, std::size_t count, std::chrono::mi
     });
 }
 
-void TrafficLog::Echo(std::FILE* stream) {
+void TrafficLog::Echo(std::FILE* stream, EchoFormat format) {
     std::lock_guard lock(mutex_);
     echo_ = stream;
+    format_ = format;
+    if (!stream || format != EchoFormat::Capture) return;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    startMicros_ =
+        std::chrono::duration_cast<std::chrono::microseconds>(now).count() - static_cast<std::int64_t>(Now() * 1e6);
+    const std::string header = CaptureHeader();
+    std::fwrite(header.data(), 1, header.size(), stream);
+    std::fflush(stream);
 }
 
 }  // namespace kalvio::sim

@@ -14,6 +14,9 @@ namespace kalvio::sim {
 
 enum class Direction { Received, Sent, Note };
 
+// How Echo writes: a line of text per entry, or a pcapng capture of the frames.
+enum class EchoFormat { Text, Capture };
+
 struct TrafficEntry {
     double seconds = 0.0;  // since the simulator started
     std::string channel;   // "rtu", "tcp#1", ...
@@ -38,8 +41,9 @@ public:
     // Waits until at least `count` entries of `direction` are logged; false on time-out.
     bool WaitFor(Direction direction, std::size_t count, std::chrono::milliseconds timeout) const;
 
-    // Also writes each entry as a line to `stream` (not owned; null stops it).
-    void Echo(std::FILE* stream);
+    // Also writes each entry as a line to `stream` (not owned; null stops it), or with
+    // EchoFormat::Capture each frame as a packet of a capture started there.
+    void Echo(std::FILE* stream, EchoFormat format = EchoFormat::Text);
     double Now() const;
 
 private:
@@ -48,6 +52,8 @@ private:
     mutable std::condition_variable added_;
     std::deque<TrafficEntry> entries_;
     std::FILE* echo_ = nullptr;
+    EchoFormat format_ = EchoFormat::Text;
+    std::int64_t startMicros_ = 0;  // wall clock at start_, for the capture's time stamps
 };
 
 }  // namespace kalvio::sim

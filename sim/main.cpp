@@ -40,7 +40,8 @@ as a Modbus slave (functions 3, 6 and 16) for the tool, tests and demos.
   --do COMMAND      any control command, run at start; may be repeated
   --control PATH    control commands over a Unix-domain socket at PATH, one per line
   --stdin           control commands from stdin, replies on stdout
-  --log FILE        traffic log, one time-stamped line per frame ("-" for stdout)
+  --log FILE        traffic log, one time-stamped line per frame ("-" for stdout);
+                    a FILE named *.pcapng gets a capture for Wireshark and tshark
   --help            this text
 
 Without --pty and --tcp the unit is served on a pseudo-terminal. Once serving it
@@ -175,11 +176,12 @@ int main(int argc, char** argv) {
 
     Simulator sim(a.options);
     std::FILE* log = nullptr;
+    const bool capture = a.log.ends_with(".pcapng");
     if (a.log == "-")
         log = stdout;
-    else if (!a.log.empty() && !(log = std::fopen(a.log.c_str(), "a")))
+    else if (!a.log.empty() && !(log = std::fopen(a.log.c_str(), capture ? "ab" : "a")))
         return Fail("cannot open " + a.log);
-    if (log) sim.Log().Echo(log);
+    if (log) sim.Log().Echo(log, capture ? kalvio::sim::EchoFormat::Capture : kalvio::sim::EchoFormat::Text);
 
     for (const auto& command : a.commands)
         for (const auto& line : Expand(command, a.options.kind, a.options.sensorIds, a.options.newUnit)) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "link/TrafficTap.h"
+#include "monitor/Capture.h"
 #include "monitor/FrameText.h"
 #include "monitor/TextFile.h"
 #include "platform/MessageSink.h"
@@ -58,8 +59,11 @@ void CTrafficMonitor::OnTimer(int timerId) {
 
 void CTrafficMonitor::ShowNewFrames() {
     std::vector<std::vector<std::string>> rows;
-    for (const link::TrafficFrame& frame : link::Traffic().Take(next_))
+    for (const link::TrafficFrame& frame : link::Traffic().Take(next_)) {
         rows.push_back({TimeText(frame), DirectionText(frame), TransportText(frame), HexText(frame), Decoded(frame)});
+        shown_.push_back(frame);
+    }
+    while (shown_.size() > link::TrafficTap::kRingSize) shown_.pop_front();
     AppendRows(kList, std::move(rows), link::TrafficTap::kRingSize);
 }
 
@@ -74,6 +78,7 @@ void CTrafficMonitor::Clear() {
     link::Traffic().Clear();
     link::Traffic().Take(next_);
     DeleteAllRows(kList);
+    shown_.clear();
 }
 
 void CTrafficMonitor::Save() {
@@ -88,10 +93,15 @@ void CTrafficMonitor::Save() {
     }
     const std::string path = FieldText(kFileField, kPathChars);
     std::string error;
-    if (WriteLines(path, lines, error))
-        platform::ShowInformation(kSaved + path);
-    else
+    const std::string capture = CapturePathBeside(path);
+    if (!WriteLines(path, lines, error)) {
         platform::ShowMessage(kNotSaved + path + ": " + error);
+    } else if (!WriteCapture(capture, {shown_.begin(), shown_.end()}, error)) {
+        platform::ShowMessage(kNotSaved + capture + ": " + error);
+    } else {
+        SetText(kCaptureText, kCaptureShown + capture);
+        platform::ShowInformation(kSaved + path + kCaptureSaved + capture);
+    }
 }
 
 }  // namespace kalvio::monitor

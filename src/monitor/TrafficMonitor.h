@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 
+#include "link/TrafficTap.h"
 #include "platform/ui/Dialog.h"
 
 namespace kalvio::monitor {
@@ -16,6 +18,8 @@ public:
     static constexpr const char* kNotSaved = "Не удалось сохранить файл ";
     // Offered in the user's documents folder (platform::DocumentsRoot).
     static constexpr const char* kDefaultFile = "kalvio-traffic.txt";
+    static constexpr const char* kCaptureSaved = "; запись для Wireshark - в файл ";
+    static constexpr const char* kCaptureShown = "Запись для Wireshark: ";
 
     CTrafficMonitor();
     ~CTrafficMonitor() override;
@@ -32,7 +36,8 @@ private:
     void Save();
 
     bool paused_ = false;
-    std::uint64_t next_ = 0;  // the first frame not shown yet
+    std::uint64_t next_ = 0;                // the first frame not shown yet
+    std::deque<link::TrafficFrame> shown_;  // the frames of the list's rows, for the capture
 };
 
 }  // namespace kalvio::monitor

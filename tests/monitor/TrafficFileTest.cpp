@@ -11,6 +11,7 @@
 #include "ScriptedFixture.h"
 #include "TempFolder.h"
 #include "monitor/TextFile.h"
+#include "monitor/Capture.h"
 #include "monitor/TrafficMonitor.h"
 #include "platform/PathText.h"
 #include "platform/UserFolders.h"
@@ -73,9 +74,12 @@ TEST_F(TrafficMonitorFile, OffersTheUsersDocumentsFolderAndSavesThereUnchanged) 
     CTrafficMonitor().RunModal();
     EXPECT_EQ(platform::TextPath(offered), documents / CTrafficMonitor::kDefaultFile);
     EXPECT_EQ(Contents(platform::TextPath(offered)), kMark);
-    EXPECT_THAT(backend.MessageTexts(), ::testing::ElementsAre(CTrafficMonitor::kSaved + offered));
+    const std::string capture = monitor::CapturePathBeside(offered);
+    EXPECT_THAT(backend.MessageTexts(),
+                ::testing::ElementsAre(CTrafficMonitor::kSaved + offered + CTrafficMonitor::kCaptureSaved + capture));
     EXPECT_EQ(backend.Messages().at(0).kind, platform::MessageKind::Information);
     fs::remove(platform::TextPath(offered));
+    fs::remove(platform::TextPath(capture));
 }
 
 }  // namespace

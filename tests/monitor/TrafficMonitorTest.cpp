@@ -191,9 +191,35 @@ TEST_F(MonitorTest, SavesWhatTheListShowsAndSaysWhenItCannot) {
               std::string::npos);
     const auto messages = backend.MessageTexts();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], CTrafficMonitor::kSaved + file);
+    const std::string capture = (dir / "traffic.pcapng").string();
+    EXPECT_EQ(messages[0], CTrafficMonitor::kSaved + file + CTrafficMonitor::kCaptureSaved + capture);
     EXPECT_EQ(messages[1].rfind(CTrafficMonitor::kNotSaved + nowhere + ": ", 0), 0u) << messages[1];
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary file left behind";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2)
+        << "the text and the capture, no temporary file left behind";
+    EXPECT_TRUE(std::filesystem::is_regular_file(capture));
+    std::filesystem::remove_all(dir);
+}
+
+// The capture's name is taken (here by a folder): the text is saved, the user is told the
+// capture is not, and no half capture is left.
+TEST_F(MonitorTest, SaysWhenTheCaptureCannotBeSaved) {
+    Serve(true);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kalvio-capture-" + std::to_string(::getpid()));
+    const std::filesystem::path capture = dir / "traffic.pcapng";
+    std::filesystem::create_directories(capture / "taken");
+    const std::string file = (dir / "traffic.txt").string();
+    std::string shown;
+    backend.OnOpen(kTemplate,
+                   {Read(0, 2), script::FireTimer(kRefreshTimer), script::Type(kFileField, file), script::Click(kSave),
+                    script::Do([&](ui::Dialog& d) { shown = d.Text(kCaptureText); }), script::Click(ui::kIdCancel)});
+    CTrafficMonitor().RunModal();
+    const auto messages = backend.MessageTexts();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(CTrafficMonitor::kNotSaved + capture.string() + ": ", 0), 0u) << messages[0];
+    EXPECT_EQ(shown, "") << "the window names no capture that was not saved";
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2) << "no temporary file left behind";
     std::filesystem::remove_all(dir);
 }
 

@@ -10,6 +10,7 @@ inline constexpr int kPause = 1402;
 inline constexpr int kClear = 1403;
 inline constexpr int kFileField = 1404;
 inline constexpr int kSave = 1405;
+inline constexpr int kCaptureText = 1406;  // where the last save put the capture
 
 inline constexpr int kRefreshTimer = 1;
 
