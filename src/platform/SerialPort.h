@@ -35,6 +35,9 @@ public:
     // "COMn" names the usual Linux device of port n; a name starting with '/' is a path.
     // On Windows every name is a device of the system's own ("\\.\COMn").
     static std::string DevicePath(const std::string& name);
+    // The port as a message names it: the device on Linux, the user's own name (COM9) on
+    // Windows, whose device path is for the trace.
+    static std::string ShownName(const std::string& name);
 
     // False when the device is missing, refused or already opened by someone else;
     // `error` then says which and why.

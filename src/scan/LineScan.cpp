@@ -180,7 +180,7 @@ ScanResult ScanLine(const ScanPlan& plan, const std::atomic<bool>& run, ScanObse
         SpeedScan speed(probe, baud, run, observer, result);
         for (int address = first; address <= last && run; ++address) {
             if (!speed.QuickLook(address)) {
-                result.error = link::link_text::PortMissing(platform::SerialPort::DevicePath(plan.port));
+                result.error = link::link_text::PortMissing(platform::SerialPort::ShownName(plan.port));
                 return result;
             }
             observer.Progress(++done, total, baud);

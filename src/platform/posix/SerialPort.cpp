@@ -116,6 +116,8 @@ std::string SerialPort::DevicePath(const std::string& name) {
     return "/dev/" + name;
 }
 
+std::string SerialPort::ShownName(const std::string& name) { return DevicePath(name); }
+
 bool SerialPort::Open(const std::string& name, SerialOpenError* error) {
     Close();
     const std::string path = DevicePath(name);

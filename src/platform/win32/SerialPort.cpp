@@ -21,7 +21,7 @@ DWORD Milliseconds(std::chrono::milliseconds duration) {
 // device path (\\.\COM9) is for the trace.
 SerialOpenError Describe(const std::string& name, const std::string& path, DWORD error) {
     SerialOpenError e;
-    e.path = name;
+    e.path = SerialPort::ShownName(name);
     e.detail = path + ": " + win32::ErrorText(error);
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
@@ -45,6 +45,8 @@ std::string SerialPort::DevicePath(const std::string& name) {
     if (name.starts_with("\\\\")) return name;
     return "\\\\.\\" + name;
 }
+
+std::string SerialPort::ShownName(const std::string& name) { return name; }
 
 bool SerialPort::Open(const std::string& name, SerialOpenError* error) {
     Close();
