@@ -150,6 +150,8 @@ TEST(NativeKeyboard, ADialogThatGrowsPastTheWorkAreaMovesBackOntoIt) {
         const ui::Rect client = dialog.ClientRect();
         dialog.ResizeClient(client.Width(), client.Height() + workHeight * 2 / 3);
         EXPECT_TRUE(WaitFor([&] { return frame().bottom - frame().top > workHeight * 2 / 3; })) << "it did not grow";
+        // Under Wine the X server reports the grown frame before the move that follows it.
+        WaitFor([&] { return frame().top >= work.top && frame().bottom <= work.bottom; });
         const RECT shown = frame();
         EXPECT_GE(shown.top, work.top);
         EXPECT_LE(shown.bottom, work.bottom) << "the window is off the work area: " << shown.top << ".." << shown.bottom
