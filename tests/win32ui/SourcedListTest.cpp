@@ -72,6 +72,7 @@ TEST(NativeSourcedList, ShowsTheSourcesRowsAndTakesTheRowTheUserGoesTo) {
         chosen = dialog.Cell(id::kList, dialog.Selection(id::kList), 0);
         // With KALVIO_SHOTS naming a folder: the window's picture there, to be looked at.
         if (const char* folder = std::getenv("KALVIO_SHOTS"); folder && *folder) {
+            std::filesystem::create_directories(folder);
             EXPECT_EQ(ui::SavePng(WindowShot(window), (std::filesystem::path(folder) / "sourced-list.png").string()),
                       0);
         }
