@@ -17,8 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Programs built here run under Wine when the build asks one to (test discovery).
+# Programs built here run under Wine when ctest or the build asks one to, through a
+# wrapper that ends with the program, not with the last of Wine's helpers.
 find_program(KALVIO_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(KALVIO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KALVIO_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/exec ${KALVIO_WINE})
 endif()
