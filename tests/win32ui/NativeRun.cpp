@@ -22,6 +22,22 @@ HWND OpenedWindow(const win32ui::Win32Backend& backend) {
     return window;
 }
 
+// Under Wine the X server places a window just shown and the window hears of it a moment
+// later: the user acts once it has stood still for a while, as a hand at a mouse would,
+// so a click aimed at a control lands on it.
+void AwaitStillWindow(HWND window) {
+    RECT last{};
+    int still = 0;
+    WaitFor([&] {
+        RECT now;
+        GetWindowRect(window, &now);
+        if (EqualRect(&now, &last)) return ++still >= 10;
+        last = now;
+        still = 0;
+        return false;
+    });
+}
+
 // The windows show the program's own menus, bitmaps and icons.
 class ProgramResources : public testing::Environment {
 public:
@@ -38,7 +54,10 @@ int RunNative(ui::Dialog& dialog, const std::function<void(HWND)>& user) {
     std::thread acting([&] {
         HWND window = OpenedWindow(backend);
         EXPECT_NE(window, nullptr) << "the dialog's window did not appear";
-        if (window) user(window);
+        if (window) {
+            AwaitStillWindow(window);
+            user(window);
+        }
         if (!WaitFor([&] { return finished.load(); })) {
             ADD_FAILURE() << "the window was still open after the user's steps";
             dialog.EndDialog(ui::ScriptedBackend::kForcedEnd);
