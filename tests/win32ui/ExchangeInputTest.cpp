@@ -60,13 +60,8 @@ TEST(NativeExchange, InputMidExchangeIsTakenAtOnceAndItsCommandsRefused) {
     RunNative(dialog, [&](HWND window) {
         const NativeUser user(window);
         // The mouse comes to the window first, as a hand does, before the exchange.
-        // Clicked again until it lands: a window just opened under Wine may still be moving
-        // to where the X server puts it, away from the point the click aimed at.
-        ASSERT_TRUE(WaitFor([&] {
-            if (user.HasFocus(cn::kUnitField)) return true;
-            user.ClickByMouse(cn::kUnitField);
-            return WaitFor([&] { return user.HasFocus(cn::kUnitField); }, 500ms);
-        })) << "the first click was not taken";
+        user.ClickByMouse(cn::kUnitField);
+        ASSERT_TRUE(WaitFor([&] { return user.HasFocus(cn::kUnitField); })) << "the first click was not taken";
         user.Press(VK_RETURN);  // the default button starts the exchange
         ASSERT_TRUE(WaitFor([&] { return dialog.running.load(); })) << "the exchange did not start";
         // the keyboard's keys go to the window in front
