@@ -55,7 +55,9 @@ TEST(ScanDlgInQt, AUserTypesThePortScansStopsPicksAUnitAndUsesIt) {
 
     qt::QtBackend backend;
     options::CScanDlg dialog(scan::UnitKind::Sensor);
-    WhenOpen(backend, [&](qt::DialogWindow& window) {
+    // The user's steps; the window is closed after them whichever step failed, so a
+    // failure is told rather than left waiting for the time-out.
+    const auto steps = [&](qt::DialogWindow& window) {
         auto* port = WidgetOf<QLineEdit>(window, id::kPortField);
         auto* start = WidgetOf<QPushButton>(window, id::kStart);
         auto* stop = WidgetOf<QPushButton>(window, id::kStop);
@@ -82,6 +84,9 @@ TEST(ScanDlgInQt, AUserTypesThePortScansStopsPicksAUnitAndUsesIt) {
         Settle();
         QTest::mouseClick(use, Qt::LeftButton);
         Settle();
+    };
+    WhenOpen(backend, [&](qt::DialogWindow& window) {
+        steps(window);
         if (!dialog.Ended()) dialog.EndDialog(ui::kIdCancel);
     });
     EXPECT_EQ(dialog.RunModal(), ui::kIdOk);
