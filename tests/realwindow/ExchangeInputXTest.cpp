@@ -7,15 +7,17 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "ChildProcess.h"
 #include "QtDriver.h"
 #include "platform/ui/Worker.h"
 #include "resources/Resources.h"
@@ -81,7 +83,11 @@ TEST(ExchangeInputOnX, InputMidExchangeIsTakenAtOnceAndItsCommandsRefused) {
         QTimer::singleShot(10, &window, [&, apply, field, look] {
             const QString script =
                 "mousemove " + At(apply) + " click 1 key Escape key Return mousemove " + At(field) + " click 1 type 7";
-            QProcess::execute(xdotool, script.split(' '));
+            // Spawned, not forked by QProcess: ThreadSanitizer's runtime fails on Qt's fork.
+            std::vector<std::string> argv{xdotool.toStdString()};
+            for (const QString& word : script.split(' ')) argv.push_back(word.toStdString());
+            std::string output;
+            ChildProcess::Run(argv, output, 30s);
             look->start(5);
         });
         QTest::mouseClick(apply, Qt::LeftButton);
