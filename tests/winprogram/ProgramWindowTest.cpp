@@ -150,10 +150,10 @@ TEST_F(SensorProgram, PollsTheUnitOnTheComPortAndShowsItsValues) {
     EXPECT_FALSE(ControlText(console, sensor_ids::kThreshold1Field).empty());
     StaysResponsiveFor(console, kPolling);
     Choose(console, sensor_ids::kMenu, sensor_ids::kStop);
-    // The stop is over once "Запустить" is offered again: a command chosen while the window
+    // The stop is over once the closed port is shown: a command chosen while the window
     // still waits for the poll's last cycle is refused, not kept for later.
-    EXPECT_TRUE(WaitFor([&] { return !(GetMenuState(GetMenu(console), sensor_ids::kStart, MF_BYCOMMAND) & MF_GRAYED); },
-                        kWindowBound));
+    EXPECT_TRUE(
+        WaitFor([&] { return ControlText(console, sensor_ids::kConcentrationField) != "19.51"; }, kWindowBound));
     Choose(console, sensor_ids::kMenu, sensor_ids::kExit);
     EXPECT_TRUE(WaitUntilGone(console));
     EndsCleanly();
