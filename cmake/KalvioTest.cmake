@@ -31,5 +31,5 @@ function(kalvio_add_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "KALVIO_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen" ${alone})
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "KALVIO_LOOPBACK_ONLY=1" ${alone})
 endfunction()
