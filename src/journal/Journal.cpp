@@ -1,13 +1,11 @@
 #include "journal/Journal.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <regex>
 
 #include "journal/EntryText.h"
+#include "journal/RecordScan.h"
 #include "platform/UserFolders.h"
-#include "readings/CsvText.h"
 #include "readings/DailyCsvFile.h"
 
 namespace kalvio::journal {
@@ -21,26 +19,6 @@ constexpr const char* kStem = "kalvio-journal";
 bool NamesAMonth(const std::string& month) {
     static const std::regex pattern(R"(\d{4}-(0[1-9]|1[0-2]))");
     return std::regex_match(month, pattern);
-}
-
-// The file's whole entries into `into`; returns how many lines held none.
-std::size_t ReadFile(const fs::path& file, std::vector<Entry>& into) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bom = readings::csv_text::kByteOrderMark;
-    const std::string header = entry_text::Header();
-    std::size_t damaged = 0;
-    std::string line;
-    for (bool first = true; std::getline(in, line); first = false) {
-        // A last line without its line break is an entry cut while written.
-        if (in.eof()) return damaged + 1;
-        if (first && line.rfind(bom, 0) == 0) line.erase(0, bom.size());
-        if (first && line + '\n' == header) continue;
-        if (auto entry = entry_text::Parse(line))
-            into.push_back(std::move(*entry));
-        else
-            ++damaged;
-    }
-    return damaged;
 }
 
 }  // namespace
@@ -68,16 +46,13 @@ int Journal::Append(const Entry& entry) const {
 }
 
 std::vector<Entry> Journal::Read(std::size_t* damaged) const {
-    static const std::regex name(std::string(kStem) + R"(-\d{4}-\d\d\.csv)");
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& item : fs::directory_iterator(folder_, ec))
-        if (std::regex_match(item.path().filename().string(), name)) files.push_back(item.path());
-    std::sort(files.begin(), files.end());
+    // One reader for the record, the one the window uses, so both skip and count alike.
+    const std::atomic<bool> run{true};
+    const ScannedRecord record = *Scan(*this, nullptr, run, {});
     std::vector<Entry> entries;
-    std::size_t unread = 0;
-    for (const fs::path& file : files) unread += ReadFile(file, entries);
-    if (damaged) *damaged = unread;
+    entries.reserve(record.Size());
+    for (std::size_t i = 0; i < record.Size(); ++i) entries.push_back(record.At(i));
+    if (damaged) *damaged = record.Damaged();
     return entries;
 }
 
