@@ -6,22 +6,13 @@
 #include "model/CodeText.h"
 #include "model/ConcentrationText.h"
 #include "model/Decode.h"
+#include "model/StateBitText.h"
 #include "resources/ids/SensorConsoleIds.h"
 
 namespace kalvio::sensor {
 
 namespace dekta_display {
-namespace {
-
 namespace reg = kalvio::model::sensor;
-
-// Each state bit's text, in the order they are listed; blanks are part of the texts.
-constexpr std::array<const char*, reg::kStateBitCount> kBitTexts = {
-    " Режим наладки",      "Не заданы пороги срабатывания сигнализации", "АЦП не калиброван",
-    "ЦАП не калиброван  ", "Чувствительный элемент неисправен  ",        "Концентрация превышает 50% НКПР  ",
-};
-
-}  // namespace
 
 std::string StateLine(float concentration, int threshold1, int threshold2, std::uint16_t stateWord) {
     std::string line;
@@ -35,7 +26,8 @@ std::string StateLine(float concentration, int threshold1, int threshold2, std::
         if (kalvio::model::ThresholdExceeded(concentration, threshold2)) add(kAboveThreshold2);
     }
     for (int bit = 0; bit < reg::kStateBitCount; ++bit)
-        if (kalvio::model::StateFlag(stateWord, static_cast<reg::StateBit>(bit))) add(kBitTexts[bit]);
+        if (kalvio::model::StateFlag(stateWord, static_cast<reg::StateBit>(bit)))
+            add(kalvio::model::kStateBitTexts[bit]);
     if (stateWord == 0 && static_cast<float>(threshold1) > concentration) line = kNormal;
     return line;
 }
