@@ -7,8 +7,8 @@
 
 #include "journal/EntryText.h"
 #include "platform/UserFolders.h"
-#include "readings/CsvText.h"
-#include "readings/DailyCsvFile.h"
+#include "csv/CsvText.h"
+#include "csv/DailyCsvFile.h"
 
 namespace kalvio::journal {
 
@@ -26,7 +26,7 @@ bool NamesAMonth(const std::string& month) {
 // The file's whole entries into `into`; returns how many lines held none.
 std::size_t ReadFile(const fs::path& file, std::vector<Entry>& into) {
     std::ifstream in(file, std::ios::binary);
-    const std::string bom = readings::csv_text::kByteOrderMark;
+    const std::string bom = csv::text::kByteOrderMark;
     const std::string header = entry_text::Header();
     std::size_t damaged = 0;
     std::string line;
@@ -62,7 +62,7 @@ int Journal::Append(const Entry& entry) const {
     fs::create_directories(folder_, ec);
     if (ec) return ec.value();
     // A file of its own per entry, synced before Append says it is kept.
-    readings::DailyCsvFile file(folder_, kStem, entry_text::Header());
+    csv::DailyCsvFile file(folder_, kStem, entry_text::Header());
     if (const int error = file.Append(month, line)) return error;
     return file.Sync();
 }
