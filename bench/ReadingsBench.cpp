@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "readings/CsvText.h"
-#include "readings/DailyCsvFile.h"
+#include "csv/CsvText.h"
+#include "csv/DailyCsvFile.h"
 #include "readings/ReadingRows.h"
 #include "readings/ReadingsLog.h"
 
@@ -51,7 +51,7 @@ BENCHMARK(FormatSensorRow);
 
 void AppendRowDirectly(benchmark::State& state) {
     Scratch scratch;
-    DailyCsvFile file(scratch.folder, "bench", rows::SensorHeader());
+    kalvio::csv::DailyCsvFile file(scratch.folder, "bench", rows::SensorHeader());
     const std::string row = SampleRow();
     for (auto _ : state)
         if (file.Append(kDay, row) != 0) state.SkipWithError("write failed");

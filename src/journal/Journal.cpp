@@ -6,7 +6,7 @@
 #include "journal/EntryText.h"
 #include "journal/RecordScan.h"
 #include "platform/UserFolders.h"
-#include "readings/DailyCsvFile.h"
+#include "csv/DailyCsvFile.h"
 
 namespace kalvio::journal {
 
@@ -40,7 +40,7 @@ int Journal::Append(const Entry& entry) const {
     fs::create_directories(folder_, ec);
     if (ec) return ec.value();
     // A file of its own per entry, synced before Append says it is kept.
-    readings::DailyCsvFile file(folder_, kStem, entry_text::Header());
+    csv::DailyCsvFile file(folder_, kStem, entry_text::Header());
     if (const int error = file.Append(month, line)) return error;
     return file.Sync();
 }

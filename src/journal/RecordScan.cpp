@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "journal/EntryText.h"
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 
 namespace kalvio::journal {
 
@@ -100,7 +100,7 @@ struct ScannedRecord::Month {
                 break;
             }
             std::size_t from = start;
-            const std::string_view bom = readings::csv_text::kByteOrderMark;
+            const std::string_view bom = csv::text::kByteOrderMark;
             if (n == 0 && std::string_view(text).substr(start, bom.size()) == bom) from += bom.size();
             Add(std::string_view(text).substr(from, end - from), from, unitIndex, header);
             start = end + 1;

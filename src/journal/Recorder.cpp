@@ -3,7 +3,7 @@
 #include "platform/FileErrorText.h"
 #include "platform/MessageSink.h"
 #include "platform/WallClock.h"
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 
 namespace kalvio::journal {
 
@@ -22,7 +22,7 @@ JournalRecorder::JournalRecorder(Journal journal, std::function<Where()> where)
 
 void JournalRecorder::Record(const Change& change, Outcome outcome, const std::string& why) {
     const Where where = where_();
-    const Entry entry{readings::csv_text::TimeStamp(platform::WallNow()),
+    const Entry entry{csv::text::TimeStamp(platform::WallNow()),
                       where.unit,
                       where.via,
                       change.procedure,

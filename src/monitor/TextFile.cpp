@@ -4,12 +4,12 @@
 
 #include "platform/PathText.h"
 #include "platform/ReplaceFile.h"
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 
 namespace kalvio::monitor {
 
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, std::string& error) {
-    std::string text = readings::csv_text::kByteOrderMark;
+    std::string text = csv::text::kByteOrderMark;
     for (const std::string& line : lines) text.append(line).append("\r\n");
     const platform::ReplaceOutcome outcome =
         platform::ReplaceFile(platform::TextPath(path), text, platform::FileAccess::Document);

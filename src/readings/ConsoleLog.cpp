@@ -8,7 +8,7 @@
 #include "platform/Trace.h"
 #include "platform/WallClock.h"
 #include "platform/ui/Backend.h"
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 
 namespace kalvio::readings {
 
@@ -59,7 +59,7 @@ void ConsoleLog::OnStart() {
         ui::CurrentBackend().ChoosePath({ui::PathRequest::Kind::Folder, kFolderCaption, RememberedFolder(), {}});
     if (!folder) return;
     Remember(*folder);
-    const int error = log_.Start(*folder, stem_, header_, csv_text::DayStamp(platform::WallNow()),
+    const int error = log_.Start(*folder, stem_, header_, csv::text::DayStamp(platform::WallNow()),
                                  [this](const fs::path& file, int failure) { OnWriteFailed(file, failure); });
     ShowMenuState();
     if (error) platform::ShowMessage(FileFailureMessage(kNotStarted, log_.FailedPath(), error));
@@ -71,7 +71,7 @@ void ConsoleLog::OnStop() {
 }
 
 void ConsoleLog::Add(std::chrono::system_clock::time_point time, std::vector<std::string> lines) {
-    if (!lines.empty()) log_.Add(csv_text::DayStamp(time), std::move(lines));
+    if (!lines.empty()) log_.Add(csv::text::DayStamp(time), std::move(lines));
 }
 
 void ConsoleLog::OnWriteFailed(const fs::path& file, int error) {

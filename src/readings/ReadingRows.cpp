@@ -1,12 +1,12 @@
 #include "readings/ReadingRows.h"
 
 #include "model/Decode.h"
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 
 namespace kalvio::readings::rows {
 
-using csv_text::Number;
-using csv_text::Row;
+using csv::text::Number;
+using csv::text::Row;
 using std::to_string;
 
 std::string SensorHeader() {
@@ -15,7 +15,7 @@ std::string SensorHeader() {
 }
 
 std::string SensorRow(std::chrono::system_clock::time_point time, const model::PollSnapshot& s) {
-    return Row({csv_text::TimeStamp(time), to_string(s.threshold1), to_string(s.threshold2), Number(s.concentration),
+    return Row({csv::text::TimeStamp(time), to_string(s.threshold1), to_string(s.threshold2), Number(s.concentration),
                 to_string(s.adcCode1), to_string(s.adcCode2), to_string(s.dacCode), to_string(s.stateWord)});
 }
 
@@ -26,7 +26,7 @@ std::string IndicatorHeader() {
 
 std::vector<std::string> IndicatorRows(std::chrono::system_clock::time_point time,
                                        const std::vector<CellReading>& cells) {
-    const std::string stamp = csv_text::TimeStamp(time);
+    const std::string stamp = csv::text::TimeStamp(time);
     std::vector<std::string> lines;
     lines.reserve(cells.size());
     for (const CellReading& c : cells) {

@@ -19,7 +19,7 @@ ReadingsLog::~ReadingsLog() {
 int ReadingsLog::Start(const std::filesystem::path& folder, const std::string& stem, const std::string& header,
                        const std::string& day, FailureHandler onFailure) {
     if (!Stop()) return EBUSY;
-    auto file = std::make_unique<DailyCsvFile>(folder, stem, header);
+    auto file = std::make_unique<csv::DailyCsvFile>(folder, stem, header);
     const int error = file->Open(day);
     {
         std::lock_guard lock(mutex_);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/ui/Worker.h"
-#include "readings/DailyCsvFile.h"
+#include "csv/DailyCsvFile.h"
 
 namespace kalvio::readings {
 
@@ -66,7 +66,7 @@ private:
     std::condition_variable wake_;
     std::deque<Line> queue_;
     bool stopping_ = false;
-    std::unique_ptr<DailyCsvFile> file_;  // the writer's alone while it runs
+    std::unique_ptr<csv::DailyCsvFile> file_;  // the writer's alone while it runs
     std::filesystem::path failedPath_;
     FailureHandler onFailure_;
     std::atomic<bool> accepting_{false};

@@ -3,7 +3,7 @@
 
 #include "IndicatorFixture.h"
 #include "ReadingsFolder.h"
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 #include "resources/ids/ReadingsLogIds.h"
 
 namespace kalvio::test {
@@ -30,7 +30,7 @@ std::vector<std::string> Fields(const std::string& row) {
 TEST_F(IndicatorReadings, EachCycleWritesARowPerCellStampedWithTheCycleTime) {
     Serve({31, 32}, false);
     const fs::path file =
-        folder / ("kalvio-indicator-" + readings::csv_text::DayStamp(std::chrono::system_clock::now()) + ".csv");
+        folder / ("kalvio-indicator-" + csv::text::DayStamp(std::chrono::system_clock::now()) + ".csv");
     backend.ChooseNext(folder);
     backend.OnOpen(
         console_ids::kTemplate,

@@ -11,7 +11,7 @@
 #include "Forked.h"
 #include "JournalFolder.h"
 #include "journal/EntryText.h"
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 
 namespace kalvio::test {
 namespace {
@@ -35,7 +35,7 @@ std::uintmax_t SizeOf(const fs::path& file) {
 
 // The header, then whole entries only; the first failure names the line.
 void ExpectHeaderAndWholeEntries(const std::string& text, const std::string& context) {
-    const std::string head = readings::csv_text::kByteOrderMark + journal::entry_text::Header();
+    const std::string head = csv::text::kByteOrderMark + journal::entry_text::Header();
     ASSERT_EQ(text.rfind(head, 0), 0u) << context;
     std::size_t entries = 0;
     for (std::size_t start = head.size(), end; (end = text.find('\n', start)) != std::string::npos;

@@ -17,7 +17,7 @@
 #include "NamedCase.h"
 #include "ReadingsFolder.h"
 #include "platform/AppendFile.h"
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 #include "readings/ReadingRows.h"
 #include "readings/ReadingsLog.h"
 
@@ -25,9 +25,9 @@ namespace kalvio::test {
 namespace {
 
 namespace fs = std::filesystem;
-using readings::DailyCsvFile;
+using csv::DailyCsvFile;
+using csv::text::DayStamp;
 using readings::ReadingsLog;
-using readings::csv_text::DayStamp;
 using ::testing::ElementsAre;
 
 constexpr const char* kBom = "\xEF\xBB\xBF";

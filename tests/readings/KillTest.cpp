@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "ReadingsFolder.h"
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 #include "readings/ReadingRows.h"
 #include "readings/ReadingsLog.h"
 
@@ -52,7 +52,7 @@ std::uintmax_t SizeOf(const fs::path& file) {
 // The header, then the whole rows LogUntilKilled writes; a row glued to a torn one is not.
 void ExpectHeaderAndWholeRows(const std::string& text, const std::string& context) {
     static const std::regex row(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d,0,0,[0-9.e+-]+,\d+,0,0,0)");
-    const std::string head = readings::csv_text::kByteOrderMark + readings::rows::SensorHeader();
+    const std::string head = csv::text::kByteOrderMark + readings::rows::SensorHeader();
     ASSERT_EQ(text.rfind(head, 0), 0u) << context;
     std::size_t rows = 0;
     for (std::size_t start = head.size(), end; (end = text.find('\n', start)) != std::string::npos;
@@ -73,9 +73,8 @@ TEST_F(KilledWhileLogging, LeavesWholeLinesAndTheNextStartCutsATornRow) {
     std::uniform_int_distribution<int> delayUs(0, 3000);
     for (int kill = 0; kill < kKills; ++kill) {
         // Past the header, and past what earlier children wrote.
-        const auto before =
-            std::max<std::uintmax_t>(SizeOf(file), std::string(readings::csv_text::kByteOrderMark).size() +
-                                                       readings::rows::SensorHeader().size());
+        const auto before = std::max<std::uintmax_t>(
+            SizeOf(file), std::string(csv::text::kByteOrderMark).size() + readings::rows::SensorHeader().size());
         // Each child is also the next start after the kill before it.
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);

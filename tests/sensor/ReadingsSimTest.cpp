@@ -7,7 +7,7 @@
 #include "ReadingsFolder.h"
 #include "SimTraffic.h"
 #include "readings/ConsoleLog.h"
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/Dekta.h"
@@ -54,7 +54,7 @@ protected:
         });
     }
     fs::path Today() const {
-        return folder / ("kalvio-sensor-" + readings::csv_text::DayStamp(std::chrono::system_clock::now()) + ".csv");
+        return folder / ("kalvio-sensor-" + csv::text::DayStamp(std::chrono::system_clock::now()) + ".csv");
     }
     std::unique_ptr<sim::Simulator> unit;
 };
@@ -128,8 +128,7 @@ TEST_F(SensorReadings, AFolderThatTakesNoFileIsSaidAtOnceAndNothingStarts) {
         backend.MessageTexts(),
         ElementsAre(
             std::string(readings::ConsoleLog::kNotStarted) + "папка не найдена (удалена или отключена).\n" +
-            (missing / ("kalvio-sensor-" + readings::csv_text::DayStamp(std::chrono::system_clock::now()) + ".csv"))
-                .string()));
+            (missing / ("kalvio-sensor-" + csv::text::DayStamp(std::chrono::system_clock::now()) + ".csv")).string()));
     // The folder picked last is offered again, even one that failed: the user may mean to create it.
     ASSERT_EQ(backend.PathRequests().size(), 2u);
     EXPECT_EQ(backend.PathRequests()[1].start, missing);

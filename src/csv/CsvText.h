@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-// The pieces of a readings file: RFC 4180 rows (comma between fields, a point in
-// numbers) in UTF-8 with a byte-order mark, which is what lets a spreadsheet on an
-// office PC tell the Cyrillic headers from its local code page.
-namespace kalvio::readings::csv_text {
+// The pieces of the CSV files the tool keeps (the readings logs, the service record):
+// RFC 4180 rows (comma between fields, a point in numbers) in UTF-8 with a byte-order
+// mark, which is what lets a spreadsheet on an office PC tell the Cyrillic headers from
+// its local code page.
+namespace kalvio::csv::text {
 
 inline constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -20,4 +21,4 @@ std::string Number(float value);
 // or a line break, so none needs quoting.
 std::string Row(const std::vector<std::string>& fields);
 
-}  // namespace kalvio::readings::csv_text
+}  // namespace kalvio::csv::text

@@ -1,4 +1,4 @@
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 
 #include <charconv>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "platform/LocalTime.h"
 
-namespace kalvio::readings::csv_text {
+namespace kalvio::csv::text {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::string Row(const std::vector<std::string>& fields) {
     return row;
 }
 
-}  // namespace kalvio::readings::csv_text
+}  // namespace kalvio::csv::text

@@ -5,9 +5,9 @@
 
 #include "platform/AppendFile.h"
 
-namespace kalvio::readings {
+namespace kalvio::csv {
 
-// The readings files of one console in one folder, a file a day: <stem>-<day>.csv.
+// The CSV files of one writer in one folder, a file a day: <stem>-<day>.csv.
 // Each line goes to the file in one write, yet a kill or a full disk can still tear the
 // last one (a kill lands between the pages of a write). Only the last: every line that
 // ends in a line break is whole, so a reader that takes whole lines is never misled, and
@@ -48,4 +48,4 @@ private:
     platform::AppendFile file_;
 };
 
-}  // namespace kalvio::readings
+}  // namespace kalvio::csv

@@ -1,12 +1,12 @@
-#include "readings/DailyCsvFile.h"
+#include "csv/DailyCsvFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <vector>
 
-#include "readings/CsvText.h"
+#include "csv/CsvText.h"
 
-namespace kalvio::readings {
+namespace kalvio::csv {
 
 namespace {
 
@@ -87,7 +87,7 @@ int DailyCsvFile::CutTornTailThenWrite(std::string_view line) {
             if (const int cut = file_.Truncate(keep)) return cut;
     }
     if (keep == 0)
-        if (const int error = file_.Append(std::string(csv_text::kByteOrderMark) + header_)) return error;
+        if (const int error = file_.Append(std::string(text::kByteOrderMark) + header_)) return error;
     return file_.Append(line);
 }
 
@@ -98,4 +98,4 @@ int DailyCsvFile::Append(const std::string& day, std::string_view line) {
     return file_.StillThere();
 }
 
-}  // namespace kalvio::readings
+}  // namespace kalvio::csv
