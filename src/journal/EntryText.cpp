@@ -3,6 +3,8 @@
 #include <regex>
 #include <vector>
 
+#include "csv/QuotedFields.h"
+
 namespace kalvio::journal::entry_text {
 
 namespace {
@@ -10,26 +12,6 @@ namespace {
 constexpr const char* kConfirmed = "Подтверждено";
 constexpr const char* kRefused = "Отказ";
 constexpr std::size_t kFields = 8;
-
-// A line break inside a value would split the entry; a tab or other control
-// character would only confuse a spreadsheet.
-std::string WithoutControls(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    return out;
-}
-
-std::string Quoted(std::string_view text) {
-    std::string field = WithoutControls(text);
-    if (field.find_first_of(",\"") == std::string::npos) return field;
-    std::string quoted = "\"";
-    for (char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
 
 // Within one field: name=value pairs split by ';', with '\' before a '\', ';' or '='
 // that belongs to a name or a value.
@@ -81,38 +63,6 @@ std::optional<std::vector<Value>> ParseValues(std::string_view field) {
     return values;
 }
 
-// The fields of one RFC 4180 line; nothing when a quote is left open or stray.
-std::optional<std::vector<std::string>> SplitFields(std::string_view line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    bool wasQuoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        std::string& field = fields.back();
-        if (quoted) {
-            if (c != '"') {
-                field += c;
-            } else if (i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else {
-                quoted = false;
-            }
-        } else if (c == ',') {
-            fields.emplace_back();
-            wasQuoted = false;
-        } else if (c == '"') {
-            if (!field.empty() || wasQuoted) return std::nullopt;
-            quoted = wasQuoted = true;
-        } else {
-            if (wasQuoted) return std::nullopt;
-            field += c;
-        }
-    }
-    if (quoted) return std::nullopt;
-    return fields;
-}
-
 std::optional<Outcome> ParseOutcome(const std::string& text) {
     if (text == kConfirmed) return Outcome::Confirmed;
     if (text == kRefused) return Outcome::Refused;
@@ -139,21 +89,13 @@ std::string ValuesText(const std::vector<Value>& values) {
 }
 
 std::string Line(const Entry& e) {
-    const std::string fields[kFields] = {
-        e.time,  e.unit, e.via, e.procedure, ValuesField(e.before), ValuesField(e.after), OutcomeText(e.outcome),
-        e.detail};
-    std::string line;
-    for (const std::string& field : fields) {
-        if (!line.empty()) line += ',';
-        line += Quoted(field);
-    }
-    return line + '\n';
+    return csv::quoted::Line({e.time, e.unit, e.via, e.procedure, ValuesField(e.before), ValuesField(e.after),
+                              OutcomeText(e.outcome), e.detail});
 }
 
 std::optional<Entry> Parse(std::string_view line) {
     static const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)");
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const auto fields = SplitFields(line);
+    const auto fields = csv::quoted::Fields(line);
     if (!fields || fields->size() != kFields) return std::nullopt;
     const auto& f = *fields;
     if (!std::regex_match(f[0], stamp) || f[3].empty()) return std::nullopt;

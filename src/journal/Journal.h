@@ -3,16 +3,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "csv/MonthlyFiles.h"
 #include "journal/Entry.h"
 
 namespace kalvio::journal {
 
-// The service record: a file a month in one folder, kalvio-journal-<yyyy-mm>.csv,
-// appended to and never rewritten. Consoles of several processes append to the same
-// file; each entry goes in whole under the writers' lock and reaches the disk before
-// Append returns. A kill or a full disk can tear only the entry being written, which
-// the next append cuts off; a damaged line anywhere else stays as it is and is
-// skipped by Read.
+// The service record: a file a month in one folder, kalvio-journal-<yyyy-mm>.csv, kept
+// as csv::MonthlyFiles keeps its files. A damaged line stays as it is and is skipped by
+// Read.
 class Journal {
 public:
     explicit Journal(std::filesystem::path folder = DefaultFolder());
@@ -28,11 +26,12 @@ public:
     // a last line cut before its line break among them.
     std::vector<Entry> Read(std::size_t* damaged = nullptr) const;
 
-    const std::filesystem::path& Folder() const { return folder_; }
-    std::filesystem::path FileOf(const std::string& month) const;
+    const csv::MonthlyFiles& Files() const { return files_; }
+    const std::filesystem::path& Folder() const { return files_.Folder(); }
+    std::filesystem::path FileOf(const std::string& month) const { return files_.FileOf(month); }
 
 private:
-    std::filesystem::path folder_;
+    csv::MonthlyFiles files_;
 };
 
 }  // namespace kalvio::journal

@@ -4,11 +4,10 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <unordered_map>
 
 #include "journal/EntryText.h"
-#include "csv/CsvText.h"
+#include "csv/MonthlyFiles.h"
 
 namespace kalvio::journal {
 
@@ -26,24 +25,16 @@ struct FileState {
     fs::file_time_type written;
 };
 
-// The month files in the folder, oldest first: the names Journal gives them.
+// The month files in the folder, oldest first.
 std::vector<FileState> MonthFiles(const Journal& journal) {
-    static const std::regex month(R"(\d{4}-\d\d)");
-    constexpr std::size_t kMonthChars = 7;
     std::vector<FileState> files;
-    std::error_code ec;
-    for (const auto& item : fs::directory_iterator(journal.Folder(), ec)) {
-        const std::string stem = item.path().stem().string();
-        if (stem.size() < kMonthChars) continue;
-        const std::string named = stem.substr(stem.size() - kMonthChars);
-        if (!std::regex_match(named, month) || journal.FileOf(named).filename() != item.path().filename()) continue;
+    for (const fs::path& path : journal.Files().Files()) {
         std::error_code sizeError, timeError;
-        const std::uintmax_t size = fs::file_size(item.path(), sizeError);
-        const fs::file_time_type written = fs::last_write_time(item.path(), timeError);
+        const std::uintmax_t size = fs::file_size(path, sizeError);
+        const fs::file_time_type written = fs::last_write_time(path, timeError);
         // One that cannot be looked at now is read the next time.
-        if (!sizeError && !timeError) files.push_back({item.path(), size, written});
+        if (!sizeError && !timeError) files.push_back({path, size, written});
     }
-    std::sort(files.begin(), files.end(), [](const FileState& a, const FileState& b) { return a.path < b.path; });
     return files;
 }
 
@@ -70,7 +61,7 @@ struct ScannedRecord::Month {
     std::string_view UnitOf(std::size_t line) const { return units[lines[line].unit]; }
 
     // False once `run` was cleared; `read` hears the bytes read so far.
-    bool Read(const std::atomic<bool>& run, const std::function<void(std::uintmax_t)>& read) {
+    bool Read(std::string_view header, const std::atomic<bool>& run, const std::function<void(std::uintmax_t)>& read) {
         std::ifstream in(file.path, std::ios::binary);
         // One buffer of the file's size: the record's memory is its files', returned whole.
         text.resize(static_cast<std::size_t>(file.size));
@@ -85,35 +76,16 @@ struct ScannedRecord::Month {
         text.resize(got);
         lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
         std::unordered_map<std::string, std::uint32_t> unitIndex;
-        const std::string header = [] {
-            std::string line = entry_text::Header();
-            line.pop_back();
-            return line;
-        }();
-        std::size_t start = 0;
-        for (std::size_t n = 0; start < text.size(); ++n) {
-            if (n % kLinesBetweenLooks == 0 && !run) return false;
-            const std::size_t end = text.find('\n', start);
-            // A last line without its line break is an entry cut while written.
-            if (end == std::string::npos) {
-                ++damaged;
-                break;
-            }
-            std::size_t from = start;
-            const std::string_view bom = csv::text::kByteOrderMark;
-            if (n == 0 && std::string_view(text).substr(start, bom.size()) == bom) from += bom.size();
-            Add(std::string_view(text).substr(from, end - from), from, unitIndex, header);
-            start = end + 1;
-        }
-        return true;
+        std::size_t n = 0;
+        return csv::ForEachStoredLine(text, header, damaged, [&](std::string_view line, std::size_t offset) {
+            if (n++ % kLinesBetweenLooks == 0 && !run) return false;
+            Add(line, offset, unitIndex);
+            return true;
+        });
     }
 
 private:
-    void Add(std::string_view line, std::size_t offset, std::unordered_map<std::string, std::uint32_t>& unitIndex,
-             std::string_view header) {
-        std::string_view bare = line;
-        if (!bare.empty() && bare.back() == '\r') bare.remove_suffix(1);
-        if (bare == header) return;
+    void Add(std::string_view line, std::size_t offset, std::unordered_map<std::string, std::uint32_t>& unitIndex) {
         const auto entry = entry_text::Parse(line);
         if (!entry || entry->time.size() != kTimeChars) {
             ++damaged;
@@ -218,7 +190,8 @@ std::optional<ScannedRecord> Scan(const Journal& journal, const ScannedRecord* p
         if (!month) {
             auto read = std::make_shared<ScannedRecord::Month>();
             read->file = file;
-            if (!read->Read(run, [&](std::uintmax_t bytes) { tell(done + bytes); })) return std::nullopt;
+            if (!read->Read(journal.Files().HeaderLine(), run, [&](std::uintmax_t bytes) { tell(done + bytes); }))
+                return std::nullopt;
             done += file.size;
             month = std::move(read);
         }
