@@ -114,8 +114,8 @@ TEST(UnitWatch, AfterAStopTheNextStartTellsAgainWhatIsWrong) {
 }
 
 TEST(UnitWatch, AlarmsAreTheEventsThatWantAnEngineer) {
-    for (EventKind kind : {EventKind::LinkLost, EventKind::Threshold1Exceeded, EventKind::Threshold2Exceeded,
-                           EventKind::StateBitSet})
+    for (EventKind kind :
+         {EventKind::LinkLost, EventKind::Threshold1Exceeded, EventKind::Threshold2Exceeded, EventKind::StateBitSet})
         EXPECT_TRUE(IsAlarm(kind));
     for (EventKind kind : {EventKind::PollingStarted, EventKind::PollingStopped, EventKind::LinkBack,
                            EventKind::Threshold1Cleared, EventKind::Threshold2Cleared, EventKind::StateBitCleared})
