@@ -32,6 +32,12 @@ std::string TimeStamp(std::chrono::system_clock::time_point time) {
     return text;
 }
 
+bool DayWithin(std::string_view time, std::string_view from, std::string_view to) {
+    constexpr std::size_t kDayChars = 10;  // "YYYY-MM-DD" leads a time stamp
+    const std::string_view day = time.substr(0, kDayChars);
+    return (from.empty() || day >= from) && (to.empty() || day <= to);
+}
+
 std::string DayStamp(std::chrono::system_clock::time_point time) {
     const std::tm local = LocalAt(time).fields;
     char text[48];

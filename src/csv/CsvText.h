@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The pieces of the CSV files the tool keeps (the readings logs, the service record):
@@ -15,6 +16,9 @@ inline constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 std::string TimeStamp(std::chrono::system_clock::time_point time);
 // The local date the time falls on, 2026-12-15: the day a file holds.
 std::string DayStamp(std::chrono::system_clock::time_point time);
+// A time stamp's local day lies within the days `from` to `to` ("YYYY-MM-DD", both
+// kept; an empty one leaves that end open).
+bool DayWithin(std::string_view time, std::string_view from, std::string_view to);
 // The shortest text that reads back as the same single-precision value: 12.56, 0.05, 12.
 std::string Number(float value);
 // The fields joined by commas, ended by a line break. No field holds a comma, a quote

@@ -97,7 +97,8 @@ std::optional<Line> Parse(std::string_view text) {
         line.event = Event{f[kTime], f[kUnit], *kind, *bit, f[kValue]};
     } else {
         if (!IsTime(f[kAcknowledged]) || !f[kValue].empty()) return std::nullopt;
-        line.acknowledgement = Acknowledgement{f[kTime], f[kEngineer], Event{f[kAcknowledged], f[kUnit], *kind, *bit, {}}};
+        line.acknowledgement =
+            Acknowledgement{f[kTime], f[kEngineer], Event{f[kAcknowledged], f[kUnit], *kind, *bit, {}}};
     }
     return line;
 }

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "csv/CsvText.h"
 #include "journal/EntryText.h"
 
 namespace kalvio::journal {
 
 namespace {
-
-constexpr std::size_t kDateChars = 10;  // "YYYY-MM-DD" leads each entry's time
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -37,9 +36,7 @@ std::string ValuesCell(const std::vector<Value>& values) {
 }  // namespace
 
 bool InScope(std::string_view time, std::string_view unit, const ReportScope& scope) {
-    const std::string_view day = time.substr(0, kDateChars);
-    return (scope.unit.empty() || unit == scope.unit) && (scope.from.empty() || day >= scope.from) &&
-           (scope.to.empty() || day <= scope.to);
+    return (scope.unit.empty() || unit == scope.unit) && csv::text::DayWithin(time, scope.from, scope.to);
 }
 
 std::vector<Entry> Selected(const std::vector<Entry>& entries, const ReportScope& scope) {

@@ -58,8 +58,9 @@ TEST(EventText, DamagedLinesHoldNothing) {
              "2026-11-30T03:00:00.000+03:00,\"адрес 5,Превышен порог 1,,12.5,,",
              "2026-11-30T03:00:00.000+03:00,адрес 5,Превышен порог 1,,12.5,",
          })
-        EXPECT_EQ(event_text::Parse(line).has_value(), line == std::string_view(
-            "2026-11-30T03:00:00.000+03:00,адрес 5,Превышен порог 1,,12.5,,")) << line;
+        EXPECT_EQ(event_text::Parse(line).has_value(),
+                  line == std::string_view("2026-11-30T03:00:00.000+03:00,адрес 5,Превышен порог 1,,12.5,,"))
+            << line;
 }
 
 class EventLogFolder : public ::testing::Test {
