@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <regex>
 
 #include "journal/EntryText.h"
+#include "journalview/LogFilter.h"
 #include "platform/Calendar.h"
 #include "platform/FreeMemory.h"
 #include "platform/MessageSink.h"
@@ -23,25 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kDateChars = 32;  // room for a date typed with spaces around it
 constexpr const char* kHtmlFilter = "HTML (*.html)";
 constexpr const char* kPdfFilter = "PDF (*.pdf)";
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// "YYYY-MM-DD" naming a day of the calendar.
-bool IsDay(const std::string& text) {
-    static const std::regex shape(R"(\d{4}-\d{2}-\d{2})");
-    if (!std::regex_match(text, shape)) return false;
-    const std::chrono::year_month_day day{std::chrono::year{std::stoi(text.substr(0, 4))},
-                                          std::chrono::month{static_cast<unsigned>(std::stoi(text.substr(5, 2)))},
-                                          std::chrono::day{static_cast<unsigned>(std::stoi(text.substr(8, 2)))}};
-    return day.ok();
-}
 
 // kalvio-report-2026-12-16.html, in the folder the readings logs were last saved to.
 fs::path SuggestedFile() {
@@ -125,7 +108,7 @@ std::shared_ptr<const CJournalDlg::Found> CJournalDlg::Read(const journal::Repor
             found->row = chosenLine.empty() ? -1 : found->shown->RowOf(chosenLine);
         });
     if (!started || !reader_.Await() || !found->shown) return nullptr;
-    ShowUnits(std::move(found->units));
+    units_.Show(*this, std::move(found->units));
     return found;
 }
 
@@ -142,38 +125,10 @@ void CJournalDlg::Show(const journal::ReportScope& scope) {
     SetText(kStatus, status);
 }
 
-void CJournalDlg::ShowUnits(std::vector<std::string> units) {
-    // The drop-down keeps the unit chosen, the newly heard ones joined in.
-    const int chosen = Selection(kUnit);
-    const std::string chosenUnit =
-        chosen > 0 && chosen <= static_cast<int>(units_.size()) ? units_[static_cast<std::size_t>(chosen - 1)] : "";
-    units_ = std::move(units);
-    std::vector<std::string> items = {kAllUnits};
-    items.insert(items.end(), units_.begin(), units_.end());
-    SetItems(kUnit, std::move(items));
-    const auto at = std::find(units_.begin(), units_.end(), chosenUnit);
-    SetSelection(kUnit, chosenUnit.empty() || at == units_.end() ? 0 : static_cast<int>(at - units_.begin()) + 1);
-}
-
 bool CJournalDlg::ReadScope(journal::ReportScope& scope) {
     scope.toolVersion = toolVersion_;
-    const int chosen = Selection(kUnit);
-    scope.unit = chosen > 0 && chosen <= static_cast<int>(units_.size()) ? units_[static_cast<std::size_t>(chosen - 1)]
-                                                                         : std::string();
-    for (const auto& [id, day] : {std::pair{kFrom, &scope.from}, std::pair{kTo, &scope.to}}) {
-        *day = Trimmed(FieldText(id, kDateChars));
-        if (!day->empty() && !IsDay(*day)) {
-            platform::ShowMessage(kBadDate);
-            SetFocus(id);
-            return false;
-        }
-    }
-    if (!scope.from.empty() && !scope.to.empty() && scope.from > scope.to) {
-        platform::ShowMessage(kBadPeriod);
-        SetFocus(kFrom);
-        return false;
-    }
-    return true;
+    scope.unit = units_.Chosen(*this);
+    return ReadPeriod(*this, kFrom, kTo, scope.from, scope.to);
 }
 
 void CJournalDlg::WriteReport(const journal::ReportScope& scope, const ShownEntries& entries) {

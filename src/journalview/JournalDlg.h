@@ -7,7 +7,9 @@
 #include "journal/Report.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
+#include "journalview/LogFilter.h"
 #include "journalview/ShownEntries.h"
+#include "resources/ids/ServiceJournalIds.h"
 
 namespace kalvio::journalview {
 
@@ -17,10 +19,7 @@ namespace kalvio::journalview {
 // chosen from off the window, which shows how far the reading got.
 class CJournalDlg : public kalvio::ui::Dialog {
 public:
-    static constexpr const char* kAllUnits = "Все приборы";
     static constexpr const char* kEmpty = "Журнал работ пуст";
-    static constexpr const char* kBadDate = "Укажите дату в виде ГГГГ-ММ-ДД, например 2026-12-01";
-    static constexpr const char* kBadPeriod = "Начало периода позже его конца";
     static constexpr const char* kChooseUnit = "Выберите прибор, для которого составить отчёт";
     static constexpr const char* kNothingToReport = "За этот период у прибора нет записей";
     static constexpr const char* kReportCaption = "Сохранить отчёт";
@@ -29,7 +28,6 @@ public:
     static constexpr const char* kSaved = "Отчёт сохранён в файл ";
     static constexpr const char* kNotSaved = "Отчёт не сохранён: ";
     static constexpr const char* kReading = "Чтение журнала: ";  // and the share read, "40 %"
-    static constexpr const char* kUnreadable = "; не удалось прочитать строк: ";
 
     CJournalDlg(journal::Journal journal, std::string toolVersion);
     ~CJournalDlg() override;
@@ -54,13 +52,12 @@ private:
     void Show(const journal::ReportScope& scope);
     // The unit and period the fields name; false (the user told) for a date that is none.
     bool ReadScope(journal::ReportScope& scope);
-    void ShowUnits(std::vector<std::string> units);
     void WriteReport(const journal::ReportScope& scope, const ShownEntries& entries);
 
     const journal::Journal journal_;
     const std::string toolVersion_;
     std::shared_ptr<const ShownEntries> shown_;  // what the list shows
-    std::vector<std::string> units_;             // the drop-down's units, after "all"
+    UnitChoice units_{ids::service_journal::kUnit};
     kalvio::ui::Worker reader_;
 };
 

@@ -3,13 +3,13 @@
 #include "link/Connect1.h"
 #include "link/LinkMessages.h"
 #include "link/PendingMessages.h"
+#include "platform/FileErrorText.h"
 #include "platform/LeadingInteger.h"
 #include "platform/RegistryKey.h"
 #include "platform/Trace.h"
 
 using kalvio::platform::LeadingInteger;
 using kalvio::platform::RegistryKey;
-using kalvio::platform::WriteFailure;
 using kalvio::platform::WriteResult;
 using kalvio::platform::WriteWhen;
 
@@ -39,18 +39,7 @@ ConnectionSettings Defaults(const char* typeConnect) {
 void ReportNotSaved(const WriteResult& result, PendingMessages& messages) {
     if (result) return;
     kalvio::platform::Trace("settings not saved: " + Describe(result));
-    const char* reason = "";
-    switch (result.failure) {
-        case WriteFailure::ReadOnlyFile: reason = "файл настроек доступен только для чтения"; break;
-        case WriteFailure::ReadOnlyFolder: reason = "в папке настроек нельзя создать файл"; break;
-        case WriteFailure::UnreadableFile: reason = "файл настроек не удаётся прочитать"; break;
-        case WriteFailure::Locked: reason = "файл настроек занят другой программой"; break;
-        case WriteFailure::TooLarge: reason = "файл настроек стал бы слишком большим"; break;
-        case WriteFailure::None:
-        case WriteFailure::BadName:
-        case WriteFailure::System: reason = "ошибка записи файла настроек"; break;
-    }
-    messages.Add(std::string("Настройки не сохранены: ") + reason + ".\n" + result.path.string());
+    messages.Add(kalvio::platform::SettingsNotSavedText(result));
 }
 
 enum class KeyState { Opened, Created, Failed };

@@ -20,4 +20,19 @@ std::string FileErrorText(int error) {
     }
 }
 
+std::string SettingsNotSavedText(const WriteResult& result) {
+    const char* reason = "";
+    switch (result.failure) {
+        case WriteFailure::ReadOnlyFile: reason = "файл настроек доступен только для чтения"; break;
+        case WriteFailure::ReadOnlyFolder: reason = "в папке настроек нельзя создать файл"; break;
+        case WriteFailure::UnreadableFile: reason = "файл настроек не удаётся прочитать"; break;
+        case WriteFailure::Locked: reason = "файл настроек занят другой программой"; break;
+        case WriteFailure::TooLarge: reason = "файл настроек стал бы слишком большим"; break;
+        case WriteFailure::None:
+        case WriteFailure::BadName:
+        case WriteFailure::System: reason = "ошибка записи файла настроек"; break;
+    }
+    return std::string("Настройки не сохранены: ") + reason + ".\n" + result.path.string();
+}
+
 }  // namespace kalvio::platform

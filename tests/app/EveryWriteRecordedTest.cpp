@@ -35,6 +35,8 @@
 #include "resources/ids/RegisterWriterIds.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "resources/ids/SerialOptionsIds.h"
+#include "resources/ids/EngineerIds.h"
+#include "resources/ids/EventLogIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/StartIds.h"
 #include "resources/ids/ThresholdsIds.h"
@@ -55,7 +57,8 @@ namespace ids = kalvio::ids;
 const std::set<int> kWritingNothing = {
     ids::about::kTemplate,           ids::start::kTemplate,     ids::connection::kTemplate,
     ids::unit_state::kTemplate,      ids::line_scan::kTemplate, ids::traffic_monitor::kTemplate,
-    ids::service_journal::kTemplate, ids::password::kTemplate,
+    ids::service_journal::kTemplate, ids::password::kTemplate,  ids::event_log::kTemplate,
+    ids::engineer::kTemplate,
 };
 
 // What a scene runs: the unit, the link lent to a dialog, and the application's tables.

@@ -49,7 +49,7 @@ TEST_F(JournalDlgTest, ListsEveryEntryNewestFirstWithWhatWasSetAndTheOutcome) {
     EXPECT_EQ(d.Cell(id::kList, 0, 4), "Порог 1 = 10");
     EXPECT_EQ(d.Cell(id::kList, 0, 6), "Отказ: Прибор не подтвердил запись");
     EXPECT_EQ(d.Cell(id::kList, 1, 6), "Подтверждено");
-    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(CJournalDlg::kAllUnits, "адрес 5", "адрес 6"));
+    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(journalview::kAllUnits, "адрес 5", "адрес 6"));
     EXPECT_EQ(d.Text(id::kStatus), "Показано записей: 4 из 4");
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
 }
@@ -89,10 +89,10 @@ TEST_F(JournalDlgTest, RefusesADateThatIsNoneOrAPeriodThatEndsBeforeItStarts) {
         int focus;
     };
     const Case cases[] = {
-        {"2026-02-30", "", CJournalDlg::kBadDate, id::kFrom},
-        {"", "15.12.2026", CJournalDlg::kBadDate, id::kTo},
-        {"2026-12-1", "", CJournalDlg::kBadDate, id::kFrom},
-        {"2026-12-15", "2026-12-01", CJournalDlg::kBadPeriod, id::kFrom},
+        {"2026-02-30", "", journalview::kBadDate, id::kFrom},
+        {"", "15.12.2026", journalview::kBadDate, id::kTo},
+        {"2026-12-1", "", journalview::kBadDate, id::kFrom},
+        {"2026-12-15", "2026-12-01", journalview::kBadPeriod, id::kFrom},
     };
     for (const Case& c : cases) {
         const std::size_t seen = backend.MessageTexts().size();
@@ -111,7 +111,7 @@ TEST_F(JournalDlgTest, AnEmptyRecordSaysSoAndHasNoReport) {
     const CJournalDlg& d = Run({script::Click(id::kReport)});
     EXPECT_EQ(d.RowCount(id::kList), 0);
     EXPECT_EQ(d.Text(id::kStatus), CJournalDlg::kEmpty);
-    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(CJournalDlg::kAllUnits));
+    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(journalview::kAllUnits));
     EXPECT_THAT(backend.MessageTexts(), ElementsAre(CJournalDlg::kChooseUnit));
     EXPECT_THAT(backend.PathRequests(), IsEmpty());
 }
@@ -123,7 +123,7 @@ TEST_F(JournalDlgTest, SkipsADamagedLineAndShowsTheWholeEntriesAroundIt) {
     const CJournalDlg& d = Run({});
     EXPECT_THAT(Rows(d), ElementsAre("2026-12-15 15:07:53 +03:00 адрес 5 Порог 1 = 13",
                                      "2026-12-01 09:00:00 +03:00 адрес 6 Порог 1 = 61"));
-    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(CJournalDlg::kAllUnits, "адрес 5", "адрес 6"));
+    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(journalview::kAllUnits, "адрес 5", "адрес 6"));
 }
 
 // Whole entries counted as shown, and beside them the lines that could not be read: a
@@ -135,7 +135,7 @@ TEST_F(JournalDlgTest, SaysHowManyLinesCouldNotBeRead) {
         std::string status;
         bool last = false;  // after every entry: the next append would cut a torn line off
     };
-    const std::string unreadable = CJournalDlg::kUnreadable;
+    const std::string unreadable = journalview::kUnreadable;
     const Case cases[] = {
         {"none", [](const journal::Journal&) {}, "Показано записей: 4 из 4"},
         {"one in the middle", [](const journal::Journal& r) { AppendDamagedLine(r, "2026-12"); },
@@ -204,7 +204,7 @@ TEST_F(JournalDlgTest, ShowsWhatOtherConsolesRecordedSinceItOpenedAndKeepsTheCho
     const CJournalDlg& d =
         Run({script::Select(id::kUnit, 1), script::Do([&](ui::Dialog&) { WriteRecord(record, {later}); }),
              script::Click(id::kShow)});
-    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(CJournalDlg::kAllUnits, "адрес 7", "адрес 5"));
+    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(journalview::kAllUnits, "адрес 7", "адрес 5"));
     EXPECT_EQ(d.Selection(id::kUnit), 2);
     EXPECT_EQ(d.RowCount(id::kList), 1);
     EXPECT_EQ(d.Text(id::kStatus), "Показано записей: 1 из 2");

@@ -1,0 +1,42 @@
+// "События" (190) and "Исполнитель" (191), which an acknowledgement asks for once.
+#include "resources/Registration.h"
+#include "resources/TemplateParts.h"
+#include "resources/ids/EngineerIds.h"
+#include "resources/ids/EventLogIds.h"
+
+namespace kalvio::resources {
+using namespace parts;
+using namespace ids;
+
+static ui::DialogTemplate EventLogTemplate() {
+    DialogTemplate d = Dialog(event_log::kTemplate, "События - Kalvio", 560, 260);
+    d.controls.push_back(Label("Прибор", 8, 10, 30));
+    d.controls.push_back(Control(event_log::kUnit, ControlKind::ComboList, "", 40, 8, 120, 12));
+    d.controls.push_back(Label("Событие", 166, 10, 32));
+    d.controls.push_back(Control(event_log::kKind, ControlKind::ComboList, "", 200, 8, 110, 12));
+    d.controls.push_back(Label("с", 316, 10, 8));
+    d.controls.push_back(Edit(event_log::kFrom, 326, 8, 56));
+    d.controls.push_back(Label("по", 388, 10, 12));
+    d.controls.push_back(Edit(event_log::kTo, 402, 8, 56));
+    d.controls.push_back(DefaultButton(event_log::kShow, "Показать", 502, 7, 50, 14));
+    d.controls.push_back(Text(event_log::kStatus, "", 8, 26, 544));
+    d.controls.push_back(Control(event_log::kList, ControlKind::ListView, "", 8, 38, 544, 194, ui::kSourcedRows));
+    d.controls.push_back(Button(event_log::kAcknowledge, "Квитировать", 8, 238, 70, 14));
+    d.controls.push_back(Button(event_log::kAcknowledgeAll, "Квитировать все", 84, 238, 76, 14));
+    d.controls.push_back(Button(event_log::kExport, "Экспорт CSV", 166, 238, 70, 14));
+    d.controls.push_back(Button(kCancel, "Закрыть", 482, 238, 70, 14));
+    return d;
+}
+const DialogRegistration kEventLogTemplateRegistration(EventLogTemplate);
+
+static ui::DialogTemplate EngineerTemplate() {
+    DialogTemplate d = Dialog(engineer::kTemplate, "Исполнитель", 180, 66);
+    d.controls.push_back(Label("Фамилия и инициалы исполнителя работ", 12, 10, 156));
+    d.controls.push_back(Edit(engineer::kName, 12, 22, 156));
+    d.controls.push_back(DefaultButton(engineer::kOk, "OK", 32, 44, 50, 14));
+    d.controls.push_back(Button(kCancel, "Отмена", 98, 44, 50, 14));
+    return d;
+}
+const DialogRegistration kEngineerTemplateRegistration(EngineerTemplate);
+
+}  // namespace kalvio::resources
