@@ -82,6 +82,40 @@ INSTANTIATE_TEST_SUITE_P(Table, SensorGreying, ::testing::Values(
     kCaseName);
 // clang-format on
 
+// The right password opens the adjustment of the unit as the console reaches it; the
+// state says how, so a routed unit needs no indicator unit here.
+struct PasswordCase : NamedCase {
+    int mode;
+    MenuState before, after;
+};
+
+class SensorPassword : public ConsoleTest, public ::testing::WithParamInterface<PasswordCase> {};
+
+TEST_P(SensorPassword, OpensTheAdjustmentOfTheUnitAsItIsReached) {
+    const PasswordCase p = GetParam();
+    sensor::SensorServiceDialogs dialogs;
+    dialogs.password = [] { return true; };
+    MenuState after = MenuState::Stopped;
+    backend.OnOpen(c::kTemplate, {script::Do([&](ui::Dialog& d) { static_cast<CDektaDlg&>(d).SetMenuState(p.before); }),
+                                  script::Menu(c::kPassword), script::Do([&](ui::Dialog& d) {
+                                      after = static_cast<CDektaDlg&>(d).State();
+                                      static_cast<CDektaDlg&>(d).SetMenuState(MenuState::Stopped);
+                                  }),
+                                  script::Menu(c::kExit)});
+    CDektaDlg(p.mode, dialogs).RunModal();
+    EXPECT_EQ(after, p.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SensorPassword,
+    ::testing::Values(PasswordCase{{"Direct"}, kalvio::link::kDirectMode, MenuState::Running, MenuState::Adjustment},
+                      PasswordCase{{"NewUnit"}, kalvio::link::kNewUnitMode, MenuState::Running, MenuState::Adjustment},
+                      PasswordCase{{"Routed"},
+                                   kalvio::link::kDirectMode,
+                                   MenuState::IndicatorLinked,
+                                   MenuState::IndicatorAdjustment}),
+    kCaseName);
+
 TEST_F(ConsoleTest, TheSensorRegisterReaderGetsTheConsoleLinkAndMode) {
     int mode = -1;
     sensor::SensorServiceDialogs dialogs;
