@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/Help.h"
 #include "app/ServiceRecord.h"
+#include "console/SharedCommands.h"
 #include "indicator/KalvioDlg.h"
 #include "journalview/JournalDlg.h"
 #include "link/UnitModes.h"
@@ -13,6 +14,8 @@
 #include "options/OptionsEthernet.h"
 #include "options/ScanDlg.h"
 #include "registers/ReadRegister.h"
+#include "resources/ids/ServiceJournalIds.h"
+#include "resources/ids/TrafficMonitorIds.h"
 #include "sensor/Dekta.h"
 #include "service/Bc25Dlg.h"
 #include "service/CalibDAC.h"
@@ -46,8 +49,13 @@ console::SharedDialogs SharedConsoleDialogs() {
         return dialog.RunModal() == ui::kIdOk;
     };
     shared.lineScan = [](scan::UnitKind console) { return options::CScanDlg(console).RunModal() == ui::kIdOk; };
-    shared.trafficMonitor = [] { monitor::CTrafficMonitor().RunModal(); };
-    shared.serviceJournal = [] { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); };
+    shared.windows = {
+        {ids::traffic_monitor::kOpenCommand, console::Availability::Always(),
+         [](console::SharedConsole&) { monitor::CTrafficMonitor().RunModal(); }},
+        // The record is read from its files, with or without a link.
+        {ids::service_journal::kOpenCommand, console::Availability::Always(),
+         [](console::SharedConsole&) { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); }},
+    };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };
     shared.record = &ServiceRecord();

@@ -1,33 +1,47 @@
 #include "console/SharedCommands.h"
 
+#include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
-#include "resources/ids/ServiceJournalIds.h"
-#include "resources/ids/TrafficMonitorIds.h"
 
 namespace kalvio::console {
 
-bool RunSharedCommand(int id, const SharedCommandIds& ids, const SharedDialogs& dialogs, ConsoleContext console) {
-    const auto run = [](const std::function<void()>& dialog) {
-        if (dialog) dialog();
+namespace {
+
+// A dialog of the table; an empty entry opens nothing.
+void Open(const std::function<void()>& dialog) {
+    if (dialog) dialog();
+}
+
+}  // namespace
+
+CommandTable<SharedConsole> SharedCommands(const SharedCommandIds& ids) {
+    using S = ConsoleState;
+    // Connecting anew and the scan both need the port to themselves.
+    const Availability portFree{S::Stopped};
+    return {
+        {ids.connect, portFree,
+         [](SharedConsole& console) {
+             console.BeforeConnectionDialog();
+             const auto& connect = console.Shared().connect;
+             if (connect && connect(console.ConsoleMode())) console.OnConnectionChosen();
+         }},
+        {kalvio::ids::line_scan::kOpenCommand, portFree,
+         [](SharedConsole& console) {
+             const auto& scan = console.Shared().lineScan;
+             if (scan && scan(console.UnitKind())) console.OnConnectionChosen();
+         }},
+        {ids.readRegisters, ids.readRegistersAvailable,
+         [](SharedConsole& console) {
+             const auto& reader = console.Shared().registerReader;
+             if (reader) reader(console.Link(), console.ConsoleMode());
+         }},
+        {kalvio::ids::readings_log::kStart, Availability::ByOwner(),
+         [](SharedConsole& console) { console.ReadingsLog().OnStart(); }},
+        {kalvio::ids::readings_log::kStop, Availability::ByOwner(),
+         [](SharedConsole& console) { console.ReadingsLog().OnStop(); }},
+        {ids.help, Availability::Always(), [](SharedConsole& console) { Open(console.Shared().help); }},
+        {ids.about, Availability::Always(), [](SharedConsole& console) { Open(console.Shared().about); }},
     };
-    if (id == ids.readRegisters) {
-        if (dialogs.registerReader) dialogs.registerReader(console.link, console.consoleMode);
-    } else if (id == ids.help) {
-        run(dialogs.help);
-    } else if (id == ids.about) {
-        run(dialogs.about);
-    } else if (id == kalvio::ids::traffic_monitor::kOpenCommand) {
-        run(dialogs.trafficMonitor);
-    } else if (id == kalvio::ids::service_journal::kOpenCommand) {
-        run(dialogs.serviceJournal);
-    } else if (id == kalvio::ids::readings_log::kStart) {
-        console.readingsLog.OnStart();
-    } else if (id == kalvio::ids::readings_log::kStop) {
-        console.readingsLog.OnStop();
-    } else {
-        return false;
-    }
-    return true;
 }
 
 }  // namespace kalvio::console

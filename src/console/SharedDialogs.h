@@ -1,11 +1,14 @@
 #pragma once
 #include <functional>
 
+#include "console/Commands.h"
 #include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "scan/UnitIdentity.h"
 
 namespace kalvio::console {
+
+class SharedConsole;
 
 // What every console offers, filled in by the application so that a console never
 // includes the shell or a dialog's folder. Tests fill in only what they watch; an
@@ -21,10 +24,11 @@ struct SharedDialogs {
     // "Поиск устройств..." from a console of units of `console`'s kind: true when the user
     // chose a unit found and its settings were saved.
     std::function<bool(scan::UnitKind console)> lineScan;
-    std::function<void()> trafficMonitor;  // "Монитор обмена"
-    std::function<void()> serviceJournal;  // "Журнал работ"
-    std::function<void()> help;            // "Помощь"
-    std::function<void()> about;           // "О программе..."
+    std::function<void()> help;   // "Помощь"
+    std::function<void()> about;  // "О программе..."
+    // The windows every console opens by a command of theirs, the same in both menus: one
+    // row each, with when it is offered and how it opens from the console that ran it.
+    CommandTable<SharedConsole> windows;
     // Where the changes a console makes itself go (zero correction, the configuration
     // wizard); null keeps none.
     journal::Recorder* record = nullptr;

@@ -1,6 +1,5 @@
 #include "indicator/KalvioDlg.h"
 
-#include "console/SharedCommands.h"
 #include "indicator/ConfgStart.h"
 #include "indicator/PanelView.h"
 #include "link/ComPort.h"
@@ -13,7 +12,6 @@
 #include "platform/Sleeper.h"
 #include "resources/Resources.h"
 #include "resources/ids/IndicatorConsoleIds.h"
-#include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
@@ -66,7 +64,7 @@ void CKalvioDlg::OnInitDialog() {
     AppendSystemMenuItem(kAboutCommand, resources::StringById(kalvio::ids::kAboutMenuString));
     SetIcon(resources::IconById(kalvio::ids::kProgramIcon));
     polling_.ClearPanel();
-    SetMenuState(false);
+    SetMenuState(console::ConsoleState::Stopped);
     log_.ShowMenuState();
 }
 
@@ -77,26 +75,14 @@ void CKalvioDlg::OnPaint() {
     }
 }
 
-void CKalvioDlg::SetMenuState(bool connected) {
-    connected_ = connected;
-    if (connected) EnableMenuItem(cmd::kStart, false);
-    EnableMenuItem(cmd::kStop, connected);
-    if (connected) EnableMenuItem(cmd::kReadRegisters, true);
-    EnableMenuItem(cmd::kConfigure, connected);
-    EnableConnectItems(!connected);
-    for (int item : {cmd::kComOptions, cmd::kTcpOptions, cmd::kLowerLineOptions, cmd::kDefaults})
-        EnableMenuItem(item, connected);
+void CKalvioDlg::SetMenuState(console::ConsoleState state) {
+    state_ = state;
+    console::ShowCommands(*this, Commands(), state);
 }
 
 void CKalvioDlg::BeforeConnect() {
-    EnableMenuItem(cmd::kStart, false);
-    EnableConnectItems(false);
-    EnableMenuItem(cmd::kStop, true);
-}
-
-void CKalvioDlg::EnableConnectItems(bool enabled) {
-    EnableMenuItem(cmd::kConnect, enabled);
-    EnableMenuItem(kalvio::ids::line_scan::kOpenCommand, enabled);
+    // A worker that would not stop keeps the console running: the user may stop again.
+    if (state_ != console::ConsoleState::Running) SetMenuState(console::ConsoleState::Connecting);
 }
 
 int CKalvioDlg::ConnectLink() {
@@ -138,7 +124,7 @@ int CKalvioDlg::ReadConfiguration() {
     if (!link_) return 0;
     const int count = ReadOne(*link_, ind::kEntryCountRegister);
     if (count < 0) return 0;
-    SetMenuState(true);
+    SetMenuState(console::ConsoleState::Running);
     // More entries than the unit can hold is no configuration either.
     if (count == 0 || count > ind::kMaxEntries) {
         polling_.SetConfiguration(0, {});
@@ -167,13 +153,8 @@ void CKalvioDlg::StopPolling() {
     polling_.ClearPanel();
     // Not connected after every stop of a link, also of one found closed: nothing may
     // reach the unit until the next connect.
-    if (link_) {
-        if (link_->IsOpen()) link_->Close();
-        SetMenuState(false);
-    }
-    EnableMenuItem(cmd::kStart, true);
-    EnableConnectItems(true);
-    EnableMenuItem(cmd::kStop, false);
+    if (link_ && link_->IsOpen()) link_->Close();
+    SetMenuState(console::ConsoleState::Stopped);
     if (link_) polling_.StartReopenWait(link_->ReopenDelay());
 }
 
@@ -202,52 +183,33 @@ void CKalvioDlg::Configure() {
     ReadConfiguration();
 }
 
+void CKalvioDlg::Connect() {
+    BeforeConnect();
+    StartPolling();
+}
+
+void CKalvioDlg::OnComOptions() {
+    if (Open(dialogs_.shared.serialOptions, link_.get(), kalvio::ids::serial_options::kIndicatorComMode) == 1)
+        Restart();
+}
+
+void CKalvioDlg::OnLowerLineOptions() {
+    Open(dialogs_.shared.serialOptions, link_.get(), kalvio::ids::serial_options::kLowerLineMode);
+}
+
+void CKalvioDlg::OnNetworkOptions(const std::function<int(CConnect*)>& dialog) {
+    if (Open(dialog, link_.get()) == 1) Restart();
+    PauseServing(kAfterNetworkChange);
+}
+
 void CKalvioDlg::OnCommand(int id) {
-    static constexpr console::SharedCommandIds kShared = {cmd::kReadRegisters, cmd::kHelp, cmd::kAbout};
     if (id == kAboutCommand) id = cmd::kAbout;  // the system menu's item does what the menu's does
-    if (console::RunSharedCommand(id, kShared, dialogs_.shared, {link_.get(), link::kIndicatorMode, log_})) return;
-    const console::SharedDialogs& shared = dialogs_.shared;
-    switch (id) {
-        case cmd::kStart:
-            BeforeConnect();
-            StartPolling();
-            break;
-        case cmd::kStop: StopPolling(); break;
-        case cmd::kExit: Close(0); break;
-        case cmd::kConfigure: Configure(); break;
-        case cmd::kConnect: {
-            BeforeConnect();
-            if (Open(shared.connect, 0)) StartPolling();
-            break;
-        }
-        case kalvio::ids::line_scan::kOpenCommand:
-            // Offered while not connected only: the scan needs the port to itself.
-            if (Open(shared.lineScan, scan::UnitKind::Indicator)) {
-                BeforeConnect();
-                StartPolling();
-            }
-            break;
-        case cmd::kComOptions:
-            if (Open(shared.serialOptions, link_.get(), kalvio::ids::serial_options::kIndicatorComMode) == 1) Restart();
-            break;
-        case cmd::kTcpOptions:
-            if (Open(dialogs_.ethernetOptions, link_.get()) == 1) Restart();
-            PauseServing(kAfterNetworkChange);
-            break;
-        case cmd::kLowerLineOptions:
-            Open(shared.serialOptions, link_.get(), kalvio::ids::serial_options::kLowerLineMode);
-            break;
-        case cmd::kDefaults:
-            if (Open(dialogs_.defaults, link_.get()) == 1) Restart();
-            PauseServing(kAfterNetworkChange);
-            break;
-        default: break;
-    }
+    console::RunConsoleCommand(*this, Commands(), id);
 }
 
 void CKalvioDlg::OnDoubleClick(int x, int y) {
     // Not connected: the link is closed (or waits out its reopen delay) and the panel grey.
-    if (!connected_) return;
+    if (state_ != console::ConsoleState::Running) return;
     for (int cell = 0; cell < ind::kCellCount; ++cell)
         if (Contains(ControlRect(cmd::Cell(cell).lamp), x, y)) return OnLampPicked(cell);
     for (int cell = 0; cell < ind::kCellCount; ++cell)

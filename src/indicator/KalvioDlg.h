@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "console/SharedCommands.h"
 #include "indicator/IndicatorDialogs.h"
 #include "indicator/IndicatorPolling.h"
 #include "link/LinkFwd.h"
+#include "link/UnitModes.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Worker.h"
 #include "readings/ConsoleLog.h"
@@ -17,7 +19,7 @@ using link::CConnect;
 // The indicator console: the 21-cell panel of one indicator unit's sensor units, its
 // connection over COM or TCP, polling, configuration, and the routing through which a
 // double-clicked sensor unit is serviced in a sensor console.
-class CKalvioDlg : public kalvio::ui::Dialog {
+class CKalvioDlg : public kalvio::ui::Dialog, public console::SharedConsole {
 public:
     static constexpr const char* kNotConfigured = "Устройство не сконфигурировано";
     static constexpr const char* kUnitNotConfigured = "БС не сконфигурировано";
@@ -37,18 +39,22 @@ public:
     int ConnectLink();
     // Reads the entry count and the IDs; non-zero when polling may start.
     int ReadConfiguration();
-    void SetMenuState(bool connected);
+    void SetMenuState(console::ConsoleState state);
     void ClearPanel() { polling_.ClearPanel(); }
     // Checks the entry behind a cell and routes to it; non-zero when its sensor console may open.
     int SelectCellUnit(int cell);
     // Routes the indicator unit to the sensor unit with `id`.
     int SelectUnit(int id);
 
-    CConnect* Link() const { return link_.get(); }
+    // The console's commands with when each is offered; the windows of its dialog table
+    // come beside them.
+    static const console::CommandTable<CKalvioDlg>& Commands();
+
+    CConnect* Link() const override { return link_.get(); }
     int RouteCommand() const { return routeCommand_; }
     int RouteReadRegister() const { return routeReadRegister_; }
     IndicatorPolling& Polling() { return polling_; }
-    readings::ConsoleLog& ReadingsLog() { return log_; }
+    readings::ConsoleLog& ReadingsLog() override { return log_; }
 
 protected:
     void OnInitDialog() override;
@@ -59,11 +65,20 @@ protected:
     void OnPaint() override;
 
 private:
+    const console::SharedDialogs& Shared() const override { return dialogs_.shared; }
+    int ConsoleMode() const override { return link::kIndicatorMode; }
+    scan::UnitKind UnitKind() const override { return scan::UnitKind::Indicator; }
+    void BeforeConnectionDialog() override { BeforeConnect(); }
+    void OnConnectionChosen() override { Connect(); }
     void Close(int result);
     void BeforeConnect();
-    // "Соединить..." and "Поиск устройств...", which both need the port free.
-    void EnableConnectItems(bool enabled);
+    void Connect();
     void Restart();
+    // The option dialogs; the console reconnects when the unit took new settings, and
+    // gives a unit that changed its network time to come back.
+    void OnComOptions();
+    void OnLowerLineOptions();
+    void OnNetworkOptions(const std::function<int(CConnect*)>& dialog);
     void Configure();
     // Waits off the window thread, so the window stays live meanwhile.
     void PauseServing(std::chrono::milliseconds pause);
@@ -77,8 +92,8 @@ private:
     std::uint16_t routeCommand_ = 0;
     int routeReadRegister_ = 0;
     int selectedId_ = 0;
-    // What the menu says: double-clicks reach the unit only while connected.
-    bool connected_ = false;
+    // What the menu says: double-clicks reach the unit only while running.
+    console::ConsoleState state_ = console::ConsoleState::Stopped;
     int pickedCell_ = 0;
     ui::Point pickedPosition_;  // client coordinates of the picked lamp's corner
     readings::ConsoleLog log_;

@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "console/SharedCommands.h"
 #include "link/Connect1.h"
 #include "platform/WallClock.h"
 #include "readings/ReadingRows.h"
 #include "resources/Resources.h"
-#include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/SharedIds.h"
@@ -119,9 +117,7 @@ void CDektaDlg::ShowPortClosedLocked() {
 
 void CDektaDlg::SetMenuState(MenuState state) {
     state_ = state;
-    const MenuPattern pattern = MenuPatternFor(state, Mode());
-    for (const auto& [command, enabled] : pattern.items) EnableMenuItem(command, enabled);
-    Enable(ids::sensor_console::kZeroButton, pattern.zeroButton);
+    console::ShowCommands(*this, Commands(), state);
 }
 
 void CDektaDlg::OnScroll(int id, kalvio::ui::ScrollRequest request, int thumbPosition) {
@@ -159,21 +155,18 @@ void CDektaDlg::OnStop() {
     ShowPortClosed();
 }
 
-void CDektaDlg::OnConnect() {
-    if (dialogs_.shared.connect && dialogs_.shared.connect(Mode())) OnConnected();
-}
-
-void CDektaDlg::OnLineScan() {
-    if (dialogs_.shared.lineScan && dialogs_.shared.lineScan(scan::UnitKind::Sensor)) OnConnected();
-}
-
-void CDektaDlg::OnConnected() {
+void CDektaDlg::OnStart() {
     StartPolling();
     SetMenuState(MenuState::Running);
 }
 
 void CDektaDlg::OnPassword() {
-    if (dialogs_.password && dialogs_.password()) SetMenuState(MenuState::Adjustment);
+    if (!dialogs_.password || !dialogs_.password()) return;
+    SetMenuState(state_ == MenuState::IndicatorLinked ? MenuState::IndicatorAdjustment : MenuState::Adjustment);
+}
+
+void CDektaDlg::WithLink(const std::function<void(CConnect*)>& dialog) const {
+    if (dialog) dialog(Link());
 }
 
 void CDektaDlg::OnAdcCalibration() {
@@ -191,8 +184,11 @@ void CDektaDlg::OnTimer(int timerId) {
 }
 
 void CDektaDlg::OnDacTest() {
-    const auto& test = Mode() == link::kDirectMode ? dialogs_.dacCurrentTest : dialogs_.dacPercentTest;
-    if (test) test(Link());
+    WithLink(Mode() == link::kDirectMode ? dialogs_.dacCurrentTest : dialogs_.dacPercentTest);
+}
+
+void CDektaDlg::OnWriteOptions() {
+    if (dialogs_.shared.serialOptions) dialogs_.shared.serialOptions(Link(), ids::serial_options::kSensorMode);
 }
 
 void CDektaDlg::OnSaveGraph() {
@@ -204,43 +200,11 @@ void CDektaDlg::OnSaveGraph() {
     graph_export::Save(picture);
 }
 
-void CDektaDlg::OnCommand(int id) {
-    static constexpr console::SharedCommandIds kShared = {ids::sensor_console::kReadRegisters,
-                                                          ids::sensor_console::kHelp, ids::sensor_console::kAbout};
-    if (console::RunSharedCommand(id, kShared, dialogs_.shared, {Link(), Mode(), log_})) return;
-    const SensorServiceDialogs& dialogs = dialogs_;
-    const auto withLink = [this](const std::function<void(link::CConnect*)>& run) {
-        if (run) run(Link());
-    };
-    const auto withLinkAndMode = [this](const std::function<void(link::CConnect*, int)>& run, int mode) {
-        if (run) run(Link(), mode);
-    };
-    switch (id) {
-        case ids::sensor_console::kStart:
-            StartPolling();
-            SetMenuState(MenuState::Running);
-            break;
-        case ids::sensor_console::kStop: OnStop(); break;
-        case ids::sensor_console::kConnect: OnConnect(); break;
-        case ids::line_scan::kOpenCommand: OnLineScan(); break;
-        case ids::sensor_console::kExit: Close(kalvio::ui::kIdCancel); break;
-        case ids::sensor_console::kThresholds: withLink(dialogs.thresholds); break;
-        case ids::sensor_console::kAdcCalibration: OnAdcCalibration(); break;
-        case ids::sensor_console::kDacCalibration: withLink(dialogs.dacCalibration); break;
-        case ids::sensor_console::kDacTest: OnDacTest(); break;
-        case ids::sensor_console::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
-        case ids::sensor_console::kPassword: OnPassword(); break;
-        case ids::sensor_console::kWriteOptions:
-            if (dialogs.shared.serialOptions) dialogs.shared.serialOptions(Link(), ids::serial_options::kSensorMode);
-            break;
-        case ids::sensor_console::kSaveGraph: OnSaveGraph(); break;
-        case ids::sensor_console::kZeroButton:
-            zero_correction::Run(
-                Link(), polling_.Concentration(), dialogs.shared.record,
-                [this](const std::function<void()>& traffic) { kalvio::ui::RunOffWindow(job_, traffic); });
-            break;
-        default: break;
-    }
+void CDektaDlg::OnZeroCorrection() {
+    zero_correction::Run(Link(), polling_.Concentration(), dialogs_.shared.record,
+                         [this](const std::function<void()>& traffic) { kalvio::ui::RunOffWindow(job_, traffic); });
 }
+
+void CDektaDlg::OnCommand(int id) { console::RunConsoleCommand(*this, Commands(), id); }
 
 }  // namespace kalvio::sensor

@@ -1,6 +1,7 @@
 #pragma once
 #include <mutex>
 
+#include "console/SharedCommands.h"
 #include "link/LinkFwd.h"
 #include "link/UnitModes.h"
 #include "platform/ui/Dialog.h"
@@ -18,7 +19,7 @@ using link::CConnect;
 // The sensor console: live thresholds, codes, concentration, state line and graph of
 // one sensor unit, its polling, and the service commands of its menu. The opener sets
 // the mode (and in indicator mode the link and the unit number), then runs it modally.
-class CDektaDlg : public kalvio::ui::Dialog {
+class CDektaDlg : public kalvio::ui::Dialog, public console::SharedConsole {
 public:
     static constexpr int kGraphStep = 5;  // pixels per sample
     static constexpr int kWizardRestartTimer = 1;
@@ -32,11 +33,15 @@ public:
     void SetLink(CConnect* link) { polling_.SetLink(link); }
     void SetUnitNumber(int number) { unitNumber_ = number; }
 
+    // The console's commands with when each is offered; the windows of its dialog table
+    // come beside them.
+    static const console::CommandTable<CDektaDlg>& Commands();
+
     int Mode() const { return polling_.Mode(); }
-    CConnect* Link() const { return polling_.Link(); }
+    CConnect* Link() const override { return polling_.Link(); }
     MenuState State() const { return state_; }
     SensorPolling& Polling() { return polling_; }
-    readings::ConsoleLog& ReadingsLog() { return log_; }
+    readings::ConsoleLog& ReadingsLog() override { return log_; }
     // A copy, taken under the display lock.
     int GraphViewOffset();
     int GraphFull();
@@ -62,16 +67,23 @@ private:
     void ShowGraphLocked();
     // False when the worker is stuck past its bound (the user has been told).
     bool StopPolling();
+    void OnStart();
     void OnStop();
-    void OnConnect();
-    // Polling again once a dialog has stored new connection settings.
-    void OnConnected();
-    void OnLineScan();
     void OnPassword();
     void OnAdcCalibration();
     void OnDacTest();
+    void OnWriteOptions();
     void OnSaveGraph();
+    void OnZeroCorrection();
+    // Runs a service dialog of the table on the console's link.
+    void WithLink(const std::function<void(CConnect*)>& dialog) const;
     void Close(int result);
+
+    const console::SharedDialogs& Shared() const override { return dialogs_.shared; }
+    int ConsoleMode() const override { return Mode(); }
+    scan::UnitKind UnitKind() const override { return scan::UnitKind::Sensor; }
+    // Polling with the settings a dialog has just stored.
+    void OnConnectionChosen() override { OnStart(); }
 
     const SensorServiceDialogs dialogs_;
     int unitNumber_ = 0;

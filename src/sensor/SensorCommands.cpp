@@ -1,0 +1,43 @@
+#include "resources/ids/SensorConsoleIds.h"
+#include "sensor/Dekta.h"
+
+namespace kalvio::sensor {
+
+const console::CommandTable<CDektaDlg>& CDektaDlg::Commands() {
+    namespace c = ids::sensor_console;
+    using console::Availability;
+    using S = console::ConsoleState;
+    const Availability adjusting{S::Adjustment, S::IndicatorAdjustment};
+    const Availability connected{S::Running, S::IndicatorLinked, S::Adjustment, S::IndicatorAdjustment};
+    const auto withLink = [](std::function<void(CConnect*)> SensorServiceDialogs::*dialog) {
+        return [dialog](CDektaDlg& console) { console.WithLink(console.dialogs_.*dialog); };
+    };
+    static const console::CommandTable<CDektaDlg> table = console::WithSharedCommands<CDektaDlg>(
+        {
+            {c::kStart, {S::Stopped}, &CDektaDlg::OnStart},
+            // A routed unit is stopped by closing its console: the indicator console polls on.
+            {c::kStop, {S::Running, S::Adjustment}, &CDektaDlg::OnStop},
+            {c::kExit, Availability::Always(), [](CDektaDlg& console) { console.Close(kalvio::ui::kIdCancel); }},
+            {c::kThresholds, adjusting, withLink(&SensorServiceDialogs::thresholds)},
+            {c::kAdcCalibration, adjusting, &CDektaDlg::OnAdcCalibration},
+            {c::kDacCalibration, adjusting, withLink(&SensorServiceDialogs::dacCalibration)},
+            {c::kDacTest, adjusting, &CDektaDlg::OnDacTest},
+            {c::kOutputTest, adjusting,
+             [](CDektaDlg& console) {
+                 if (console.dialogs_.outputTest) console.dialogs_.outputTest(console.Link(), console.Mode());
+             }},
+            {c::kPassword, {S::Running, S::IndicatorLinked}, &CDektaDlg::OnPassword},
+            // Through an indicator unit the unit's line settings are the indicator's business.
+            {c::kWriteOptions, {S::Adjustment}, &CDektaDlg::OnWriteOptions},
+            // Offered once the graph holds a sample.
+            {c::kSaveGraph, Availability::ByOwner(), &CDektaDlg::OnSaveGraph},
+            {c::kZeroButton,
+             {S::Running, S::Adjustment, S::IndicatorAdjustment},
+             &CDektaDlg::OnZeroCorrection,
+             console::Place::Button},
+        },
+        {c::kConnect, c::kReadRegisters, c::kHelp, c::kAbout, connected});
+    return table;
+}
+
+}  // namespace kalvio::sensor
