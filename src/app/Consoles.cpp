@@ -5,6 +5,7 @@
 #include "app/ServiceRecord.h"
 #include "console/SharedCommands.h"
 #include "indicator/KalvioDlg.h"
+#include "journalview/EventsDlg.h"
 #include "journalview/JournalDlg.h"
 #include "link/UnitModes.h"
 #include "monitor/TrafficMonitor.h"
@@ -14,6 +15,7 @@
 #include "options/OptionsEthernet.h"
 #include "options/ScanDlg.h"
 #include "registers/ReadRegister.h"
+#include "resources/ids/EventLogIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "sensor/Dekta.h"
@@ -55,6 +57,8 @@ console::SharedDialogs SharedConsoleDialogs() {
         // The record is read from its files, with or without a link.
         {ids::service_journal::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole&) { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); }},
+        {ids::event_log::kOpenCommand, console::Availability::Always(),
+         [](console::SharedConsole&) { journalview::CEventsDlg(events::EventLog()).RunModal(); }},
     };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };

@@ -23,16 +23,15 @@ namespace {
 
 constexpr const char* kCsvFilter = "CSV (*.csv)";
 constexpr events::EventKind kKinds[] = {
-    events::EventKind::PollingStarted,     events::EventKind::PollingStopped,    events::EventKind::LinkLost,
+    events::EventKind::PollingStarted,     events::EventKind::PollingStopped,     events::EventKind::LinkLost,
     events::EventKind::LinkBack,           events::EventKind::Threshold1Exceeded, events::EventKind::Threshold1Cleared,
-    events::EventKind::Threshold2Exceeded, events::EventKind::Threshold2Cleared, events::EventKind::StateBitSet,
+    events::EventKind::Threshold2Exceeded, events::EventKind::Threshold2Cleared,  events::EventKind::StateBitSet,
     events::EventKind::StateBitCleared,
 };
 
 }  // namespace
 
-CEventsDlg::CEventsDlg(events::EventLog log)
-    : Dialog(resources::DialogTemplateById(kTemplate)), log_(std::move(log)) {}
+CEventsDlg::CEventsDlg(events::EventLog log) : Dialog(resources::DialogTemplateById(kTemplate)), log_(std::move(log)) {}
 
 CEventsDlg::~CEventsDlg() { reader_.Stop(); }
 
@@ -75,9 +74,9 @@ bool CEventsDlg::ReadScope(events::EventScope& scope) {
 
 void CEventsDlg::Show(const events::EventScope& scope) {
     const int chosen = Selection(kList);
-    const std::optional<events::Event> chosenEvent =
-        shown_ && chosen >= 0 && chosen < static_cast<int>(shown_->Count()) ? std::optional(shown_->At(chosen).event)
-                                                                            : std::nullopt;
+    const std::optional<events::Event> chosenEvent = shown_ && chosen >= 0 && chosen < static_cast<int>(shown_->Count())
+                                                         ? std::optional(shown_->At(chosen).event)
+                                                         : std::nullopt;
     SetText(kStatus, kReading);
     auto read = std::make_shared<std::shared_ptr<const ShownEvents>>();
     auto units = std::make_shared<std::vector<std::string>>();
@@ -98,10 +97,10 @@ void CEventsDlg::Show(const events::EventScope& scope) {
         }
     SetRowSource(kList, shown_, row);
     const std::size_t total = shown_->Log().size();
-    std::string status = total || *damaged ? kShownOf + std::to_string(shown_->Count()) + " из " +
-                                                 std::to_string(total) + kAwaiting +
-                                                 std::to_string(events::AwaitingAcknowledgement(shown_->Log()))
-                                           : std::string(kEmpty);
+    std::string status = total || *damaged
+                             ? kShownOf + std::to_string(shown_->Count()) + " из " + std::to_string(total) + kAwaiting +
+                                   std::to_string(events::AwaitingAcknowledgement(shown_->Log()))
+                             : std::string(kEmpty);
     if (*damaged) status += kUnreadable + std::to_string(*damaged);
     SetText(kStatus, status);
 }
@@ -133,9 +132,8 @@ void CEventsDlg::Acknowledge(const events::EventScope& scope, bool all) {
     auto error = std::make_shared<int>(0);
     const std::string now = csv::text::TimeStamp(std::chrono::system_clock::now());
     // The acknowledgement is put on the disk before the list says so.
-    if (!kalvio::ui::RunOffWindow(reader_, [this, chosen, engineer, now, error] {
-            *error = log_.Acknowledge(chosen, *engineer, now);
-        }))
+    if (!kalvio::ui::RunOffWindow(
+            reader_, [this, chosen, engineer, now, error] { *error = log_.Acknowledge(chosen, *engineer, now); }))
         return;
     if (*error) platform::ShowMessage(kNotAcknowledged + platform::FileErrorText(*error));
     Show(scope);
@@ -150,9 +148,9 @@ void CEventsDlg::Export() {
         {kalvio::ui::PathRequest::Kind::SaveFile, kExportCaption,
          readings::ConsoleLog::RememberedFolder() / "kalvio-events.csv", kCsvFilter});
     if (!chosen) return;
-    const int error =
-        platform::ReplaceFile(*chosen, events::ExportCsv(shown_->Log(), shown_->Shown()), platform::FileAccess::Document)
-            .error;
+    const int error = platform::ReplaceFile(*chosen, events::ExportCsv(shown_->Log(), shown_->Shown()),
+                                            platform::FileAccess::Document)
+                          .error;
     if (error)
         platform::ShowMessage(readings::FileFailureMessage(kNotExported, *chosen, error));
     else

@@ -23,7 +23,7 @@ public:
     static constexpr const char* kAllKinds = "Все события";
     static constexpr const char* kEmpty = "Событий нет";
     static constexpr const char* kReading = "Чтение журнала событий...";
-    static constexpr const char* kShownOf = "Показано событий: ";        // and "N из M"
+    static constexpr const char* kShownOf = "Показано событий: ";         // and "N из M"
     static constexpr const char* kAwaiting = "; ожидают квитирования: ";  // and the count
     static constexpr const char* kChooseEvent = "Выберите событие, которое квитировать";
     static constexpr const char* kNeedsNone = "Это событие не требует квитирования";

@@ -1,5 +1,6 @@
 #include "resources/SharedMenu.h"
 
+#include "resources/ids/EventLogIds.h"
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/ServiceJournalIds.h"
@@ -17,7 +18,8 @@ std::vector<ui::MenuItem> JournalItems() {
     return {{ids::readings_log::kStart, "Записывать показания в файл...", {}},
             {ids::readings_log::kStop, "Остановить запись", {}},
             ui::MenuItem{},
-            {ids::service_journal::kOpenCommand, "Журнал работ...", {}}};
+            {ids::service_journal::kOpenCommand, "Журнал работ...", {}},
+            {ids::event_log::kOpenCommand, "События...", {}}};
 }
 
 ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated) {

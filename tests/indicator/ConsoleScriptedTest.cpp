@@ -6,6 +6,7 @@
 #include "link/LinkMessages.h"
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
+#include "resources/ids/EventLogIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/SharedIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
@@ -148,8 +149,9 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             // Logging may be armed before any link: rows come with the polls.
             {kalvio::ids::readings_log::kStart, true},
             {kalvio::ids::readings_log::kStop, false},
-            // The service record is read from its files, with or without a link.
-            {kalvio::ids::service_journal::kOpenCommand, true}};
+            // The service record and the event log are read from their files, with or without a link.
+            {kalvio::ids::service_journal::kOpenCommand, true},
+            {kalvio::ids::event_log::kOpenCommand, true}};
 }
 
 TEST_F(IndicatorConsoleTest, AFreshConsoleShowsAnEmptyPanelAndOffersOnlyWhatNeedsNoLink) {

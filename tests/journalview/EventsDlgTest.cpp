@@ -52,7 +52,8 @@ protected:
         return rows;
     }
     void NameTheEngineer(const std::string& name) {
-        backend.OnOpen(ids::engineer::kTemplate, {script::Type(ids::engineer::kName, name), script::Click(ids::engineer::kOk)});
+        backend.OnOpen(ids::engineer::kTemplate,
+                       {script::Type(ids::engineer::kName, name), script::Click(ids::engineer::kOk)});
     }
 
     events::EventLog log{folder / "events"};
