@@ -11,7 +11,7 @@ bool RunSharedCommand(int id, const SharedCommandIds& ids, const SharedDialogs& 
         if (dialog) dialog();
     };
     if (id == ids.readRegisters) {
-        if (dialogs.registerReader) dialogs.registerReader(console.link, console.consoleMode);
+        if (dialogs.registerReader) dialogs.registerReader(console.session);
     } else if (id == ids.help) {
         run(dialogs.help);
     } else if (id == ids.about) {

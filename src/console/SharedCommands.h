@@ -14,8 +14,7 @@ struct SharedCommandIds {
 
 // What a shared command acts on in the console that received it.
 struct ConsoleContext {
-    link::CConnect* link = nullptr;
-    int consoleMode = 0;
+    const ConsoleSession& session;
     readings::ConsoleLog& readingsLog;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 #include <functional>
+#include <memory>
 
+#include "console/ConsoleSession.h"
 #include "journal/Recorder.h"
-#include "link/LinkFwd.h"
 #include "scan/UnitIdentity.h"
 
 namespace kalvio::console {
@@ -11,10 +12,10 @@ namespace kalvio::console {
 // includes the shell or a dialog's folder. Tests fill in only what they watch; an
 // empty entry does nothing.
 struct SharedDialogs {
-    std::function<void(link::CConnect*, int consoleMode)> registerReader;  // "Чтение регистров"
+    std::function<void(const ConsoleSession&)> registerReader;  // "Чтение регистров"
     // Serial-line options in a dialog mode; 1 when the unit took new settings and a
     // console that talks to it must reconnect.
-    std::function<int(link::CConnect*, int dialogMode)> serialOptions;
+    std::function<int(const ConsoleSession&, int dialogMode)> serialOptions;
     // "Соединить...": the connection dialog for the caller's mode (a sensor console's, 0
     // from the indicator console); true when the user saved new settings.
     std::function<bool(int callerMode)> connect;
@@ -25,9 +26,9 @@ struct SharedDialogs {
     std::function<void()> serviceJournal;  // "Журнал работ"
     std::function<void()> help;            // "Помощь"
     std::function<void()> about;           // "О программе..."
-    // Where the changes a console makes itself go (zero correction, the configuration
-    // wizard); null keeps none.
-    journal::Recorder* record = nullptr;
+    // Makes the recorder of the changes a console makes itself (zero correction, the
+    // configuration wizard), naming the session's place; empty keeps none.
+    std::function<std::unique_ptr<journal::Recorder>(const ConsoleSession&)> recorder;
 };
 
 }  // namespace kalvio::console

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "console/ConsoleSession.h"
 #include "indicator/IndicatorDialogs.h"
 #include "indicator/IndicatorPolling.h"
 #include "link/LinkFwd.h"
@@ -44,7 +45,8 @@ public:
     // Routes the indicator unit to the sensor unit with `id`.
     int SelectUnit(int id);
 
-    CConnect* Link() const { return link_.get(); }
+    CConnect* Link() const { return session_.Link(); }
+    const console::ConsoleSession& Session() const { return session_; }
     int RouteCommand() const { return routeCommand_; }
     int RouteReadRegister() const { return routeReadRegister_; }
     IndicatorPolling& Polling() { return polling_; }
@@ -73,7 +75,10 @@ private:
     void WaitOutReopenDelay(int seconds);
 
     const IndicatorDialogs dialogs_;
-    std::unique_ptr<CConnect> link_;
+    // Owns the link; declared before the workers, which end before it goes.
+    console::ConsoleSession session_;
+    // Where the console's own changes go (the configuration wizard); made from the session.
+    const std::unique_ptr<journal::Recorder> record_;
     std::uint16_t routeCommand_ = 0;
     int routeReadRegister_ = 0;
     int selectedId_ = 0;

@@ -26,9 +26,11 @@ CDektaDlg::CDektaDlg(int consoleMode, SensorServiceDialogs dialogs, std::chrono:
       dialogs_(std::move(dialogs)),
       log_(*this, {ids::readings_log::kStart, ids::readings_log::kStop}, "kalvio-sensor",
            readings::rows::SensorHeader(), stopBound),
+      session_(consoleMode),
+      record_(dialogs_.shared.recorder ? dialogs_.shared.recorder(session_) : nullptr),
       job_(stopBound),
       polling_(
-          consoleMode, [this](const PollEvent& event) { Apply(event); }, stopBound) {}
+          session_, [this](const PollEvent& event) { Apply(event); }, stopBound) {}
 
 CDektaDlg::~CDektaDlg() { polling_.Stop(); }
 
@@ -38,13 +40,14 @@ void CDektaDlg::OnInitDialog() {
     EnableMenuItem(ids::sensor_console::kSaveGraph, false);
     if (Mode() == link::kRoutedMode) {
         // Each routed unit keeps its own files beside the indicator console's.
-        log_.SetStem("kalvio-sensor-unit" + std::to_string(unitNumber_));
-        SetCaption("Настройка БС №" + std::to_string(unitNumber_));
+        const std::string unit = std::to_string(session_.RoutedUnit());
+        log_.SetStem("kalvio-sensor-unit" + unit);
+        SetCaption("Настройка БС №" + unit);
         StartPolling();
         SetMenuState(MenuState::IndicatorLinked);
     } else {
         SetMenuState(MenuState::Stopped);
-        link::RegisterBase = 0;
+        console::ConsoleSession::SetRegisterBase(0);
     }
     SetIcon(kalvio::resources::IconById(ids::kProgramIcon));
 }
@@ -172,6 +175,14 @@ void CDektaDlg::OnConnected() {
     SetMenuState(MenuState::Running);
 }
 
+void CDektaDlg::OnWriteOptions() {
+    const auto& options = dialogs_.shared.serialOptions;
+    if (!options || options(session_, ids::serial_options::kSensorMode) != 1) return;
+    // As a stop and a start by hand would: the new settings take effect at once.
+    OnStop();
+    if (State() == MenuState::Stopped) OnConnected();
+}
+
 void CDektaDlg::OnPassword() {
     if (dialogs_.password && dialogs_.password()) SetMenuState(MenuState::Adjustment);
 }
@@ -179,7 +190,7 @@ void CDektaDlg::OnPassword() {
 void CDektaDlg::OnAdcCalibration() {
     const auto& wizard = dialogs_.adcCalibration;
     if (!wizard) return;
-    wizard(Link(), polling_);
+    wizard(session_, polling_);
     // The unit settles before polling takes the line again; a timer keeps the window live.
     SetTimer(kWizardRestartTimer, kWizardRestartMs);
 }
@@ -192,7 +203,7 @@ void CDektaDlg::OnTimer(int timerId) {
 
 void CDektaDlg::OnDacTest() {
     const auto& test = Mode() == link::kDirectMode ? dialogs_.dacCurrentTest : dialogs_.dacPercentTest;
-    if (test) test(Link());
+    if (test) test(session_);
 }
 
 void CDektaDlg::OnSaveGraph() {
@@ -207,13 +218,10 @@ void CDektaDlg::OnSaveGraph() {
 void CDektaDlg::OnCommand(int id) {
     static constexpr console::SharedCommandIds kShared = {ids::sensor_console::kReadRegisters,
                                                           ids::sensor_console::kHelp, ids::sensor_console::kAbout};
-    if (console::RunSharedCommand(id, kShared, dialogs_.shared, {Link(), Mode(), log_})) return;
+    if (console::RunSharedCommand(id, kShared, dialogs_.shared, {session_, log_})) return;
     const SensorServiceDialogs& dialogs = dialogs_;
-    const auto withLink = [this](const std::function<void(link::CConnect*)>& run) {
-        if (run) run(Link());
-    };
-    const auto withLinkAndMode = [this](const std::function<void(link::CConnect*, int)>& run, int mode) {
-        if (run) run(Link(), mode);
+    const auto withSession = [this](const std::function<void(const console::ConsoleSession&)>& run) {
+        if (run) run(session_);
     };
     switch (id) {
         case ids::sensor_console::kStart:
@@ -224,19 +232,17 @@ void CDektaDlg::OnCommand(int id) {
         case ids::sensor_console::kConnect: OnConnect(); break;
         case ids::line_scan::kOpenCommand: OnLineScan(); break;
         case ids::sensor_console::kExit: Close(kalvio::ui::kIdCancel); break;
-        case ids::sensor_console::kThresholds: withLink(dialogs.thresholds); break;
+        case ids::sensor_console::kThresholds: withSession(dialogs.thresholds); break;
         case ids::sensor_console::kAdcCalibration: OnAdcCalibration(); break;
-        case ids::sensor_console::kDacCalibration: withLink(dialogs.dacCalibration); break;
+        case ids::sensor_console::kDacCalibration: withSession(dialogs.dacCalibration); break;
         case ids::sensor_console::kDacTest: OnDacTest(); break;
-        case ids::sensor_console::kOutputTest: withLinkAndMode(dialogs.outputTest, Mode()); break;
+        case ids::sensor_console::kOutputTest: withSession(dialogs.outputTest); break;
         case ids::sensor_console::kPassword: OnPassword(); break;
-        case ids::sensor_console::kWriteOptions:
-            if (dialogs.shared.serialOptions) dialogs.shared.serialOptions(Link(), ids::serial_options::kSensorMode);
-            break;
+        case ids::sensor_console::kWriteOptions: OnWriteOptions(); break;
         case ids::sensor_console::kSaveGraph: OnSaveGraph(); break;
         case ids::sensor_console::kZeroButton:
             zero_correction::Run(
-                Link(), polling_.Concentration(), dialogs.shared.record,
+                Link(), polling_.Concentration(), record_.get(),
                 [this](const std::function<void()>& traffic) { kalvio::ui::RunOffWindow(job_, traffic); });
             break;
         default: break;

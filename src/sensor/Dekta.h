@@ -1,6 +1,7 @@
 #pragma once
 #include <mutex>
 
+#include "console/ConsoleSession.h"
 #include "link/LinkFwd.h"
 #include "link/UnitModes.h"
 #include "platform/ui/Dialog.h"
@@ -29,11 +30,13 @@ public:
     ~CDektaDlg() override;
 
     // Indicator mode: the indicator console's link, lent for the console's lifetime.
-    void SetLink(CConnect* link) { polling_.SetLink(link); }
-    void SetUnitNumber(int number) { unitNumber_ = number; }
+    void SetLink(CConnect* link) { session_.Lend(link); }
+    // Indicator mode: the ID of the unit the indicator unit routes to.
+    void SetUnitNumber(int number) { session_.Route(number); }
 
-    int Mode() const { return polling_.Mode(); }
-    CConnect* Link() const { return polling_.Link(); }
+    int Mode() const { return session_.Mode(); }
+    CConnect* Link() const { return session_.Link(); }
+    const console::ConsoleSession& Session() const { return session_; }
     MenuState State() const { return state_; }
     SensorPolling& Polling() { return polling_; }
     readings::ConsoleLog& ReadingsLog() { return log_; }
@@ -66,6 +69,8 @@ private:
     void OnConnect();
     // Polling again once a dialog has stored new connection settings.
     void OnConnected();
+    // The serial-options dialog; a unit that took new line settings is reconnected.
+    void OnWriteOptions();
     void OnLineScan();
     void OnPassword();
     void OnAdcCalibration();
@@ -74,7 +79,6 @@ private:
     void Close(int result);
 
     const SensorServiceDialogs dialogs_;
-    int unitNumber_ = 0;
     MenuState state_ = MenuState::Stopped;
     // The graph is drawn by the worker's snapshots and by the window's scrolling and
     // painting; this lock keeps them apart. It is never held while waiting, and it is
@@ -83,7 +87,11 @@ private:
     CGraphic graph_;
     int shownOffset_ = -1;  // view offset of the picture in the graph control
     readings::ConsoleLog log_;
-    // Last: destroyed first, so their workers never outlive what they draw into.
+    console::ConsoleSession session_;
+    // Where the console's own changes go (zero correction); made from the session.
+    const std::unique_ptr<journal::Recorder> record_;
+    // Last: destroyed first, so their workers never outlive what they draw into or the
+    // session's link.
     kalvio::ui::Worker job_;  // traffic the window waits for (zero correction)
     SensorPolling polling_;
 };
