@@ -53,11 +53,12 @@ TEST_P(PlaceOfChange, TheSensorConsolesChangeNamesThePortAndSpeedItsLinkOpened) 
     const std::size_t before = record.Read().size();
 
     int saved = -1;
-    backend.OnOpen(console_ids::kTemplate,
-                   {script::Menu(console_ids::kStart),
-                    script::WaitUntil([](ui::Dialog& d) { return d.Text(console_ids::kConcentrationField) == "2.5"; }),
-                    script::Do([&](ui::Dialog&) { saved = c.otherProcessSaves ? SaveOtherSettingsInAnotherProcess() : 0; }),
-                    script::Click(console_ids::kZeroButton), script::Menu(console_ids::kExit)});
+    backend.OnOpen(
+        console_ids::kTemplate,
+        {script::Menu(console_ids::kStart),
+         script::WaitUntil([](ui::Dialog& d) { return d.Text(console_ids::kConcentrationField) == "2.5"; }),
+         script::Do([&](ui::Dialog&) { saved = c.otherProcessSaves ? SaveOtherSettingsInAnotherProcess() : 0; }),
+         script::Click(console_ids::kZeroButton), script::Menu(console_ids::kExit)});
     sensor::CDektaDlg(link::kDirectMode, app::SensorConsoleDialogs()).RunModal();
 
     EXPECT_EQ(saved, 0);
