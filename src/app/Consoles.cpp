@@ -32,18 +32,34 @@ namespace kalvio::app {
 
 namespace {
 
+using console::ConsoleSession;
+
+// For a dialog that changes the unit: its changes go to the service record, named by
+// the console's session. The dialog's result.
+template <class DialogClass>
+int RunRecorded(DialogClass& dialog, const ConsoleSession& session) {
+    const auto record = ServiceRecordOf(session);
+    dialog.record = record.get();
+    return dialog.RunModal();
+}
+
+template <class DialogClass>
+void RunOnLink(const ConsoleSession& session) {
+    DialogClass dialog;
+    dialog.link = session.Link();
+    RunRecorded(dialog, session);
+}
+
 // What every console offers.
 console::SharedDialogs SharedConsoleDialogs() {
     console::SharedDialogs shared;
-    shared.registerReader = [](link::CConnect* link, int consoleMode) {
-        registers::CReadRegister reader(link, consoleMode);
-        reader.record = &ServiceRecord();
-        reader.RunModal();
+    shared.registerReader = [](const ConsoleSession& session) {
+        registers::CReadRegister reader(session.Link(), session.Mode());
+        RunRecorded(reader, session);
     };
-    shared.serialOptions = [](link::CConnect* link, int dialogMode) {
-        options::COptions dialog(link, dialogMode);
-        dialog.record = &ServiceRecord();
-        return dialog.RunModal();
+    shared.serialOptions = [](const ConsoleSession& session, int dialogMode) {
+        options::COptions dialog(session.Link(), dialogMode);
+        return RunRecorded(dialog, session);
     };
     shared.connect = [](int callerMode) {
         options::CConnectDlg dialog;
@@ -62,17 +78,8 @@ console::SharedDialogs SharedConsoleDialogs() {
     };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };
-    shared.record = &ServiceRecord();
+    shared.recorder = ServiceRecordOf;
     return shared;
-}
-
-// For a dialog that changes the unit: its changes go to the service record.
-template <class DialogClass>
-void RunRecorded(link::CConnect* link) {
-    DialogClass dialog;
-    dialog.link = link;
-    dialog.record = &ServiceRecord();
-    dialog.RunModal();
 }
 
 }  // namespace
@@ -80,23 +87,21 @@ void RunRecorded(link::CConnect* link) {
 sensor::SensorServiceDialogs SensorConsoleDialogs() {
     sensor::SensorServiceDialogs services;
     services.shared = SharedConsoleDialogs();
-    services.thresholds = RunRecorded<service::CInstalLevel>;
-    services.adcCalibration = [](link::CConnect* link, sensor::SensorPolling& polling) {
+    services.thresholds = RunOnLink<service::CInstalLevel>;
+    services.adcCalibration = [](const ConsoleSession& session, sensor::SensorPolling& polling) {
         service::CStartCalbADC wizard;
-        wizard.link = link;
+        wizard.link = session.Link();
         wizard.stopPolling = [&polling] { return polling.Stop(); };
-        wizard.record = &ServiceRecord();
-        wizard.RunModal();
+        RunRecorded(wizard, session);
     };
-    services.dacCalibration = RunRecorded<service::CCalibDAC>;
-    services.dacPercentTest = RunRecorded<service::CTestDAC>;
-    services.dacCurrentTest = RunRecorded<service::CTestDacDekta05>;
-    services.outputTest = [](link::CConnect* link, int consoleMode) {
+    services.dacCalibration = RunOnLink<service::CCalibDAC>;
+    services.dacPercentTest = RunOnLink<service::CTestDAC>;
+    services.dacCurrentTest = RunOnLink<service::CTestDacDekta05>;
+    services.outputTest = [](const ConsoleSession& session) {
         service::CTestDiskOut dialog;
-        dialog.link = link;
-        dialog.consoleMode = consoleMode;
-        dialog.record = &ServiceRecord();
-        dialog.RunModal();
+        dialog.link = session.Link();
+        dialog.consoleMode = session.Mode();
+        RunRecorded(dialog, session);
     };
     services.password = [] {
         service::CWritePassword dialog;
@@ -110,24 +115,22 @@ indicator::IndicatorDialogs IndicatorConsoleDialogs() {
     indicator::IndicatorDialogs dialogs;
     dialogs.shared = SharedConsoleDialogs();
     // The indicator unit's own option dialogs; the console reconnects when they return 1.
-    dialogs.ethernetOptions = [](link::CConnect* link) {
-        options::COptionsEthernet dialog(link);
-        dialog.record = &ServiceRecord();
-        return dialog.RunModal();
+    dialogs.ethernetOptions = [](const ConsoleSession& session) {
+        options::COptionsEthernet dialog(session.Link());
+        return RunRecorded(dialog, session);
     };
-    dialogs.defaults = [](link::CConnect* link) {
-        options::COptionsDefault dialog(link);
-        dialog.record = &ServiceRecord();
-        return dialog.RunModal();
+    dialogs.defaults = [](const ConsoleSession& session) {
+        options::COptionsDefault dialog(session.Link());
+        return RunRecorded(dialog, session);
     };
     // The address dialog of the new unit the indicator unit found at 25.
-    dialogs.newUnitAddress = [](link::CConnect* link, int foundAddress, const std::function<int(int)>& selectUnit) {
+    dialogs.newUnitAddress = [](const ConsoleSession& session, int foundAddress,
+                                const std::function<int(int)>& selectUnit) {
         service::CBc25Dlg dialog;
-        dialog.link = link;
+        dialog.link = session.Link();
         dialog.currentAddress = foundAddress;
         dialog.selectUnit = selectUnit;
-        dialog.record = &ServiceRecord();
-        dialog.RunModal();
+        RunRecorded(dialog, session);
     };
     dialogs.sensor = SensorConsoleDialogs();
     return dialogs;

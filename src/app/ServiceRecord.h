@@ -1,14 +1,13 @@
 #pragma once
+#include <memory>
+
+#include "console/ConsoleSession.h"
 #include "journal/Recorder.h"
 
 namespace kalvio::app {
 
-// The one recorder the consoles hand their dialogs: the user's service record, with
-// the unit and the link as the stored connection settings name them at each change.
-journal::Recorder& ServiceRecord();
-
-// The unit and the link the stored settings name; a routed unit is named through the
-// indicator unit that carries it.
-journal::Where WhereFromSettings(bool throughIndicator, int routedId);
+// The user's service record, as the consoles hand it to their dialogs: each change is
+// stamped with the place the session's link reached at that moment.
+std::unique_ptr<journal::Recorder> ServiceRecordOf(const console::ConsoleSession& session);
 
 }  // namespace kalvio::app

@@ -23,7 +23,7 @@ CommandTable<SharedConsole> SharedCommands(const SharedCommandIds& ids) {
          [](SharedConsole& console) {
              console.BeforeConnectionDialog();
              const auto& connect = console.Shared().connect;
-             if (connect && connect(console.ConsoleMode())) console.OnConnectionChosen();
+             if (connect && connect(console.Session().Mode())) console.OnConnectionChosen();
          }},
         {kalvio::ids::line_scan::kOpenCommand, portFree,
          [](SharedConsole& console) {
@@ -33,7 +33,7 @@ CommandTable<SharedConsole> SharedCommands(const SharedCommandIds& ids) {
         {ids.readRegisters, ids.readRegistersAvailable,
          [](SharedConsole& console) {
              const auto& reader = console.Shared().registerReader;
-             if (reader) reader(console.Link(), console.ConsoleMode());
+             if (reader) reader(console.Session());
          }},
         {kalvio::ids::readings_log::kStart, Availability::ByOwner(),
          [](SharedConsole& console) { console.ReadingsLog().OnStart(); }},

@@ -9,9 +9,8 @@ namespace kalvio::console {
 class SharedConsole {
 public:
     virtual const SharedDialogs& Shared() const = 0;
-    virtual link::CConnect* Link() const = 0;
-    // The mode the console hands to the dialogs it opens.
-    virtual int ConsoleMode() const = 0;
+    // Its link, the mode it hands to the dialogs it opens, and where the unit is.
+    virtual const ConsoleSession& Session() const = 0;
     virtual readings::ConsoleLog& ReadingsLog() = 0;
     // The kind of unit the console talks to, for the line scan.
     virtual scan::UnitKind UnitKind() const = 0;

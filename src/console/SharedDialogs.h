@@ -1,9 +1,10 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "console/Commands.h"
+#include "console/ConsoleSession.h"
 #include "journal/Recorder.h"
-#include "link/LinkFwd.h"
 #include "scan/UnitIdentity.h"
 
 namespace kalvio::console {
@@ -14,10 +15,10 @@ class SharedConsole;
 // includes the shell or a dialog's folder. Tests fill in only what they watch; an
 // empty entry does nothing.
 struct SharedDialogs {
-    std::function<void(link::CConnect*, int consoleMode)> registerReader;  // "Чтение регистров"
+    std::function<void(const ConsoleSession&)> registerReader;  // "Чтение регистров"
     // Serial-line options in a dialog mode; 1 when the unit took new settings and a
     // console that talks to it must reconnect.
-    std::function<int(link::CConnect*, int dialogMode)> serialOptions;
+    std::function<int(const ConsoleSession&, int dialogMode)> serialOptions;
     // "Соединить...": the connection dialog for the caller's mode (a sensor console's, 0
     // from the indicator console); true when the user saved new settings.
     std::function<bool(int callerMode)> connect;
@@ -29,9 +30,9 @@ struct SharedDialogs {
     // The windows every console opens by a command of theirs, the same in both menus: one
     // row each, with when it is offered and how it opens from the console that ran it.
     CommandTable<SharedConsole> windows;
-    // Where the changes a console makes itself go (zero correction, the configuration
-    // wizard); null keeps none.
-    journal::Recorder* record = nullptr;
+    // Makes the recorder of the changes a console makes itself (zero correction, the
+    // configuration wizard), naming the session's place; empty keeps none.
+    std::function<std::unique_ptr<journal::Recorder>(const ConsoleSession&)> recorder;
 };
 
 }  // namespace kalvio::console

@@ -2,12 +2,9 @@
 #include <functional>
 
 #include "console/SharedDialogs.h"
-#include "link/LinkFwd.h"
 #include "sensor/ServiceDialogs.h"
 
 namespace kalvio::indicator {
-
-using link::CConnect;
 
 // The dialogs the indicator console opens, one entry per command, handed to the console
 // when it is made. The application fills them in, so the console never includes the
@@ -15,10 +12,11 @@ using link::CConnect;
 struct IndicatorDialogs {
     console::SharedDialogs shared;
     // Results: 1 when the unit took new settings and the console must reconnect.
-    std::function<int(CConnect*)> ethernetOptions;  // "Опции подключения TCP/IP"
-    std::function<int(CConnect*)> defaults;         // "Настройки по умолчанию"
-    // The address dialog of a new unit found at 25; `selectUnit` routes to an ID.
-    std::function<void(CConnect*, int foundAddress, const std::function<int(int)>& selectUnit)> newUnitAddress;
+    std::function<int(const console::ConsoleSession&)> ethernetOptions;  // "Опции подключения TCP/IP"
+    std::function<int(const console::ConsoleSession&)> defaults;         // "Настройки по умолчанию"
+    // The address dialog of a new unit found at 25; `selectUnit` routes the session to an ID.
+    std::function<void(const console::ConsoleSession&, int foundAddress, const std::function<int(int)>& selectUnit)>
+        newUnitAddress;
     // Passed on to the sensor console a double-click opens.
     sensor::SensorServiceDialogs sensor;
 };

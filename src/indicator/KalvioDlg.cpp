@@ -45,12 +45,13 @@ int Open(const F& dialog, Args&&... args) {
 CKalvioDlg::CKalvioDlg(IndicatorDialogs dialogs, std::chrono::milliseconds stopBound)
     : Dialog(resources::DialogTemplateById(cmd::kTemplate)),
       dialogs_(std::move(dialogs)),
+      session_(link::kIndicatorMode),
+      record_(dialogs_.shared.recorder ? dialogs_.shared.recorder(session_) : nullptr),
       log_(*this, {ids::readings_log::kStart, ids::readings_log::kStop}, "kalvio-indicator",
            readings::rows::IndicatorHeader(), stopBound),
       job_(stopBound),
       polling_(*this, stopBound) {
-    link::RegisterBase = 0;
-    link::RoutedUnitId = 0;
+    console::ConsoleSession::SetRegisterBase(0);
     polling_.SetCycleHandler([this](const std::vector<readings::rows::CellReading>& cells) {
         if (!log_.Active()) return;
         const auto now = platform::WallNow();
@@ -90,24 +91,22 @@ int CKalvioDlg::ConnectLink() {
     if (type != link::kConnectionCom && type != link::kConnectionTcp) return 0;
     // The worker reads through the link about to go, and a serial port opens only once.
     if (!polling_.Stop()) return 0;
-    if (link_) link_->Close();
+    if (Link()) Link()->Close();
     int opened = 0;
     if (type == link::kConnectionCom) {
         auto port = std::make_unique<link::CComPort>();
         if (polling_.TakeReopenWait()) WaitOutReopenDelay(port->ReopenDelay());
         opened = port->Open();
-        link_ = std::move(port);
+        session_.Own(std::move(port), ind::kRouteWindowSerial);
         routeReadRegister_ = ind::kRouteReadSerial;
         routeCommand_ = ind::kCommandRouteSerial;
-        link::RegisterBase = ind::kRouteWindowSerial;
     } else {
         auto tcp = std::make_unique<link::CTcpLink>();
         if (polling_.TakeReopenWait()) WaitOutReopenDelay(tcp->ReopenDelay());
         opened = tcp->Open();
-        link_ = std::move(tcp);
+        session_.Own(std::move(tcp), ind::kRouteWindowTcp);
         routeReadRegister_ = ind::kRouteReadTcp;
         routeCommand_ = ind::kCommandRouteTcp;
-        link::RegisterBase = ind::kRouteWindowTcp;
     }
     return opened;
 }
@@ -121,8 +120,8 @@ void CKalvioDlg::WaitOutReopenDelay(int seconds) {
 }
 
 int CKalvioDlg::ReadConfiguration() {
-    if (!link_) return 0;
-    const int count = ReadOne(*link_, ind::kEntryCountRegister);
+    if (!Link()) return 0;
+    const int count = ReadOne(*Link(), ind::kEntryCountRegister);
     if (count < 0) return 0;
     SetMenuState(console::ConsoleState::Running);
     // More entries than the unit can hold is no configuration either.
@@ -135,7 +134,7 @@ int CKalvioDlg::ReadConfiguration() {
     for (int i = 0; i < count; ++i) {
         link::FrameBuffer reply{};
         // An entry that cannot be read keeps ID 0; the link has said why.
-        if (link_->ReadRegisters(ind::EntryRegister(i), ind::kEntryStride, reply))
+        if (Link()->ReadRegisters(ind::EntryRegister(i), ind::kEntryStride, reply))
             ids[static_cast<std::size_t>(i)] = link::ReplyWord(reply, 0);
     }
     polling_.SetConfiguration(count, ids);
@@ -144,7 +143,7 @@ int CKalvioDlg::ReadConfiguration() {
 
 void CKalvioDlg::StartPolling() {
     if (!ConnectLink()) return;
-    if (ReadConfiguration()) polling_.Start(link_.get());
+    if (ReadConfiguration()) polling_.Start(Link());
 }
 
 void CKalvioDlg::StopPolling() {
@@ -153,9 +152,9 @@ void CKalvioDlg::StopPolling() {
     polling_.ClearPanel();
     // Not connected after every stop of a link, also of one found closed: nothing may
     // reach the unit until the next connect.
-    if (link_ && link_->IsOpen()) link_->Close();
+    if (Link() && Link()->IsOpen()) Link()->Close();
     SetMenuState(console::ConsoleState::Stopped);
-    if (link_) polling_.StartReopenWait(link_->ReopenDelay());
+    if (Link()) polling_.StartReopenWait(Link()->ReopenDelay());
 }
 
 void CKalvioDlg::Restart() {
@@ -174,8 +173,8 @@ void CKalvioDlg::PauseServing(std::chrono::milliseconds pause) {
 }
 
 void CKalvioDlg::Configure() {
-    CConfgStart wizard(link_.get());
-    wizard.record = dialogs_.shared.record;
+    CConfgStart wizard(Link());
+    wizard.record = record_.get();
     wizard.heldIds = polling_.EntryIds();
     wizard.RunModal();
     polling_.ClearPanel();
@@ -189,16 +188,15 @@ void CKalvioDlg::Connect() {
 }
 
 void CKalvioDlg::OnComOptions() {
-    if (Open(dialogs_.shared.serialOptions, link_.get(), kalvio::ids::serial_options::kIndicatorComMode) == 1)
-        Restart();
+    if (Open(dialogs_.shared.serialOptions, session_, kalvio::ids::serial_options::kIndicatorComMode) == 1) Restart();
 }
 
 void CKalvioDlg::OnLowerLineOptions() {
-    Open(dialogs_.shared.serialOptions, link_.get(), kalvio::ids::serial_options::kLowerLineMode);
+    Open(dialogs_.shared.serialOptions, session_, kalvio::ids::serial_options::kLowerLineMode);
 }
 
-void CKalvioDlg::OnNetworkOptions(const std::function<int(CConnect*)>& dialog) {
-    if (Open(dialog, link_.get()) == 1) Restart();
+void CKalvioDlg::OnNetworkOptions(const std::function<int(const console::ConsoleSession&)>& dialog) {
+    if (Open(dialog, session_) == 1) Restart();
     PauseServing(kAfterNetworkChange);
 }
 
@@ -223,9 +221,9 @@ void CKalvioDlg::OnLampPicked(int cell) {
     pickedPosition_ = {lamp.left, lamp.top};
     if (cell == ind::kNewUnitCell && found != 0) {
         if (dialogs_.newUnitAddress)
-            dialogs_.newUnitAddress(link_.get(), found, [this](int id) { return SelectUnit(id); });
+            dialogs_.newUnitAddress(session_, found, [this](int id) { return SelectUnit(id); });
         // What follows changes the indicator unit itself.
-        link::RoutedUnitId = 0;
+        session_.Release();
         return;
     }
     // One copy under the console lock: its four fields come from one polling cycle. A
@@ -239,18 +237,18 @@ void CKalvioDlg::OnLampPicked(int cell) {
 void CKalvioDlg::OnFramePicked(int cell) {
     if (!SelectCellUnit(cell)) return;
     sensor::CDektaDlg console(link::kRoutedMode, dialogs_.sensor);
-    console.SetLink(link_.get());
+    console.SetLink(Link());
     console.SetUnitNumber(selectedId_);
     polling_.DoublePollPause();
     console.RunModal();
     // Released whatever the console returned: the unit must not stay routed.
-    link_->WriteRegister21Clearing22(routeCommand_);
-    link::RoutedUnitId = 0;
+    Link()->WriteRegister21Clearing22(routeCommand_);
+    session_.Release();
     polling_.HalvePollPause();
 }
 
 int CKalvioDlg::SelectCellUnit(int cell) {
-    const int count = ReadOne(*link_, ind::kEntryCountRegister);
+    const int count = ReadOne(*Link(), ind::kEntryCountRegister);
     if (count < 0) return 0;
     // The entry behind the cell, by the count just read; a cell that holds no entry is
     // an unconfigured unit.
@@ -261,14 +259,14 @@ int CKalvioDlg::SelectCellUnit(int cell) {
         platform::ShowMessage(kUnitNotConfigured);
         return 0;
     }
-    const int id = ReadOne(*link_, ind::EntryRegister(entry));
+    const int id = ReadOne(*Link(), ind::EntryRegister(entry));
     if (id < 0) return 0;
     if ((entry == last && id != ind::kNewUnitId) || (entry != last && id == 0)) {
         platform::ShowMessage(kUnitNotConfigured);
         return 0;
     }
     selectedId_ = id;
-    const int linkLost = ReadOne(*link_, ind::RecordRegister(entry) + ind::kRecordLinkLost);
+    const int linkLost = ReadOne(*Link(), ind::RecordRegister(entry) + ind::kRecordLinkLost);
     if (linkLost != 0) {
         platform::ShowMessage(kUnitUnreachable);
         return 0;
@@ -278,12 +276,12 @@ int CKalvioDlg::SelectCellUnit(int cell) {
 }
 
 int CKalvioDlg::SelectUnit(int id) {
-    if (!link_) return 1;
+    if (!Link()) return 1;
     const std::uint16_t unit = static_cast<std::uint16_t>(id);
-    if (!link_->WriteRegisters(ind::kRouteId, 1, &unit)) return 0;
-    if (!link_->WriteRegister21(routeCommand_)) return 0;
-    ReadOne(*link_, routeReadRegister_);
-    link::RoutedUnitId = id;
+    if (!Link()->WriteRegisters(ind::kRouteId, 1, &unit)) return 0;
+    if (!Link()->WriteRegister21(routeCommand_)) return 0;
+    ReadOne(*Link(), routeReadRegister_);
+    session_.Route(id);
     return 1;
 }
 

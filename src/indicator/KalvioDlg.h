@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "console/ConsoleSession.h"
 #include "console/SharedCommands.h"
 #include "indicator/IndicatorDialogs.h"
 #include "indicator/IndicatorPolling.h"
@@ -50,7 +51,8 @@ public:
     // come beside them.
     static const console::CommandTable<CKalvioDlg>& Commands();
 
-    CConnect* Link() const override { return link_.get(); }
+    CConnect* Link() const { return session_.Link(); }
+    const console::ConsoleSession& Session() const override { return session_; }
     int RouteCommand() const { return routeCommand_; }
     int RouteReadRegister() const { return routeReadRegister_; }
     IndicatorPolling& Polling() { return polling_; }
@@ -66,7 +68,6 @@ protected:
 
 private:
     const console::SharedDialogs& Shared() const override { return dialogs_.shared; }
-    int ConsoleMode() const override { return link::kIndicatorMode; }
     scan::UnitKind UnitKind() const override { return scan::UnitKind::Indicator; }
     void BeforeConnectionDialog() override { BeforeConnect(); }
     void OnConnectionChosen() override { Connect(); }
@@ -78,7 +79,7 @@ private:
     // gives a unit that changed its network time to come back.
     void OnComOptions();
     void OnLowerLineOptions();
-    void OnNetworkOptions(const std::function<int(CConnect*)>& dialog);
+    void OnNetworkOptions(const std::function<int(const console::ConsoleSession&)>& dialog);
     void Configure();
     // Waits off the window thread, so the window stays live meanwhile.
     void PauseServing(std::chrono::milliseconds pause);
@@ -88,7 +89,10 @@ private:
     void WaitOutReopenDelay(int seconds);
 
     const IndicatorDialogs dialogs_;
-    std::unique_ptr<CConnect> link_;
+    // Owns the link; declared before the workers, which end before it goes.
+    console::ConsoleSession session_;
+    // Where the console's own changes go (the configuration wizard); made from the session.
+    const std::unique_ptr<journal::Recorder> record_;
     std::uint16_t routeCommand_ = 0;
     int routeReadRegister_ = 0;
     int selectedId_ = 0;

@@ -27,6 +27,7 @@ int CComPort::Open() {
 
 bool CComPort::OpenPort(PendingMessages& messages) {
     LoadSerialSettings(settings_, messages);
+    SetPlace({settings_.portName + ", " + std::to_string(settings_.baudRate), settings_.unitNumber});
     if (settings_.unitNumber == kNewUnitMode) deviceMode_ = kNewUnitMode;
     if (handleHeld_) return true;
     handleHeld_ = true;

@@ -117,4 +117,14 @@ int CConnect::CopyIfChanged(int first, int count, const std::uint16_t* source, s
     return changed;
 }
 
+LinkPlace CConnect::Place() const {
+    std::lock_guard lock(placeLock_);
+    return place_;
+}
+
+void CConnect::SetPlace(LinkPlace place) {
+    std::lock_guard lock(placeLock_);
+    place_ = std::move(place);
+}
+
 }  // namespace kalvio::link

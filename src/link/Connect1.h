@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <mutex>
 #include <span>
+#include <string>
 
 #include "link/Frame.h"
 #include "link/UnitModes.h"
@@ -15,9 +16,12 @@ class PendingMessages;
 // Added to sensor-unit register numbers: 0 for a unit on a direct line, 800 or 1200
 // when an indicator unit routes to it.
 inline std::atomic<int> RegisterBase{0};
-// The ID of the sensor unit an indicator unit routes to while a procedure may change it;
-// 0 while the indicator unit itself is the one changed.
-inline std::atomic<int> RoutedUnitId{0};
+// Where a link reaches its unit, as its transport last opened: the port and speed, or
+// the address and port, and the unit's address there.
+struct LinkPlace {
+    std::string via;
+    int unitAddress = 0;
+};
 
 // The one interface through which consoles, dialogs and jobs talk to a unit. Each link
 // owns a recursive lock held across a whole exchange with all its attempts and waits.
@@ -68,6 +72,10 @@ public:
     int WriteRegister21Clearing22(std::uint16_t value);
     static int CopyIfChanged(int first, int count, const std::uint16_t* source, std::uint16_t* target);
 
+    // What the transport last opened with; empty before it first tried. Never waits for
+    // an exchange under way.
+    LinkPlace Place() const;
+
     // The settings operations need no link and may be called without one.
     static int ReadConnectionType();
     static void SaveSetting(const char* value, const char* name);
@@ -86,6 +94,8 @@ protected:
     // Whether a failed read is reported; a write's failure always is.
     virtual bool ReportsReadFailures() const { return true; }
     void NoteRefusal(std::uint8_t code) { refusalCode_ = code; }
+    // Each transport describes itself from the settings it has just loaded to open with.
+    void SetPlace(LinkPlace place);
     // What both transports' ReadTenRegisters do: ten registers through ReadRegisters.
     int ReadTenThroughLink(int first, std::uint16_t words[10]);
 
@@ -99,6 +109,9 @@ private:
 
     std::recursive_mutex lock_;
     std::uint8_t refusalCode_ = 0;  // of the last refused exchange, under the lock
+    // Its own lock: the record asks for the place while polling may hold the link's.
+    mutable std::mutex placeLock_;
+    LinkPlace place_;
 };
 
 }  // namespace kalvio::link

@@ -31,6 +31,7 @@ int CTcpLink::Open() {
 
 bool CTcpLink::Connect(PendingMessages& messages) {
     LoadTcpSettings(settings_, messages);
+    SetPlace({settings_.address + ":" + std::to_string(settings_.port), settings_.unitNumber});
     if (socketHeld_) return true;
     socketHeld_ = true;
     outOfStep_ = false;

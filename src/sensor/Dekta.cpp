@@ -24,9 +24,11 @@ CDektaDlg::CDektaDlg(int consoleMode, SensorServiceDialogs dialogs, std::chrono:
       dialogs_(std::move(dialogs)),
       log_(*this, {ids::readings_log::kStart, ids::readings_log::kStop}, "kalvio-sensor",
            readings::rows::SensorHeader(), stopBound),
+      session_(consoleMode),
+      record_(dialogs_.shared.recorder ? dialogs_.shared.recorder(session_) : nullptr),
       job_(stopBound),
       polling_(
-          consoleMode, [this](const PollEvent& event) { Apply(event); }, stopBound) {}
+          session_, [this](const PollEvent& event) { Apply(event); }, stopBound) {}
 
 CDektaDlg::~CDektaDlg() { polling_.Stop(); }
 
@@ -36,13 +38,14 @@ void CDektaDlg::OnInitDialog() {
     EnableMenuItem(ids::sensor_console::kSaveGraph, false);
     if (Mode() == link::kRoutedMode) {
         // Each routed unit keeps its own files beside the indicator console's.
-        log_.SetStem("kalvio-sensor-unit" + std::to_string(unitNumber_));
-        SetCaption("Настройка БС №" + std::to_string(unitNumber_));
+        const std::string unit = std::to_string(session_.RoutedUnit());
+        log_.SetStem("kalvio-sensor-unit" + unit);
+        SetCaption("Настройка БС №" + unit);
         StartPolling();
         SetMenuState(MenuState::IndicatorLinked);
     } else {
         SetMenuState(MenuState::Stopped);
-        link::RegisterBase = 0;
+        console::ConsoleSession::SetRegisterBase(0);
     }
     SetIcon(kalvio::resources::IconById(ids::kProgramIcon));
 }
@@ -165,14 +168,14 @@ void CDektaDlg::OnPassword() {
     SetMenuState(state_ == MenuState::IndicatorLinked ? MenuState::IndicatorAdjustment : MenuState::Adjustment);
 }
 
-void CDektaDlg::WithLink(const std::function<void(CConnect*)>& dialog) const {
-    if (dialog) dialog(Link());
+void CDektaDlg::WithSession(const SensorServiceDialogs::ForSession& dialog) const {
+    if (dialog) dialog(session_);
 }
 
 void CDektaDlg::OnAdcCalibration() {
     const auto& wizard = dialogs_.adcCalibration;
     if (!wizard) return;
-    wizard(Link(), polling_);
+    wizard(session_, polling_);
     // The unit settles before polling takes the line again; a timer keeps the window live.
     SetTimer(kWizardRestartTimer, kWizardRestartMs);
 }
@@ -184,11 +187,15 @@ void CDektaDlg::OnTimer(int timerId) {
 }
 
 void CDektaDlg::OnDacTest() {
-    WithLink(Mode() == link::kDirectMode ? dialogs_.dacCurrentTest : dialogs_.dacPercentTest);
+    WithSession(Mode() == link::kDirectMode ? dialogs_.dacCurrentTest : dialogs_.dacPercentTest);
 }
 
 void CDektaDlg::OnWriteOptions() {
-    if (dialogs_.shared.serialOptions) dialogs_.shared.serialOptions(Link(), ids::serial_options::kSensorMode);
+    const auto& options = dialogs_.shared.serialOptions;
+    if (!options || options(session_, ids::serial_options::kSensorMode) != 1) return;
+    // As a stop and a start by hand would: the new settings take effect at once.
+    OnStop();
+    if (State() == MenuState::Stopped) OnStart();
 }
 
 void CDektaDlg::OnSaveGraph() {
@@ -201,7 +208,7 @@ void CDektaDlg::OnSaveGraph() {
 }
 
 void CDektaDlg::OnZeroCorrection() {
-    zero_correction::Run(Link(), polling_.Concentration(), dialogs_.shared.record,
+    zero_correction::Run(Link(), polling_.Concentration(), record_.get(),
                          [this](const std::function<void()>& traffic) { kalvio::ui::RunOffWindow(job_, traffic); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <mutex>
 
+#include "console/ConsoleSession.h"
 #include "console/SharedCommands.h"
 #include "link/LinkFwd.h"
 #include "link/UnitModes.h"
@@ -30,15 +31,17 @@ public:
     ~CDektaDlg() override;
 
     // Indicator mode: the indicator console's link, lent for the console's lifetime.
-    void SetLink(CConnect* link) { polling_.SetLink(link); }
-    void SetUnitNumber(int number) { unitNumber_ = number; }
+    void SetLink(CConnect* link) { session_.Lend(link); }
+    // Indicator mode: the ID of the unit the indicator unit routes to.
+    void SetUnitNumber(int number) { session_.Route(number); }
 
     // The console's commands with when each is offered; the windows of its dialog table
     // come beside them.
     static const console::CommandTable<CDektaDlg>& Commands();
 
-    int Mode() const { return polling_.Mode(); }
-    CConnect* Link() const override { return polling_.Link(); }
+    int Mode() const { return session_.Mode(); }
+    CConnect* Link() const { return session_.Link(); }
+    const console::ConsoleSession& Session() const override { return session_; }
     MenuState State() const { return state_; }
     SensorPolling& Polling() { return polling_; }
     readings::ConsoleLog& ReadingsLog() override { return log_; }
@@ -72,21 +75,20 @@ private:
     void OnPassword();
     void OnAdcCalibration();
     void OnDacTest();
+    // The serial-options dialog; a unit that took new line settings is reconnected.
     void OnWriteOptions();
     void OnSaveGraph();
     void OnZeroCorrection();
-    // Runs a service dialog of the table on the console's link.
-    void WithLink(const std::function<void(CConnect*)>& dialog) const;
+    // Runs a service dialog of the table on the console's session.
+    void WithSession(const SensorServiceDialogs::ForSession& dialog) const;
     void Close(int result);
 
     const console::SharedDialogs& Shared() const override { return dialogs_.shared; }
-    int ConsoleMode() const override { return Mode(); }
     scan::UnitKind UnitKind() const override { return scan::UnitKind::Sensor; }
     // Polling with the settings a dialog has just stored.
     void OnConnectionChosen() override { OnStart(); }
 
     const SensorServiceDialogs dialogs_;
-    int unitNumber_ = 0;
     MenuState state_ = MenuState::Stopped;
     // The graph is drawn by the worker's snapshots and by the window's scrolling and
     // painting; this lock keeps them apart. It is never held while waiting, and it is
@@ -95,7 +97,11 @@ private:
     CGraphic graph_;
     int shownOffset_ = -1;  // view offset of the picture in the graph control
     readings::ConsoleLog log_;
-    // Last: destroyed first, so their workers never outlive what they draw into.
+    console::ConsoleSession session_;
+    // Where the console's own changes go (zero correction); made from the session.
+    const std::unique_ptr<journal::Recorder> record_;
+    // Last: destroyed first, so their workers never outlive what they draw into or the
+    // session's link.
     kalvio::ui::Worker job_;  // traffic the window waits for (zero correction)
     SensorPolling polling_;
 };

@@ -32,29 +32,43 @@ std::string StateLine(float concentration, int threshold1, int threshold2, std::
     return line;
 }
 
-std::vector<FieldText> SnapshotFields(const kalvio::model::PollSnapshot& s) {
-    return {
-        {ids::sensor_console::kThreshold1Field, std::to_string(s.threshold1)},
-        {ids::sensor_console::kThreshold2Field, std::to_string(s.threshold2)},
-        {ids::sensor_console::kConcentrationField, kalvio::model::ConcentrationText(s.concentration)},
-        {ids::sensor_console::kAdc1HexField, kalvio::model::HexCode(s.adcCode1)},
-        {ids::sensor_console::kAdc2HexField, kalvio::model::HexCode(s.adcCode2)},
-        {ids::sensor_console::kDacHexField, kalvio::model::HexCode(s.dacCode)},
-        {ids::sensor_console::kAdc1DecField, std::to_string(s.adcCode1)},
-        {ids::sensor_console::kAdc2DecField, std::to_string(s.adcCode2)},
-        {ids::sensor_console::kDacDecField, std::to_string(s.dacCode)},
-        {ids::sensor_console::kStateLine, StateLine(s.concentration, s.threshold1, s.threshold2, s.stateWord)},
-    };
+namespace {
+
+// One value field of the console and its text for a snapshot; listed once, so a closed
+// port zeroes exactly the fields a poll fills.
+struct ValueField {
+    int id;
+    std::string (*text)(const kalvio::model::PollSnapshot&);
+};
+
+using kalvio::model::PollSnapshot;
+
+const ValueField kValueFields[] = {
+    {ids::sensor_console::kThreshold1Field, [](const PollSnapshot& s) { return std::to_string(s.threshold1); }},
+    {ids::sensor_console::kThreshold2Field, [](const PollSnapshot& s) { return std::to_string(s.threshold2); }},
+    {ids::sensor_console::kConcentrationField,
+     [](const PollSnapshot& s) { return kalvio::model::ConcentrationText(s.concentration); }},
+    {ids::sensor_console::kAdc1HexField, [](const PollSnapshot& s) { return kalvio::model::HexCode(s.adcCode1); }},
+    {ids::sensor_console::kAdc2HexField, [](const PollSnapshot& s) { return kalvio::model::HexCode(s.adcCode2); }},
+    {ids::sensor_console::kDacHexField, [](const PollSnapshot& s) { return kalvio::model::HexCode(s.dacCode); }},
+    {ids::sensor_console::kAdc1DecField, [](const PollSnapshot& s) { return std::to_string(s.adcCode1); }},
+    {ids::sensor_console::kAdc2DecField, [](const PollSnapshot& s) { return std::to_string(s.adcCode2); }},
+    {ids::sensor_console::kDacDecField, [](const PollSnapshot& s) { return std::to_string(s.dacCode); }},
+};
+
+}  // namespace
+
+std::vector<FieldText> SnapshotFields(const PollSnapshot& s) {
+    std::vector<FieldText> fields;
+    for (const ValueField& field : kValueFields) fields.push_back({field.id, field.text(s)});
+    fields.push_back(
+        {ids::sensor_console::kStateLine, StateLine(s.concentration, s.threshold1, s.threshold2, s.stateWord)});
+    return fields;
 }
 
 std::vector<FieldText> PortClosedFields() {
     std::vector<FieldText> fields;
-    for (int id :
-         {ids::sensor_console::kThreshold1Field, ids::sensor_console::kThreshold2Field,
-          ids::sensor_console::kConcentrationField, ids::sensor_console::kAdc1HexField,
-          ids::sensor_console::kAdc1DecField, ids::sensor_console::kAdc2HexField, ids::sensor_console::kAdc2DecField,
-          ids::sensor_console::kDacHexField, ids::sensor_console::kDacDecField})
-        fields.push_back({id, "0"});
+    for (const ValueField& field : kValueFields) fields.push_back({field.id, "0"});
     fields.push_back({ids::sensor_console::kStateLine, kPortClosed});
     return fields;
 }

@@ -9,8 +9,8 @@ const console::CommandTable<CDektaDlg>& CDektaDlg::Commands() {
     using S = console::ConsoleState;
     const Availability adjusting{S::Adjustment, S::IndicatorAdjustment};
     const Availability connected{S::Running, S::IndicatorLinked, S::Adjustment, S::IndicatorAdjustment};
-    const auto withLink = [](std::function<void(CConnect*)> SensorServiceDialogs::*dialog) {
-        return [dialog](CDektaDlg& console) { console.WithLink(console.dialogs_.*dialog); };
+    const auto withSession = [](SensorServiceDialogs::ForSession SensorServiceDialogs::*dialog) {
+        return [dialog](CDektaDlg& console) { console.WithSession(console.dialogs_.*dialog); };
     };
     static const console::CommandTable<CDektaDlg> table = console::WithSharedCommands<CDektaDlg>(
         {
@@ -18,14 +18,11 @@ const console::CommandTable<CDektaDlg>& CDektaDlg::Commands() {
             // A routed unit is stopped by closing its console: the indicator console polls on.
             {c::kStop, {S::Running, S::Adjustment}, &CDektaDlg::OnStop},
             {c::kExit, Availability::Always(), [](CDektaDlg& console) { console.Close(kalvio::ui::kIdCancel); }},
-            {c::kThresholds, adjusting, withLink(&SensorServiceDialogs::thresholds)},
+            {c::kThresholds, adjusting, withSession(&SensorServiceDialogs::thresholds)},
             {c::kAdcCalibration, adjusting, &CDektaDlg::OnAdcCalibration},
-            {c::kDacCalibration, adjusting, withLink(&SensorServiceDialogs::dacCalibration)},
+            {c::kDacCalibration, adjusting, withSession(&SensorServiceDialogs::dacCalibration)},
             {c::kDacTest, adjusting, &CDektaDlg::OnDacTest},
-            {c::kOutputTest, adjusting,
-             [](CDektaDlg& console) {
-                 if (console.dialogs_.outputTest) console.dialogs_.outputTest(console.Link(), console.Mode());
-             }},
+            {c::kOutputTest, adjusting, withSession(&SensorServiceDialogs::outputTest)},
             {c::kPassword, {S::Running, S::IndicatorLinked}, &CDektaDlg::OnPassword},
             // Through an indicator unit the unit's line settings are the indicator's business.
             {c::kWriteOptions, {S::Adjustment}, &CDektaDlg::OnWriteOptions},

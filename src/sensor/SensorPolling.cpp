@@ -16,10 +16,10 @@ constexpr auto kPause = 500ms;
 
 }  // namespace
 
-SensorPolling::SensorPolling(int consoleMode, Handover handover, std::chrono::milliseconds stopBound)
-    : mode_(consoleMode), handover_(std::move(handover)), worker_(stopBound) {}
+SensorPolling::SensorPolling(console::ConsoleSession& session, Handover handover, std::chrono::milliseconds stopBound)
+    : session_(session), handover_(std::move(handover)), worker_(stopBound) {}
 
-// The worker (the last member) ends before the serial link it reads is closed.
+// The worker (the last member) ends here, before the session's link can go.
 SensorPolling::~SensorPolling() = default;
 
 void SensorPolling::StartPolling() {
@@ -27,28 +27,30 @@ void SensorPolling::StartPolling() {
     if (worker_.Waiting() || !worker_.Stop()) return;
     // A new-unit console whose first open failed has no link yet and gets one here too,
     // or it could never connect again.
-    const bool needsOwnLink = mode_ == link::kDirectMode || (mode_ == link::kNewUnitMode && !link_);
+    const int mode = session_.Mode();
+    const bool needsOwnLink = mode == link::kDirectMode || (mode == link::kNewUnitMode && !Link());
     if (needsOwnLink) {
         // The port is opened exclusively: the old link must let go of it first. Left
         // closed, it reopens by itself if it stays the console's link.
-        if (ownLink_) ownLink_->Close();
+        if (session_.OwnLink()) session_.OwnLink()->Close();
         auto created = std::make_unique<link::CComPort>();
-        created->SetDeviceMode(mode_);
+        created->SetDeviceMode(mode);
         const int opened = created->Open();
-        mode_ = created->DeviceMode();
+        session_.SetMode(created->DeviceMode());
         if (opened) {
-            ownLink_ = std::move(created);
-            link_ = ownLink_.get();
+            // A unit on its own line: its registers at their own numbers.
+            session_.Own(std::move(created), 0);
         } else {
             created->Close();
         }
     }
-    if (link_) StartWorker();
+    if (Link()) StartWorker();
 }
 
 bool SensorPolling::StartWorker() {
-    if (!link_) return false;
-    return worker_.Start([this, link = link_](const std::atomic<bool>& run) { Loop(link, run); });
+    CConnect* link = Link();
+    if (!link) return false;
+    return worker_.Start([this, link](const std::atomic<bool>& run) { Loop(link, run); });
 }
 
 void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
@@ -57,7 +59,7 @@ void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
         link::FrameBuffer reply{};
         // A failed read ends the worker, which clears the run flag.
         if (!link->ReadRegisters(link::RegisterBase + reg::kPollFirst, reg::kPollCount, reply)) {
-            if (mode_ == link::kRoutedMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
+            if (Mode() == link::kRoutedMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
             break;
         }
         if (link->IsOpen()) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "console/ConsoleSession.h"
 #include "link/LinkFwd.h"
 #include "model/PollSnapshot.h"
 #include "platform/ui/Worker.h"
@@ -20,26 +21,25 @@ struct PollEvent {
     int result = 0;                        // for CloseConsole
 };
 
-// The sensor console's polling: its link, its run flag and its one worker, which
-// reads the poll block, hands each snapshot over and pauses. The worker never touches
+// The sensor console's polling: its run flag and its one worker, which reads the poll
+// block through the session's link, hands each snapshot over and pauses. The worker never touches
 // the window; `handover` must queue the event for the window thread and return.
 class SensorPolling {
 public:
     using Handover = std::function<void(const PollEvent&)>;
 
     // `stopBound`: how long a stop waits before it reports the worker stuck.
-    SensorPolling(int consoleMode, Handover handover,
+    SensorPolling(console::ConsoleSession& session, Handover handover,
                   std::chrono::milliseconds stopBound = kalvio::ui::Worker::kDefaultBound);
     ~SensorPolling();
     SensorPolling(const SensorPolling&) = delete;
     SensorPolling& operator=(const SensorPolling&) = delete;
 
-    int Mode() const { return mode_; }
-    CConnect* Link() const { return link_; }
-    // A link lent by the opener (indicator mode); never closed here.
-    void SetLink(CConnect* link) { link_ = link; }
+    int Mode() const { return session_.Mode(); }
+    CConnect* Link() const { return session_.Link(); }
 
-    // In direct mode opens a new serial link first; then starts a worker on the link.
+    // In direct mode opens a new serial link for the session first; then starts a
+    // worker on the session's link.
     // Nothing starts while a stop waits or when the previous worker is stuck.
     void StartPolling();
     // Starts a worker on the current link, after the previous one has ended. False when
@@ -59,10 +59,8 @@ public:
 private:
     void Loop(CConnect* link, const std::atomic<bool>& run);
 
-    int mode_;
+    console::ConsoleSession& session_;
     Handover handover_;
-    CConnect* link_ = nullptr;
-    std::unique_ptr<CComPort> ownLink_;
     std::atomic<int> threshold1_{0}, threshold2_{0};
     std::atomic<float> concentration_{0.0f};
     // Last: destroyed first, so its thread has ended before the link it reads goes.

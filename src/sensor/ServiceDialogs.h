@@ -2,11 +2,8 @@
 #include <functional>
 
 #include "console/SharedDialogs.h"
-#include "link/LinkFwd.h"
 
 namespace kalvio::sensor {
-
-using link::CConnect;
 
 class SensorPolling;
 
@@ -14,15 +11,16 @@ class SensorPolling;
 // console when it is made. The application fills them in, so the console never
 // includes a dialog; tests fill in what they watch, and an empty entry does nothing.
 struct SensorServiceDialogs {
+    using ForSession = std::function<void(const console::ConsoleSession&)>;
     console::SharedDialogs shared;
-    std::function<void(CConnect*)> thresholds;  // "Установление порогов"
+    ForSession thresholds;  // "Установление порогов"
     // "Калибровка АЦП": the wizard clears the polling-run flag when it takes the line.
-    std::function<void(CConnect*, SensorPolling&)> adcCalibration;
-    std::function<void(CConnect*)> dacCalibration;               // "Калибровка ЦАП"
-    std::function<void(CConnect*)> dacPercentTest;               // "Тест ЦАП", new unit or indicator
-    std::function<void(CConnect*)> dacCurrentTest;               // "Тест ЦАП", direct line
-    std::function<void(CConnect*, int consoleMode)> outputTest;  // "Тест дискретных выходов"
-    std::function<bool()> password;                              // "Пароль": true once it was right
+    std::function<void(const console::ConsoleSession&, SensorPolling&)> adcCalibration;
+    ForSession dacCalibration;       // "Калибровка ЦАП"
+    ForSession dacPercentTest;       // "Тест ЦАП", new unit or indicator
+    ForSession dacCurrentTest;       // "Тест ЦАП", direct line
+    ForSession outputTest;           // "Тест дискретных выходов"
+    std::function<bool()> password;  // "Пароль": true once it was right
 };
 
 }  // namespace kalvio::sensor

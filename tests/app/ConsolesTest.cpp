@@ -5,6 +5,8 @@
 #include "app/Help.h"
 #include "app/ServiceRecord.h"
 #include "indicator/IndicatorDialogs.h"
+#include "journal/Journal.h"
+#include "link/Connect1.h"
 #include "link/UnitModes.h"
 #include "sensor/SensorPolling.h"
 #include "sensor/ServiceDialogs.h"
@@ -90,13 +92,14 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     backend.OnOpen(ids::dac_percent_test::kTemplate, {script::Escape()});
     backend.OnOpen(ids::dac_calibration::kTemplate, {script::Escape()});
     backend.OnOpen(ids::adc_wizard::kTemplate, {script::Escape()});
-    sensor::SensorPolling polling(link::kDirectMode, [](const sensor::PollEvent&) {});
-    services.thresholds(nullptr);
-    services.outputTest(nullptr, link::kDirectMode);
-    services.dacCurrentTest(nullptr);
-    services.dacPercentTest(nullptr);
-    services.dacCalibration(nullptr);
-    services.adcCalibration(nullptr, polling);
+    console::ConsoleSession noLink(link::kDirectMode);
+    sensor::SensorPolling polling(noLink, [](const sensor::PollEvent&) {});
+    services.thresholds(noLink);
+    services.outputTest(noLink);
+    services.dacCurrentTest(noLink);
+    services.dacPercentTest(noLink);
+    services.dacCalibration(noLink);
+    services.adcCalibration(noLink, polling);
     EXPECT_EQ(backend.Opened(), (std::vector<int>{ids::thresholds::kTemplate, ids::discrete_output_test::kTemplate,
                                                   ids::dac_current_test::kTemplate, ids::dac_percent_test::kTemplate,
                                                   ids::dac_calibration::kTemplate, ids::adc_wizard::kTemplate}));
@@ -136,66 +139,109 @@ TEST(Consoles, IndicatorDefaultsCommandOpensTheDefaultsDialog) {
     const indicator::IndicatorDialogs dialogs = IndicatorConsoleDialogs();
     ASSERT_TRUE(dialogs.defaults);
     backend.OnOpen(ids::default_settings::kTemplate, {script::Click(ids::default_settings::kAccept)});
-    EXPECT_EQ(dialogs.defaults(nullptr), 0);
+    const console::ConsoleSession noLink(link::kIndicatorMode);
+    EXPECT_EQ(dialogs.defaults(noLink), 0);
     EXPECT_EQ(backend.Opened(), std::vector<int>{ids::default_settings::kTemplate});
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());
 }
 
-// The recorder a dialog was handed, read while it is open.
+// A link that has reached its unit at a known place and answers every exchange.
+class PlacedLink : public link::CConnect {
+public:
+    explicit PlacedLink(link::LinkPlace place) { SetPlace(std::move(place)); }
+};
+
+// Records a change through the recorder the open dialog was handed.
 template <class DialogClass>
-ui::Step NoteRecorder(std::vector<const journal::Recorder*>& seen) {
-    return script::Do([&seen](ui::Dialog& d) { seen.push_back(dynamic_cast<DialogClass&>(d).record); });
+ui::Step RecordThroughDialog() {
+    return script::Do([](ui::Dialog& d) {
+        journal::Recorder* record = dynamic_cast<DialogClass&>(d).record;
+        ASSERT_NE(record, nullptr);
+        record->Record({"Проверка", {}, {{"Значение", "1"}}}, journal::Outcome::Confirmed);
+    });
 }
 
-// Every dialog that changes a unit, from either console's table, writes to the one
-// service record the window shows.
-TEST(Consoles, BothConsolesHandTheOneRecorderToEveryDialogThatChangesAUnit) {
+// Every dialog that changes a unit, from either console's table, writes to the service
+// record the window shows, naming the place of its console's session.
+TEST(Consoles, EveryDialogThatChangesAUnitRecordsThePlaceOfItsConsolesSession) {
     resources::InstallResources();
     ui::ScriptedBackend backend;
-    std::vector<const journal::Recorder*> seen;
     const auto close = [](int id) { return id == ui::kIdCancel ? script::Escape() : script::Click(id); };
     const sensor::SensorServiceDialogs sensorTable = SensorConsoleDialogs();
     const indicator::IndicatorDialogs indicatorTable = IndicatorConsoleDialogs();
-    sensor::SensorPolling polling(link::kDirectMode, [](const sensor::PollEvent&) {});
+    PlacedLink serialLine({"/dev/ttyS3, 19200", 4});
+    console::ConsoleSession direct(link::kDirectMode);
+    direct.Lend(&serialLine);
+    PlacedLink network({"127.0.0.1:502", 1});
+    console::ConsoleSession indicatorSession(link::kIndicatorMode);
+    indicatorSession.Lend(&network);
+    console::ConsoleSession routed(link::kRoutedMode);
+    routed.Lend(&network);
+    routed.Route(12);
+    sensor::SensorPolling polling(direct, [](const sensor::PollEvent&) {});
+    const journal::Where onTheLine{"адрес 4", "/dev/ttyS3, 19200"};
+    const journal::Where theIndicator{"БИ с адресом 1", "127.0.0.1:502"};
+    const journal::Where theRoutedUnit{"БС с ID 12 через БИ с адресом 1", "127.0.0.1:502"};
     struct Opening {
         int templateId;
         ui::Step note;
         int closeWith;
         std::function<void()> open;
+        journal::Where expected;
     };
     std::vector<Opening> openings;
-    for (const sensor::SensorServiceDialogs* table : {&sensorTable, &indicatorTable.sensor}) {
-        openings.push_back({ids::thresholds::kTemplate, NoteRecorder<service::CInstalLevel>(seen), ui::kIdCancel,
-                            [table] { table->thresholds(nullptr); }});
-        openings.push_back({ids::adc_wizard::kTemplate, NoteRecorder<service::CStartCalbADC>(seen), ui::kIdCancel,
-                            [table, &polling] { table->adcCalibration(nullptr, polling); }});
-        openings.push_back({ids::dac_calibration::kTemplate, NoteRecorder<service::CCalibDAC>(seen), ui::kIdCancel,
-                            [table] { table->dacCalibration(nullptr); }});
-        openings.push_back({ids::discrete_output_test::kTemplate, NoteRecorder<service::CTestDiskOut>(seen),
-                            ids::discrete_output_test::kExit,
-                            [table] { table->outputTest(nullptr, link::kDirectMode); }});
+    const std::pair<const sensor::SensorServiceDialogs*, const console::ConsoleSession*> sensorConsoles[] = {
+        {&sensorTable, &direct}, {&indicatorTable.sensor, &routed}};
+    for (const auto& [table, session] : sensorConsoles) {
+        const journal::Where where = session == &direct ? onTheLine : theRoutedUnit;
+        openings.push_back({ids::thresholds::kTemplate, RecordThroughDialog<service::CInstalLevel>(), ui::kIdCancel,
+                            [table, session] { table->thresholds(*session); }, where});
+        openings.push_back({ids::adc_wizard::kTemplate, RecordThroughDialog<service::CStartCalbADC>(), ui::kIdCancel,
+                            [table, session, &polling] { table->adcCalibration(*session, polling); }, where});
+        openings.push_back({ids::dac_calibration::kTemplate, RecordThroughDialog<service::CCalibDAC>(), ui::kIdCancel,
+                            [table, session] { table->dacCalibration(*session); }, where});
+        openings.push_back({ids::discrete_output_test::kTemplate, RecordThroughDialog<service::CTestDiskOut>(),
+                            ids::discrete_output_test::kExit, [table, session] { table->outputTest(*session); },
+                            where});
     }
-    for (const console::SharedDialogs* shared : {&sensorTable.shared, &indicatorTable.shared}) {
-        openings.push_back({ids::serial_options::kTemplate, NoteRecorder<options::COptions>(seen), ui::kIdCancel,
-                            [shared] { shared->serialOptions(nullptr, ids::serial_options::kLowerLineMode); }});
-        openings.push_back({ids::register_reader::kTemplate, NoteRecorder<registers::CReadRegister>(seen),
-                            ids::register_reader::kExit,
-                            [shared] { shared->registerReader(nullptr, link::kDirectMode); }});
+    const std::pair<const console::SharedDialogs*, const console::ConsoleSession*> consoles[] = {
+        {&sensorTable.shared, &direct}, {&indicatorTable.shared, &indicatorSession}};
+    for (const auto& [shared, session] : consoles) {
+        const journal::Where where = session == &direct ? onTheLine : theIndicator;
+        openings.push_back({ids::serial_options::kTemplate, RecordThroughDialog<options::COptions>(), ui::kIdCancel,
+                            [shared, session] { shared->serialOptions(*session, ids::serial_options::kLowerLineMode); },
+                            where});
+        openings.push_back({ids::register_reader::kTemplate, RecordThroughDialog<registers::CReadRegister>(),
+                            ids::register_reader::kExit, [shared, session] { shared->registerReader(*session); },
+                            where});
+        // No dialog: the recorder of the console's own changes.
+        openings.push_back({0, script::Do([](ui::Dialog&) {}), 0,
+                            [shared, session] {
+                                shared->recorder(*session)->Record({"Проверка", {}, {}}, journal::Outcome::Confirmed);
+                            },
+                            where});
     }
-    openings.push_back({ids::ethernet_options::kTemplate, NoteRecorder<options::COptionsEthernet>(seen), ui::kIdCancel,
-                        [&] { indicatorTable.ethernetOptions(nullptr); }});
-    openings.push_back({ids::default_settings::kTemplate, NoteRecorder<options::COptionsDefault>(seen), ui::kIdCancel,
-                        [&] { indicatorTable.defaults(nullptr); }});
-    openings.push_back({ids::new_unit_address::kTemplate, NoteRecorder<service::CBc25Dlg>(seen), ui::kIdCancel,
-                        [&] { indicatorTable.newUnitAddress(nullptr, 25, [](int) { return 0; }); }});
+    openings.push_back({ids::ethernet_options::kTemplate, RecordThroughDialog<options::COptionsEthernet>(),
+                        ui::kIdCancel, [&] { indicatorTable.ethernetOptions(indicatorSession); }, theIndicator});
+    openings.push_back({ids::default_settings::kTemplate, RecordThroughDialog<options::COptionsDefault>(),
+                        ui::kIdCancel, [&] { indicatorTable.defaults(indicatorSession); }, theIndicator});
+    openings.push_back({ids::new_unit_address::kTemplate, RecordThroughDialog<service::CBc25Dlg>(), ui::kIdCancel,
+                        [&] { indicatorTable.newUnitAddress(indicatorSession, 25, [](int) { return 0; }); },
+                        theIndicator});
+    const journal::Journal record;
     for (const Opening& o : openings) {
-        backend.OnOpen(o.templateId, {o.note, close(o.closeWith)});
+        const std::size_t before = record.Read().size();
+        if (o.templateId) backend.OnOpen(o.templateId, {o.note, close(o.closeWith)});
         o.open();
+        // The dialog's own writes on closing leave entries too: each names the place.
+        const auto entries = record.Read();
+        ASSERT_GT(entries.size(), before) << "template " << o.templateId;
+        for (std::size_t i = before; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].unit, o.expected.unit) << "template " << o.templateId;
+            EXPECT_EQ(entries[i].via, o.expected.via) << "template " << o.templateId;
+        }
     }
-    ASSERT_EQ(seen.size(), openings.size());
-    for (std::size_t i = 0; i < seen.size(); ++i)
-        EXPECT_EQ(seen[i], &ServiceRecord()) << "template " << openings[i].templateId;
     EXPECT_TRUE(backend.Errors().empty());
 }
 

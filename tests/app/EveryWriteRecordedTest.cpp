@@ -61,11 +61,12 @@ const std::set<int> kWritingNothing = {
     ids::engineer::kTemplate,
 };
 
-// What a scene runs: the unit, the link lent to a dialog, and the application's tables.
+// What a scene runs: the unit, the session whose link is lent to a dialog, and the
+// application's tables.
 struct Stage {
     ui::ScriptedBackend& backend;
     sim::Simulator& unit;
-    link::CConnect& link;
+    const console::ConsoleSession& session;
     const sensor::SensorServiceDialogs sensorTable = app::SensorConsoleDialogs();
     const indicator::IndicatorDialogs indicatorTable = app::IndicatorConsoleDialogs();
 };
@@ -104,17 +105,18 @@ const Scene kScenes[] = {
          s.backend.OnOpen(ids::thresholds::kTemplate, {script::Type(ids::thresholds::kThreshold1Field, "10"),
                                                        script::Type(ids::thresholds::kThreshold2Field, "20"),
                                                        script::Click(ids::thresholds::kApply)});
-         s.sensorTable.thresholds(&s.link);
+         s.sensorTable.thresholds(s.session);
      }},
     {{"AdcCalibration"},
      {ids::adc_wizard::kTemplate, ids::adc_codes::kTemplate},
      false,
      [](Stage& s) {
-         sensor::SensorPolling polling(link::kDirectMode, [](const sensor::PollEvent&) {});
+         console::ConsoleSession pollingSession(link::kDirectMode);
+         sensor::SensorPolling polling(pollingSession, [](const sensor::PollEvent&) {});
          s.backend.OnOpen(ids::adc_wizard::kTemplate, Join({Answer("1"), Answer("10")}));
          s.backend.OnOpen(ids::adc_codes::kTemplate, {script::Click(ids::adc_codes::kApply)});
          s.backend.OnOpen(ids::adc_wizard::kTemplate, Join({Answer("9"), {script::Click(ids::adc_wizard::kExit)}}));
-         s.sensorTable.adcCalibration(&s.link, polling);
+         s.sensorTable.adcCalibration(s.session, polling);
      }},
     {{"DacCalibration"},
      {ids::dac_calibration::kTemplate},
@@ -124,7 +126,7 @@ const Scene kScenes[] = {
          s.backend.OnOpen(dac::kTemplate,
                           {script::Type(dac::kCodeField, "100"), script::Click(dac::kApply),
                            script::Type(dac::kCodeField, "200"), script::Click(dac::kApply), script::Escape()});
-         s.sensorTable.dacCalibration(&s.link);
+         s.sensorTable.dacCalibration(s.session);
      }},
     {{"DiscreteOutputTest"},
      {ids::discrete_output_test::kTemplate},
@@ -132,7 +134,7 @@ const Scene kScenes[] = {
      [](Stage& s) {
          namespace test = ids::discrete_output_test;
          s.backend.OnOpen(test::kTemplate, {script::Click(test::kTest), script::Click(test::kExit)});
-         s.sensorTable.outputTest(&s.link, link::kDirectMode);
+         s.sensorTable.outputTest(s.session);
      }},
     {{"DacPercentTest"},
      {ids::dac_percent_test::kTemplate},
@@ -140,7 +142,7 @@ const Scene kScenes[] = {
      [](Stage& s) {
          namespace test = ids::dac_percent_test;
          s.backend.OnOpen(test::kTemplate, {script::Click(test::kTest), script::Click(test::kExit)});
-         s.sensorTable.dacPercentTest(&s.link);
+         s.sensorTable.dacPercentTest(s.session);
      }},
     {{"DacCurrentTest"},
      {ids::dac_current_test::kTemplate},
@@ -149,7 +151,7 @@ const Scene kScenes[] = {
          namespace test = ids::dac_current_test;
          s.backend.OnOpen(test::kTemplate, {script::Type(test::kCurrentField, "12"), script::Click(test::kTest),
                                             script::Click(ui::kIdCancel)});
-         s.sensorTable.dacCurrentTest(&s.link);
+         s.sensorTable.dacCurrentTest(s.session);
      }},
     {{"SensorSerialOptions"},
      {ids::serial_options::kTemplate},
@@ -161,7 +163,7 @@ const Scene kScenes[] = {
                            script::Click(options::kApply),
                            script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(ui::kIdCancel); }),
                            script::Click(ui::kIdCancel)});
-         s.sensorTable.shared.serialOptions(&s.link, options::kSensorMode);
+         s.sensorTable.shared.serialOptions(s.session, options::kSensorMode);
      }},
     {{"RegisterWriter"},
      {ids::register_reader::kTemplate, ids::register_writer::kTemplate},
@@ -175,7 +177,7 @@ const Scene kScenes[] = {
                            script::Click(writer::kWrite),
                            script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(writer::kExit); }),
                            script::Click(writer::kExit)});
-         s.sensorTable.shared.registerReader(&s.link, link::kDirectMode);
+         s.sensorTable.shared.registerReader(s.session);
      }},
     {{"ZeroCorrection"},
      {ids::sensor_console::kTemplate},
@@ -196,7 +198,7 @@ const Scene kScenes[] = {
          s.backend.OnOpen(options::kTemplate,
                           {script::Type(options::kNumberField, "3"), script::Type(options::kRateCombo, "9600"),
                            script::Click(options::kApply)});
-         s.indicatorTable.shared.serialOptions(&s.link, options::kIndicatorComMode);
+         s.indicatorTable.shared.serialOptions(s.session, options::kIndicatorComMode);
      }},
     {{"LowerLineOptions"},
      {ids::serial_options::kTemplate},
@@ -206,7 +208,7 @@ const Scene kScenes[] = {
          s.backend.OnOpen(options::kTemplate,
                           {script::Type(options::kNumberField, "500"), script::Type(options::kRateCombo, "4800"),
                            script::Click(options::kApply)});
-         s.indicatorTable.shared.serialOptions(&s.link, options::kLowerLineMode);
+         s.indicatorTable.shared.serialOptions(s.session, options::kLowerLineMode);
      }},
     {{"EthernetOptions"},
      {ids::ethernet_options::kTemplate},
@@ -216,14 +218,14 @@ const Scene kScenes[] = {
          s.backend.OnOpen(ethernet::kTemplate,
                           {script::Type(ethernet::kPortField, "3457"),
                            script::Type(ethernet::kAddress, "192.168.1.101"), script::Click(ethernet::kApply)});
-         s.indicatorTable.ethernetOptions(&s.link);
+         s.indicatorTable.ethernetOptions(s.session);
      }},
     {{"Defaults"},
      {ids::default_settings::kTemplate, ids::progress::kTemplate},
      true,
      [](Stage& s) {
          s.backend.OnOpen(ids::default_settings::kTemplate, {script::Click(ids::default_settings::kAccept)});
-         s.indicatorTable.defaults(&s.link);
+         s.indicatorTable.defaults(s.session);
      }},
     {{"NewUnitAddress"},
      {ids::new_unit_address::kTemplate},
@@ -232,7 +234,7 @@ const Scene kScenes[] = {
          namespace address = ids::new_unit_address;
          s.backend.OnOpen(address::kTemplate, {script::Type(address::kNewAddressField, "26"),
                                                script::Click(address::kWrite), script::Escape()});
-         s.indicatorTable.newUnitAddress(&s.link, 25, [](int) { return 1; });
+         s.indicatorTable.newUnitAddress(s.session, 25, [](int) { return 1; });
      }},
     {{"ConfigurationWizard"},
      {console_ids::kTemplate, ids::unit_count::kTemplate, ids::unit_ids::kTemplate},
@@ -278,7 +280,9 @@ TEST_P(EveryWrite, LeavesItsEntryInTheServiceRecord) {
     const journal::Journal record;
     const std::size_t entriesBefore = record.Read().size();
 
-    Stage stage{backend, *unit, port};
+    console::ConsoleSession session(scene.indicator ? link::kIndicatorMode : link::kDirectMode);
+    session.Lend(&port);
+    Stage stage{backend, *unit, session};
     scene.run(stage);
     port.Close();
 

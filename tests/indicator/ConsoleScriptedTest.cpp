@@ -212,7 +212,7 @@ TEST_P(TheNewUnitCellsLamp, OpensTheAddressDialogForAFoundUnitElseTheLastEntrysS
     bank.Set(last + ind::kRecordConcentration, 2500);
     bank.Set(last + ind::kRecordStateWord, 18);
     std::vector<int> addressDialogs;
-    dialogs.newUnitAddress = [&](link::CConnect*, int found, const std::function<int(int)>&) {
+    dialogs.newUnitAddress = [&](const console::ConsoleSession&, int found, const std::function<int(int)>&) {
         addressDialogs.push_back(found);
     };
     std::vector<ui::Image> shown;
@@ -262,19 +262,19 @@ TEST_F(IndicatorOnBank, LendsItsLinkToTheDialogsOfItsMenuAndRestartsAfterNewSett
     std::vector<std::pair<std::string, int>> calls;
     link::CConnect* lent = nullptr;
     auto& d = dialogs;
-    d.shared.registerReader = [&](link::CConnect* l, int mode) {
-        calls.push_back({"registers", mode});
-        lent = l;
+    d.shared.registerReader = [&](const console::ConsoleSession& session) {
+        calls.push_back({"registers", session.Mode()});
+        lent = session.Link();
     };
-    d.shared.serialOptions = [&](link::CConnect*, int mode) {
+    d.shared.serialOptions = [&](const console::ConsoleSession&, int mode) {
         calls.push_back({"serial", mode});
         return 0;
     };
-    d.ethernetOptions = [&](link::CConnect*) {
+    d.ethernetOptions = [&](const console::ConsoleSession&) {
         calls.push_back({"ethernet", 0});
         return 0;
     };
-    d.defaults = [&](link::CConnect*) {
+    d.defaults = [&](const console::ConsoleSession&) {
         calls.push_back({"defaults", 0});
         return 0;
     };

@@ -90,9 +90,9 @@ TEST_P(NewSettingsTaken, RestartThePollingOnANewLinkAfterTheReopenDelay) {
         ++shown;
         return 1;
     };
-    dialogs.shared.serialOptions = [&](link::CConnect*, int) { return changed(); };
-    dialogs.ethernetOptions = [&](link::CConnect*) { return changed(); };
-    dialogs.defaults = [&](link::CConnect*) { return changed(); };
+    dialogs.shared.serialOptions = [&](const console::ConsoleSession&, int) { return changed(); };
+    dialogs.ethernetOptions = [&](const console::ConsoleSession&) { return changed(); };
+    dialogs.defaults = [&](const console::ConsoleSession&) { return changed(); };
 
     std::string text;
     ui::ScrollInfo bar;

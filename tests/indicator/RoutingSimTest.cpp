@@ -45,6 +45,7 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
     std::size_t atDoubleClick = 0;
     std::chrono::milliseconds pauseWhileOpen{0}, pauseAfter{0};
     int base = 0, routedWhileOpen = 0;
+    journal::Where indicatorBefore, routedChange, indicatorAfter;
     CKalvioDlg* owner = nullptr;
     backend.OnOpen(console_ids::kTemplate,
                    {script::Menu(console_ids::kStart), WaitForCycles(), script::Do([&](ui::Dialog& d) {
@@ -52,9 +53,12 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
                         EXPECT_EQ(Console(d).RouteCommand(), c.routeCommand);
                         EXPECT_EQ(Console(d).RouteReadRegister(), c.routeRead);
                         atDoubleClick = WithoutIndicatorPolls(Traffic()).size();
+                        indicatorBefore = Console(d).Session().Where();
                     }),
-                    script::DoubleClickControl(console_ids::Cell(c.cell).frame),
-                    script::Do([&](ui::Dialog& d) { pauseAfter = Console(d).Polling().PollPause(); }),
+                    script::DoubleClickControl(console_ids::Cell(c.cell).frame), script::Do([&](ui::Dialog& d) {
+                        pauseAfter = Console(d).Polling().PollPause();
+                        indicatorAfter = Console(d).Session().Where();
+                    }),
                     script::Menu(console_ids::kExit)});
     backend.OnOpen(sensor_ids::kTemplate,
                    {WaitForText(sensor_ids::kConcentrationField, "12.5"), script::Do([&](ui::Dialog& d) {
@@ -62,7 +66,8 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
                         // The indicator console's own poll pause, doubled meanwhile.
                         pauseWhileOpen = owner->Polling().PollPause();
                         // The service record names the unit changed now by its ID.
-                        routedWhileOpen = link::RoutedUnitId;
+                        routedWhileOpen = owner->Session().RoutedUnit();
+                        routedChange = dynamic_cast<sensor::CDektaDlg&>(d).Session().Where();
                     }),
                     script::Menu(sensor_ids::kExit)});
     CKalvioDlg console;
@@ -71,7 +76,15 @@ TEST_P(Routing, RoutesTheCellsUnitServicesItAtTheWindowAndReleasesItOnClose) {
 
     EXPECT_EQ(base, c.base);
     EXPECT_EQ(routedWhileOpen, c.id);
-    EXPECT_EQ(link::RoutedUnitId, 0);
+    EXPECT_EQ(console.Session().RoutedUnit(), 0);
+    // A change in the routed console names the unit by its ID behind the indicator unit,
+    // over the indicator console's own line; once released, changes name the indicator unit.
+    EXPECT_EQ(indicatorBefore.unit, "БИ с адресом 1");
+    EXPECT_EQ(indicatorBefore.via.rfind(c.tcp ? "127.0.0.1:" : "/dev/", 0), 0u) << indicatorBefore.via;
+    EXPECT_EQ(routedChange.unit, "БС с ID " + std::to_string(c.id) + " через БИ с адресом 1");
+    EXPECT_EQ(routedChange.via, indicatorBefore.via);
+    EXPECT_EQ(indicatorAfter.unit, "БИ с адресом 1");
+    EXPECT_EQ(indicatorAfter.via, indicatorBefore.via);
     EXPECT_EQ(pauseWhileOpen, std::chrono::milliseconds(2000));
     EXPECT_EQ(pauseAfter, std::chrono::milliseconds(1000));
     auto after = WithoutIndicatorPolls(Traffic());

@@ -169,7 +169,9 @@ TEST_P(WizardLoad, WritesEachEntryAndItsCommandThenEndsWith25) {
                     script::Type(CConfCreateID::kFirstField + 2, "9"), script::Click(id_ids::kApply)});
     RecordingRecorder recorder;
     indicator::IndicatorDialogs dialogs;
-    dialogs.shared.record = &recorder;
+    dialogs.shared.recorder = [&recorder](const console::ConsoleSession&) {
+        return std::make_unique<RecordingRecorder::Forwarder>(recorder);
+    };
     CKalvioDlg(dialogs).RunModal();
 
     // The load's own requests: its writes and its single-word reads of the entries; the

@@ -116,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    MenuState::IndicatorAdjustment}),
     kCaseName);
 
-TEST_F(ConsoleTest, TheSensorRegisterReaderGetsTheConsoleLinkAndMode) {
+TEST_F(ConsoleTest, TheSensorRegisterReaderGetsTheConsoleSessionAndItsMode) {
     int mode = -1;
     sensor::SensorServiceDialogs dialogs;
-    dialogs.shared.registerReader = [&](link::CConnect*, int consoleMode) { mode = consoleMode; };
+    dialogs.shared.registerReader = [&](const console::ConsoleSession& session) { mode = session.Mode(); };
     backend.OnOpen(c::kTemplate,
                    {script::Do([](ui::Dialog& d) { static_cast<CDektaDlg&>(d).SetMenuState(MenuState::Running); }),
                     script::Menu(c::kReadRegisters), script::Menu(c::kExit)});

@@ -55,7 +55,7 @@ protected:
                        {"PortEthernet", "3456"}});
         for (auto [r, v] : {std::pair{0, 20}, {1, 40}, {26, 0x1234}, {30, 1256}})
             bank.Set(r, static_cast<std::uint16_t>(v));
-        dialogs_.adcCalibration = [this](CConnect*, SensorPolling& polling) {
+        dialogs_.adcCalibration = [this](const console::ConsoleSession&, SensorPolling& polling) {
             ++wizardRuns;
             polling.ClearRunFlag();
         };

@@ -396,21 +396,22 @@ class DektaServices : public DektaTest {
 protected:
     DektaServices() {
         auto& d = dialogs;
-        d.thresholds = [this](CConnect* l) { Note("thresholds", l, 0); };
-        d.dacCalibration = [this](CConnect* l) { Note("dacCalibration", l, 0); };
-        d.dacPercentTest = [this](CConnect* l) { Note("dacPercentTest", l, 0); };
-        d.dacCurrentTest = [this](CConnect* l) { Note("dacCurrentTest", l, 0); };
-        d.outputTest = [this](CConnect* l, int mode) { Note("outputTest", l, mode); };
-        d.shared.serialOptions = [this](CConnect* l, int mode) {
-            Note("serialOptions", l, mode);
+        d.thresholds = [this](const Session& s) { Note("thresholds", s.Link(), 0); };
+        d.dacCalibration = [this](const Session& s) { Note("dacCalibration", s.Link(), 0); };
+        d.dacPercentTest = [this](const Session& s) { Note("dacPercentTest", s.Link(), 0); };
+        d.dacCurrentTest = [this](const Session& s) { Note("dacCurrentTest", s.Link(), 0); };
+        d.outputTest = [this](const Session& s) { Note("outputTest", s.Link(), s.Mode()); };
+        d.shared.serialOptions = [this](const Session& s, int mode) {
+            Note("serialOptions", s.Link(), mode);
             return 0;
         };
-        d.shared.registerReader = [this](CConnect* l, int mode) { Note("registerReader", l, mode); };
-        d.adcCalibration = [this](CConnect* l, SensorPolling& polling) {
-            Note("adcCalibration", l, 0);
+        d.shared.registerReader = [this](const Session& s) { Note("registerReader", s.Link(), s.Mode()); };
+        d.adcCalibration = [this](const Session& s, SensorPolling& polling) {
+            Note("adcCalibration", s.Link(), 0);
             polling.ClearRunFlag();  // the wizard takes the line
         };
     }
+    using Session = kalvio::console::ConsoleSession;
     void Note(const char* what, CConnect* link, int mode) {
         opened.push_back(std::string(what) + (link ? " link " : " none ") + std::to_string(mode));
     }
@@ -432,6 +433,47 @@ TEST_F(DektaServices, EachCommandOpensItsDialogWithTheLinkAndMode) {
     console.RunModal();
     EXPECT_EQ(opened, (std::vector<std::string>{"thresholds link 0", "dacCalibration link 0", "dacCurrentTest link 0",
                                                 "outputTest link 5", "serialOptions link 3", "registerReader link 5"}));
+}
+
+// "Запись настроек": a unit that took new line settings (the dialog returns 1) is
+// reconnected at once with what is stored, as a stop and a start by hand would; any
+// other result leaves the link and the adjustment as they were.
+TEST_F(DektaServices, TheSerialOptionsResultDecidesWhetherTheConsoleReconnects) {
+    struct Case {
+        int result;
+        bool reconnected;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        dialogs.shared.serialOptions = [&c](const Session&, int) {
+            WriteSettings({{"BaudRate", "19200"}});
+            return c.result;
+        };
+        WriteSettings({{"BaudRate", "9600"}});
+        const CConnect* before = nullptr;
+        const CConnect* after = nullptr;
+        MenuState state = MenuState::Stopped;
+        std::string via;
+        bool polling = false;
+        backend.OnOpen(kalvio::ids::password::kTemplate, {script::Type(kalvio::ids::password::kPasswordField, "572"),
+                                                          script::Click(kalvio::ids::password::kOkButton)});
+        backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                       {script::Menu(kalvio::ids::sensor_console::kStart), WaitForValues(),
+                        Keep<const CConnect*>(before, [](CDektaDlg& console) { return console.Link(); }),
+                        script::Menu(kalvio::ids::sensor_console::kPassword),
+                        script::Menu(kalvio::ids::sensor_console::kWriteOptions), script::Do([&](ui::Dialog& w) {
+                            auto& console = static_cast<CDektaDlg&>(w);
+                            after = console.Link();
+                            state = console.State();
+                            via = console.Session().Where().via;
+                            polling = console.Polling().WorkerActive();
+                        }),
+                        script::Menu(kalvio::ids::sensor_console::kExit)});
+        CDektaDlg(kalvio::link::kDirectMode, dialogs).RunModal();
+        EXPECT_EQ(after != before, c.reconnected) << c.result;
+        EXPECT_EQ(state, c.reconnected ? MenuState::Running : MenuState::Adjustment) << c.result;
+        EXPECT_EQ(via, peer.Path() + (c.reconnected ? ", 19200" : ", 9600")) << c.result;
+        EXPECT_TRUE(polling) << c.result;
+    }
 }
 
 // The scan asks before storing a unit the console cannot talk to; it must know the console's kind.

@@ -73,10 +73,16 @@ TEST(SnapshotFields, ShowThresholdsCodesConcentrationAndState) {
     EXPECT_EQ(SnapshotFields(s), expected);
 }
 
+// A closed port zeroes every field a poll fills, no more and no fewer.
 TEST(PortClosed, ZeroesTheNineValuesAndSaysSo) {
     const auto fields = PortClosedFields();
+    const auto polled = SnapshotFields(kalvio::model::PollSnapshot{});
     ASSERT_EQ(fields.size(), 10u);
-    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(fields[i].text, "0");
+    ASSERT_EQ(polled.size(), fields.size());
+    for (std::size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(fields[i].text, "0");
+        EXPECT_EQ(fields[i].id, polled[i].id);
+    }
     EXPECT_EQ(fields[9], (FieldText{kalvio::ids::sensor_console::kStateLine, " Порт закрыт "}));
 }
 

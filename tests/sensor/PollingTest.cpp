@@ -97,7 +97,8 @@ protected:
 };
 
 TEST_F(PollingTest, FirstSnapshotAfterOneExchangeThenAPause) {
-    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
+    kalvio::console::ConsoleSession session(kalvio::link::kDirectMode);
+    SensorPolling polling(session, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
     const auto events = window.Events();
@@ -118,7 +119,8 @@ TEST_F(PollingTest, FirstSnapshotAfterOneExchangeThenAPause) {
 }
 
 TEST_F(PollingTest, StopDuringThePauseEndsWithoutAnotherReadOrMessage) {
-    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
+    kalvio::console::ConsoleSession session(kalvio::link::kDirectMode);
+    SensorPolling polling(session, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
     polling.ClearRunFlag();
@@ -140,7 +142,8 @@ class PollingFailures : public PollingTest, public ::testing::WithParamInterface
 
 TEST_P(PollingFailures, UnitThatStopsAnsweringGivesOneMessageAndFreezesTheValues) {
     gate.Open();
-    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
+    kalvio::console::ConsoleSession session(kalvio::link::kDirectMode);
+    SensorPolling polling(session, window.Handover());
     polling.StartPolling();
     window.WaitFor(2);
     bank.Misbehave(0, GetParam().how, GetParam().times);
@@ -170,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Replies, PollingFailures,
 
 TEST_F(PollingTest, PortThatCannotBeOpenedStartsNoWorker) {
     Configure("1", "/dev/kalvio-no-such-port");
-    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
+    kalvio::console::ConsoleSession session(kalvio::link::kDirectMode);
+    SensorPolling polling(session, window.Handover());
     polling.StartPolling();
     EXPECT_EQ(polling.Link(), nullptr);
     EXPECT_FALSE(polling.WorkerActive());
@@ -180,7 +184,8 @@ TEST_F(PollingTest, PortThatCannotBeOpenedStartsNoWorker) {
 
 TEST_F(PollingTest, NewUnitAddressSwitchesToNewUnitMode) {
     Configure("25");
-    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
+    kalvio::console::ConsoleSession session(kalvio::link::kDirectMode);
+    SensorPolling polling(session, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
     EXPECT_EQ(polling.Mode(), kalvio::link::kNewUnitMode);
@@ -203,8 +208,9 @@ TEST_F(PollingTest, IndicatorModeReadsAtTheRoutingWindowAndClosesOnFailure) {
     RegisterBase = 800;
     for (int r : {0, 1, 26, 27, 28, 30, 31}) bank.Set(800 + r, bank.Get(r));
     CComPort indicatorLink;
-    SensorPolling polling(kalvio::link::kRoutedMode, window.Handover());
-    polling.SetLink(&indicatorLink);
+    kalvio::console::ConsoleSession session(kalvio::link::kRoutedMode);
+    SensorPolling polling(session, window.Handover());
+    session.Lend(&indicatorLink);
     polling.StartPolling();
     ExpectDecoded(window.WaitFor(1).at(0));
     EXPECT_EQ(Traffic(peer).at(0), (Seen{3, 800, 32, kRead}));
@@ -234,8 +240,9 @@ TEST(PollingOverTcp, RoutingWindowAt1200DecodesLikeADirectUnit) {
     CTcpLink link;
     ASSERT_EQ(link.Open(), 1);
     Window window;
-    SensorPolling polling(kalvio::link::kRoutedMode, window.Handover());
-    polling.SetLink(&link);
+    kalvio::console::ConsoleSession session(kalvio::link::kRoutedMode);
+    SensorPolling polling(session, window.Handover());
+    session.Lend(&link);
     polling.StartPolling();
     const auto events = window.WaitFor(1);
     polling.Stop();
@@ -252,8 +259,9 @@ TEST(PollingClosedPort, LinkThatReadsWithoutAPortReportsTheClosedPortAndPauses) 
     RecordingSleeper sleeper;
     CConnect portless;  // reads succeed, but it never reports open
     Window window;
-    SensorPolling polling(kalvio::link::kRoutedMode, window.Handover());
-    polling.SetLink(&portless);
+    kalvio::console::ConsoleSession session(kalvio::link::kRoutedMode);
+    SensorPolling polling(session, window.Handover());
+    session.Lend(&portless);
     polling.StartPolling();
     const auto events = window.WaitFor(3);
     polling.Stop();
@@ -261,7 +269,8 @@ TEST(PollingClosedPort, LinkThatReadsWithoutAPortReportsTheClosedPortAndPauses) 
 }
 
 TEST_F(PollingTest, StartingAgainWaitsForTheEndingWorker) {
-    SensorPolling polling(kalvio::link::kDirectMode, window.Handover());
+    kalvio::console::ConsoleSession session(kalvio::link::kDirectMode);
+    SensorPolling polling(session, window.Handover());
     polling.StartPolling();
     ASSERT_TRUE(gate.WaitUntilPaused(1));
     polling.ClearRunFlag();

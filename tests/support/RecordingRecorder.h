@@ -34,6 +34,18 @@ public:
     // Called after each entry, on the recording thread: a test sees what was shown by then.
     std::function<void()> onRecord;
 
+    // Passes on to a test's recorder: what a console's recorder factory hands back.
+    class Forwarder : public journal::Recorder {
+    public:
+        explicit Forwarder(RecordingRecorder& to) : to_(to) {}
+        void Record(const journal::Change& change, journal::Outcome outcome, const std::string& why) override {
+            to_.Record(change, outcome, why);
+        }
+
+    private:
+        RecordingRecorder& to_;
+    };
+
 private:
     mutable std::mutex mutex_;
     std::vector<Recorded> recorded_;

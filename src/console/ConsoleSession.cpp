@@ -1,0 +1,32 @@
+#include "console/ConsoleSession.h"
+
+#include <string>
+
+#include "link/Connect1.h"
+#include "link/UnitModes.h"
+
+namespace kalvio::console {
+
+ConsoleSession::ConsoleSession(int consoleMode) : mode_(consoleMode) {}
+
+ConsoleSession::~ConsoleSession() = default;
+
+void ConsoleSession::Own(std::unique_ptr<link::CConnect> link, int registerBase) {
+    link_ = link.get();
+    own_ = std::move(link);
+    SetRegisterBase(registerBase);
+}
+
+void ConsoleSession::Lend(link::CConnect* link) { link_ = link; }
+
+void ConsoleSession::SetRegisterBase(int base) { link::RegisterBase = base; }
+
+journal::Where ConsoleSession::Where() const {
+    const link::CConnect* link = link_;
+    const link::LinkPlace place = link ? link->Place() : link::LinkPlace{};
+    const int mode = mode_;
+    const bool throughIndicator = mode == link::kIndicatorMode || mode == link::kRoutedMode;
+    return {journal::UnitName(std::to_string(place.unitAddress), throughIndicator, routedUnit_), place.via};
+}
+
+}  // namespace kalvio::console
