@@ -102,7 +102,7 @@ QWidget* CreateEdit(const ui::ControlState& state, ui::Dialog& dialog, QWidget* 
     if (state.flags & ui::kMultiline) {
         auto* edit = new QPlainTextEdit(parent);
         QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
-                         [edit, &dialog, id] { dialog.SetText(id, S(edit->toPlainText())); });
+                         [edit, &dialog, id] { dialog.UserTyped(id, S(edit->toPlainText())); });
         return edit;
     }
     auto* edit = new FieldEdit(parent);
@@ -113,7 +113,7 @@ QWidget* CreateEdit(const ui::ControlState& state, ui::Dialog& dialog, QWidget* 
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
     }
     QObject::connect(edit, &QLineEdit::textEdited, edit, [&dialog, id, afterInput](const QString& text) {
-        dialog.SetText(id, S(text));
+        dialog.UserTyped(id, S(text));
         afterInput();
     });
     return edit;
@@ -126,12 +126,12 @@ QWidget* CreateCombo(const ui::ControlState& state, ui::Dialog& dialog, QWidget*
     combo->setEditable(state.kind == ui::ControlKind::ComboEdit);
     combo->view()->setTextElideMode(Qt::ElideNone);
     QObject::connect(combo, &QComboBox::activated, combo, [&dialog, id, afterInput](int index) {
-        dialog.SetSelection(id, index);
+        dialog.UserPicked(id, index);
         afterInput();
     });
     if (combo->isEditable())
         QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [&dialog, id, afterInput](const QString& t) {
-            dialog.SetText(id, S(t));
+            dialog.UserTyped(id, S(t));
             afterInput();
         });
     return combo;
@@ -142,7 +142,7 @@ QWidget* CreateListView(const ui::ControlState& state, ui::Dialog& dialog, QWidg
     const int id = state.id;
     if (state.flags & ui::kSourcedRows)
         return new SourcedList(parent, [&dialog, id, afterInput](int row) {
-            dialog.SetSelection(id, row);
+            dialog.UserPicked(id, row);
             afterInput();
         });
     auto* list = new QTreeWidget(parent);
@@ -152,7 +152,7 @@ QWidget* CreateListView(const ui::ControlState& state, ui::Dialog& dialog, QWidg
     list->header()->setStretchLastSection(false);
     QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [list, &dialog, id, afterInput] {
         const auto selected = list->selectedItems();
-        dialog.SetSelection(id, selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front()));
+        dialog.UserPicked(id, selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front()));
         afterInput();
     });
     return list;

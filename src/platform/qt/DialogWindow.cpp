@@ -85,7 +85,7 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent)
 
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (const auto& [id, widget] : widgetsById_)
-            if (now && (widget == now || widget->isAncestorOf(now))) return dialog_.SetFocus(id);
+            if (now && (widget == now || widget->isAncestorOf(now))) return dialog_.UserFocused(id);
     });
     dialog.TakeChanges();
     ApplyMenuState();

@@ -335,21 +335,21 @@ void ScriptRun::Type(int id, std::string_view text) {
                              std::to_string(dialog_.TemplateId()) + " is read-only");
         return;
     }
-    dialog_.SetFocus(id);
-    dialog_.SetText(id, IsNumberField(dialog_, id) ? DigitsOf(text) : std::string(text));
+    dialog_.UserFocused(id);
+    dialog_.UserTyped(id, IsNumberField(dialog_, id) ? DigitsOf(text) : std::string(text));
 }
 
 void ScriptRun::Click(int id) {
     if (!Accepts(id, "click",
                  {ControlKind::Button, ControlKind::DefaultButton, ControlKind::Radio, ControlKind::Check}))
         return;
-    dialog_.SetFocus(id);
+    dialog_.UserFocused(id);
     dialog_.DeliverClick(id);
 }
 
 void ScriptRun::Select(int id, int index) {
     if (!Accepts(id, "select", {ControlKind::ComboList, ControlKind::ComboEdit, ControlKind::ListView})) return;
-    dialog_.SetSelection(id, index);
+    dialog_.UserPicked(id, index);
 }
 
 void ScriptRun::Menu(int command) {

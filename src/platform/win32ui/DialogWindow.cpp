@@ -162,8 +162,8 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case WM_COMMAND:
             if (lParam) {
-                // A field taking the focus says so here (EN_SETFOCUS, CBN_SETFOCUS), at once:
-                // the model learns of it before a pending sync could put the focus back.
+                // A field taking the focus says so here (EN_SETFOCUS, CBN_SETFOCUS): the model
+                // learns of it before the command that follows is handled.
                 NoteFocus();
                 OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
             } else if (HIWORD(wParam) == 0) {
@@ -244,18 +244,18 @@ void DialogWindow::OnCommand(HWND from, int code) {
             break;
         case ui::ControlKind::Edit:
             if (code != EN_CHANGE) return;
-            dialog_.SetText(id, WindowText(from));
+            dialog_.UserTyped(id, WindowText(from));
             break;
         case ui::ControlKind::IpAddress:
             if (code != EN_CHANGE) return;
-            dialog_.SetText(id, IpAddressText(from));
+            dialog_.UserTyped(id, IpAddressText(from));
             break;
         case ui::ControlKind::ComboList:
         case ui::ControlKind::ComboEdit:
             if (code == CBN_SELCHANGE)
-                dialog_.SetSelection(id, static_cast<int>(SendMessageW(from, CB_GETCURSEL, 0, 0)));
+                dialog_.UserPicked(id, static_cast<int>(SendMessageW(from, CB_GETCURSEL, 0, 0)));
             else if (code == CBN_EDITCHANGE)
-                dialog_.SetText(id, WindowText(from));
+                dialog_.UserTyped(id, WindowText(from));
             else
                 return;
             break;
@@ -279,7 +279,7 @@ void DialogWindow::OnNotify(const NMHDR& header) {
     if (!(change.uChanged & LVIF_STATE) || !((change.uOldState ^ change.uNewState) & LVIS_SELECTED)) return;
     const int selected =
         static_cast<int>(SendMessageW(header.hwndFrom, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    dialog_.SetSelection(ids_[static_cast<std::size_t>(index)], selected);
+    dialog_.UserPicked(ids_[static_cast<std::size_t>(index)], selected);
     AfterInput();
 }
 
@@ -358,7 +358,7 @@ void DialogWindow::ApplyControl(std::size_t index) {
     // The address control keeps only what it can show; the model reads what it shows.
     if (state.kind == ui::ControlKind::IpAddress) {
         const std::string shown = IpAddressText(controls_[index]);
-        if (shown != state.text) dialog_.SetText(state.id, shown);
+        if (shown != state.text) dialog_.UserTyped(state.id, shown);
     }
 }
 
@@ -443,14 +443,8 @@ void DialogWindow::ApplyTimers() {
 }
 
 void DialogWindow::ApplyFocus() {
-    // Only a focus the dialog's code asked for moves the window's. The model repeating a
-    // focus the window reported must not pull it back from where it has gone since,
-    // unreported (a pressed button loses its click with its focus).
-    const int wanted = dialog_.Focus();
-    if (wanted == focusKnown_) return;
-    HWND control = ControlById(wanted);
+    HWND control = ControlById(dialog_.Focus());
     if (!control || !IsWindowEnabled(control) || !(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) return;
-    focusKnown_ = wanted;
     if (ControlOf(hwnd_, GetFocus()) == control) return;
     SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
@@ -467,10 +461,7 @@ void DialogWindow::NoteFocus() {
     const int index = IndexOf(ControlOf(hwnd_, GetFocus()));
     if (index < 0) return;
     const int id = ids_[static_cast<std::size_t>(index)];
-    // Unmoved since last agreed: a focus the dialog's code asked for meanwhile still stands.
-    if (id == ui::kStaticId || id == focusKnown_) return;
-    focusKnown_ = id;
-    dialog_.SetFocus(id);
+    if (id != ui::kStaticId) dialog_.UserFocused(id);
 }
 
 int DialogWindow::IndexOf(HWND control) const {

@@ -73,7 +73,6 @@ private:
     std::vector<ui::ControlState> shown_;  // what each control was last set to
     std::map<int, int> timers_;            // id to period, as set on the window
     std::atomic<bool> syncPosted_{false};
-    int focusKnown_ = ui::kStaticId;  // the focus the window and the model last agreed on
     // The control greyed while it had the focus, and where the focus was left then.
     struct Greyed {
         HWND control = nullptr;
