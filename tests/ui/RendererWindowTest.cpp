@@ -172,6 +172,34 @@ TEST_F(RendererWindowTest, AGreyedMenuItemIsNotDelivered) {
     EXPECT_THAT(window.steps, ::testing::Contains("menu"));
 }
 
+struct CloseBoxCase : NamedCase {
+    bool systemMenu;
+    bool endedBefore;  // with result 5
+    int result;        // -1: still running
+};
+
+class CloseBox : public RendererWindowTest, public ::testing::WithParamInterface<CloseBoxCase> {};
+
+// Only a window with the system menu has a close box, and an ended dialog keeps the
+// result it ended with, whatever the window reports.
+TEST_P(CloseBox, EndsOnlyARunningDialogThatHasOne) {
+    const auto& c = GetParam();
+    ui::DialogTemplate shape = PanelTemplate();
+    shape.flags = c.systemMenu ? shape.flags | ui::kSystemMenu : shape.flags & ~ui::kSystemMenu;
+    ui::Dialog dialog(shape);
+    RecordingWindow window(dialog);
+    if (c.endedBefore) dialog.EndDialog(5);
+    window.CloseAsked();
+    EXPECT_EQ(dialog.Ended() ? dialog.Result() : -1, c.result);
+    EXPECT_EQ(dialog.HasCloseBox(), c.systemMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CloseBox,
+                         ::testing::Values(CloseBoxCase{{"WithTheSystemMenu"}, true, false, ui::kIdCancel},
+                                           CloseBoxCase{{"WithoutIt"}, false, false, -1},
+                                           CloseBoxCase{{"AfterTheEnd"}, true, true, 5}),
+                         kCaseName);
+
 TEST_F(RendererWindowTest, NothingIsSentBackForWhatTheUserDid) {
     RecordingWindow window(panel);
     window.Typed(kCount, "12");

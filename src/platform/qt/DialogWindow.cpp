@@ -242,7 +242,7 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
 void DialogWindow::closeEvent(QCloseEvent* event) {
     // Only the dialog ends itself; the close box asks it to.
     event->ignore();
-    if (Model().Template().flags & ui::kSystemMenu) CloseAsked();
+    CloseAsked();
 }
 
 }  // namespace kalvio::qt

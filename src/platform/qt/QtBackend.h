@@ -23,7 +23,6 @@ public:
 
     ui::BaseUnits UnitsFor(const ui::DialogTemplate& dialogTemplate) override;
     int RunModal(ui::Dialog& dialog) override;
-    bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) override;
     std::optional<std::filesystem::path> ChoosePath(const ui::PathRequest& request) override;
     bool WritesPdf() const override { return true; }
     int WritePdf(const std::string& html, const std::filesystem::path& file) override;
@@ -32,14 +31,14 @@ public:
     DialogWindow* TopWindow() const;
 
 private:
+    bool PumpOnce(std::chrono::milliseconds upTo) override;
     platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons,
                                  platform::MessageKind kind) override;
     platform::MessageAnswer ShowHere(const std::string& text, platform::MessageButtons buttons,
                                      platform::MessageKind kind);
 
-    ui::Backend* previousBackend_;
-    platform::MessageSink* previousSink_;
     std::vector<DialogWindow*> windows_;  // window thread only
+    const ui::BackendInstallation installation_{this, this};
 };
 
 }  // namespace kalvio::qt

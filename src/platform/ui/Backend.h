@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/MessageSink.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Template.h"
 
@@ -37,8 +38,9 @@ public:
     // dialog has ended, FinishRun; returns its result.
     virtual int RunModal(Dialog& dialog) = 0;
     // See Dialog::WaitServing: serves other threads' hand-overs and the user's input
-    // alike; what refuses the dialogs' commands meanwhile is the caller's InputHold.
-    virtual bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) = 0;
+    // alike, PumpOnce after PumpOnce, until `done` holds (true) or `bound` has run out;
+    // what refuses the dialogs' commands meanwhile is the caller's InputHold.
+    bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound);
     // From the window thread: the path the user picked, none when cancelled.
     virtual std::optional<std::filesystem::path> ChoosePath(const PathRequest& request) = 0;
     // Whether WritePdf writes: only a renderer that lays documents out offers PDF; where
@@ -49,6 +51,28 @@ public:
     virtual int WritePdf(const std::string& /*html*/, const std::filesystem::path& /*file*/) {
         return static_cast<int>(std::errc::not_supported);
     }
+
+protected:
+    // From the window thread: serves what is pending (one hand-over, one event or more),
+    // or waits up to `upTo` for something to serve. False when nothing can be served
+    // any more (the program is quitting).
+    virtual bool PumpOnce(std::chrono::milliseconds upTo) = 0;
+};
+
+// Makes a backend and its message sink the installed ones while it lives, and puts the
+// previous ones back after. A backend's last member: installed once the rest of it is
+// made, uninstalled before any of it goes.
+class BackendInstallation {
+public:
+    BackendInstallation(Backend* backend, platform::MessageSink* sink, bool install = true);
+    ~BackendInstallation();
+    BackendInstallation(const BackendInstallation&) = delete;
+    BackendInstallation& operator=(const BackendInstallation&) = delete;
+
+private:
+    const bool installed_;
+    Backend* previousBackend_ = nullptr;
+    platform::MessageSink* previousSink_ = nullptr;
 };
 
 // The installed backend; the scripted backend with no scripts when none is installed.

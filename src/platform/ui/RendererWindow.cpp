@@ -139,11 +139,7 @@ void RendererWindow::Clicked(int id) {
 
 void RendererWindow::MenuChosen(int command) {
     if (!FromUser()) return;
-    // A greyed item cannot be chosen, even if the menu shown lags behind the model.
-    bool system = false;
-    for (const MenuItem& item : dialog_.SystemMenuItems()) system = system || item.command == command;
-    if (!system && !dialog_.IsMenuItemEnabled(command)) return;
-    dialog_.DeliverCommand(command);
+    dialog_.DeliverMenu(command);
     Sync();
 }
 
@@ -160,8 +156,7 @@ void RendererWindow::Escape(bool repeat) {
 }
 
 void RendererWindow::CloseAsked() {
-    // Only a running dialog: an ended one keeps the result it ended with.
-    if (!FromUser() || dialog_.Ended()) return;
+    if (!FromUser()) return;
     dialog_.DeliverClose();
     Sync();
 }

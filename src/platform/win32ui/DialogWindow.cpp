@@ -176,7 +176,7 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER: TimerFired(static_cast<int>(wParam)); return TRUE;
         case WM_CLOSE:
             // Only the dialog ends itself; the close box asks it to.
-            if (Model().Template().flags & ui::kSystemMenu) CloseAsked();
+            CloseAsked();
             return TRUE;
         case WM_LBUTTONDBLCLK: DoubleClicked(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return TRUE;
         case WM_MOVE: ReportGeometry(); return FALSE;

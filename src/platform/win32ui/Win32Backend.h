@@ -55,21 +55,20 @@ public:
 
     ui::BaseUnits UnitsFor(const ui::DialogTemplate& dialogTemplate) override;
     int RunModal(ui::Dialog& dialog) override;
-    bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) override;
     std::optional<std::filesystem::path> ChoosePath(const ui::PathRequest& request) override;
 
     // The innermost running dialog's window handle (an HWND), or null; from any thread.
     void* TopWindow() const { return top_.load(); }
 
 private:
+    bool PumpOnce(std::chrono::milliseconds upTo) override;
     platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons,
                                  platform::MessageKind kind) override;
 
-    ui::Backend* previousBackend_;
-    platform::MessageSink* previousSink_;
     const unsigned long windowThread_;    // the thread that made the backend, which runs the dialogs
     std::vector<DialogWindow*> windows_;  // window thread only
     std::atomic<void*> top_{nullptr};
+    const ui::BackendInstallation installation_{this, this};
 };
 
 }  // namespace kalvio::win32ui
