@@ -1,4 +1,11 @@
 #pragma once
+// The Qt renderer (Linux), as the contract in platform/ui/Backend.h asks. It offers:
+// - PDF: a report's HTML laid out on printed pages by Qt's text document;
+// - the system menu's extra items on the client area's context menu, as a desktop's
+//   window menu is not a program's to extend;
+// - no native IP-address control: a field that takes only a dotted address;
+// - resolution: Qt's own scaling; the model's pixels are device-independent pixels, and
+//   dialog units follow the font's metrics, widened where a template's text would not fit.
 #include <vector>
 
 #include "platform/MessageSink.h"
@@ -10,10 +17,10 @@ namespace kalvio::qt {
 
 class DialogWindow;
 
-// Shows dialogs as Qt windows and message boxes as QMessageBox with the application
-// title. Needs a QApplication on the window thread; while it lives it is the installed
-// backend and message sink. A message asked on another thread is shown by the window
-// thread and blocks only the asking thread until the user answers.
+// Shows dialogs as Qt windows (DialogWindow) and message boxes as QMessageBox with the
+// application title. Needs a QApplication on the window thread; while it lives it is the
+// installed backend and message sink. A message asked on another thread is shown by the
+// window thread and blocks only the asking thread until the user answers.
 class QtBackend : public ui::Backend, private platform::MessageSink {
 public:
     QtBackend();

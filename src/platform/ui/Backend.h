@@ -27,8 +27,41 @@ struct PathRequest {
     friend bool operator==(const PathRequest&, const PathRequest&) = default;
 };
 
-// What shows dialogs: the Qt renderer in the application, the scripted backend in tests.
-// Chosen once at start-up.
+// What shows dialogs: the Qt renderer on Linux, the native renderer on Windows, the
+// scripted backend in tests. Chosen once at start-up.
+//
+// The contract of a renderer. The rules (what a greyed item, a close box, Enter, Escape
+// and a held key do, which commands an InputHold refuses) are the dialog's; the order a
+// change set is applied in, the timers' bookkeeping, the focus of a greyed control and
+// the dropping of a control's own notifications are RendererWindow's. A renderer holds
+// only native code.
+//
+// It must provide:
+// - a Backend: UnitsFor (the base units of the template's font, so the model's pixel
+//   rectangles are the window's), RunModal (BeginRun, a window derived from
+//   RendererWindow, DeliverInit, its own loop until the dialog has ended, FinishRun;
+//   runs nest, each window owned by the one under it), PumpOnce (one turn of the window
+//   thread's queue, the user's input included), ChoosePath;
+// - the message sink (platform::MessageSink): a modal box with the application title
+//   over the innermost window; asked on another thread, it blocks only that thread, and
+//   the covered window gets RendererWindow::Repaint once the box has closed;
+// - a BackendInstallation as its last member;
+// - for each window, the native steps RendererWindow lists (add a control, set one,
+//   size, placement, caption, icon, menu, start and stop a timer, focus, close), and
+//   ScheduleSync, which never waits for the window thread;
+// - every kind of control of ControlKind, and the user's input handed to the window's
+//   input calls (Typed, Picked, Focused for what the user did to a control; Clicked,
+//   MenuChosen, Enter, Escape, CloseAsked, TimerFired, DoubleClicked, Scrolled), never
+//   to the model's SetText, SetSelection or SetFocus, which are the dialog's requests.
+//
+// It may provide:
+// - PDF (WritesPdf, WritePdf); without it a report stays HTML;
+// - the system menu's extra items in the window's own menu, or elsewhere where the
+//   desktop does not let a program extend it;
+// - a native IP-address control, else a field that takes only a dotted address;
+// - its own scaling for the screen's resolution, as long as the model's pixels stay
+//   the window's client pixels.
+// Each renderer's header opens with what it offers of these.
 class Backend {
 public:
     virtual ~Backend() = default;
