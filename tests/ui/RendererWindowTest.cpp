@@ -200,6 +200,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseBox,
                                            CloseBoxCase{{"AfterTheEnd"}, true, true, 5}),
                          kCaseName);
 
+// A native window tells the focus after every message, moved or not; the dialog's
+// request from a worker, waiting for the window thread, must survive those reports, and
+// a later move of the user's still counts.
+TEST_F(RendererWindowTest, AFocusToldAgainIsNoMove) {
+    RecordingWindow window(panel);
+    window.Focused(kCount);
+    panel.SetFocus(kRead);  // a worker's request, not yet applied
+    window.Focused(kCount);
+    window.Sync();
+    EXPECT_EQ(window.focus, kRead);
+    window.Focused(kRead);  // the window says where the sync put it
+    window.Focused(kCount);
+    EXPECT_EQ(panel.Focus(), kCount);
+}
+
 TEST_F(RendererWindowTest, NothingIsSentBackForWhatTheUserDid) {
     RecordingWindow window(panel);
     window.Typed(kCount, "12");

@@ -128,6 +128,10 @@ void RendererWindow::Picked(int id, int index) {
 }
 
 void RendererWindow::Focused(int id) {
+    // Only a move is news: a renderer may tell the same focus again and again, and a
+    // focus a dialog asked for on another thread, not yet applied, must stand meanwhile.
+    if (id == nativeFocus_) return;
+    nativeFocus_ = id;
     if (FromUser()) dialog_.UserFocused(id);
 }
 

@@ -34,6 +34,8 @@ public:
     // model's own change coming back, never the user's: dropped. ----
     void Typed(int id, std::string_view text);
     void Picked(int id, int index);
+    // The control the keyboard focus is in now; told on every move, and as often
+    // besides as the renderer likes.
     void Focused(int id);
     // A push button, radio button or check box: afterwards it shows the model's state,
     // changed or not (a platform's own toggle of the mark is undone).
@@ -98,6 +100,7 @@ private:
     std::vector<ControlState> shown_;  // by control index
     std::map<int, int> timers_;        // id to period, as started
     int greyed_ = kStaticId;           // the control greyed while it had the focus
+    int nativeFocus_ = kStaticId;      // the control the window last said has the focus
     bool attached_ = false;
     bool applying_ = false;
 };
