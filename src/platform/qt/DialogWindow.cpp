@@ -140,9 +140,9 @@ void DialogWindow::KeepOnWorkArea() {
     if (left != frame.left() || top != frame.top()) move(left, top);
 }
 
-void DialogWindow::ApplyPlacement(ui::Point at) {
-    if (pos() == QPoint(at.x, at.y)) return;
-    move(at.x, at.y);
+void DialogWindow::ApplyPlacement(ui::Point screen) {
+    if (pos() == QPoint(screen.x, screen.y)) return;
+    move(screen.x, screen.y);
     raise();
 }
 

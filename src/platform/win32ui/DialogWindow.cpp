@@ -341,14 +341,14 @@ void DialogWindow::ApplyCaption(const std::string& caption) {
     SetWindowTextW(hwnd_, platform::win32::Wide(caption).c_str());
 }
 
-void DialogWindow::ApplyIcon(const ui::Image& image) {
+void DialogWindow::ApplyIcon(const ui::Image& icon) {
     for (auto [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
-        HICON icon = CreateIconFrom(image, GetSystemMetrics(metric));
+        HICON made = CreateIconFrom(icon, GetSystemMetrics(metric));
         HICON& kept = which == ICON_BIG ? bigIcon_ : smallIcon_;
-        SendMessageW(hwnd_, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(icon));
+        SendMessageW(hwnd_, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(made));
         // The window does not own the icons it is given.
         if (kept) DestroyIcon(kept);
-        kept = icon;
+        kept = made;
     }
 }
 
@@ -360,11 +360,11 @@ void DialogWindow::ApplyMenu() {
     AppendSystemMenuItems(hwnd_, Model().SystemMenuItems());
 }
 
-void DialogWindow::ApplyPlacement(ui::Point at) {
+void DialogWindow::ApplyPlacement(ui::Point screen) {
     RECT frame;
     GetWindowRect(hwnd_, &frame);
-    if (frame.left == at.x && frame.top == at.y) return;
-    SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE);
+    if (frame.left == screen.x && frame.top == screen.y) return;
+    SetWindowPos(hwnd_, HWND_TOP, screen.x, screen.y, 0, 0, SWP_NOSIZE);
 }
 
 void DialogWindow::StartTimer(int timerId, int periodMs) {
