@@ -1,7 +1,5 @@
 #include "platform/ui/RendererWindow.h"
 
-#include <utility>
-
 namespace kalvio::ui {
 
 void RendererWindow::Attach(std::size_t made) {
@@ -53,8 +51,8 @@ void RendererWindow::Sync() {
 void RendererWindow::ApplyOne(std::size_t index) {
     const ControlState state = dialog_.ControlAt(index);
     // A control greyed while it has the focus (a button during an exchange) gets it back
-    // when it is enabled again, unless it has been put elsewhere meanwhile: the keyboard
-    // is never left on nothing, nor on a control the user did not choose.
+    // when it is enabled again, unless it has been put elsewhere meanwhile; the platform
+    // must not hand it to a control the user did not choose in the meantime.
     if (!state.enabled && HoldsFocus(index)) {
         ParkFocus();
         greyed_ = state.id;
