@@ -44,7 +44,7 @@ class ConnectRanges : public ConnectDlgTest, public ::testing::WithParamInterfac
 TEST_P(ConnectRanges, RefuseNumbersOutsideTheirRangeWhateverTheLayout) {
     const auto c = GetParam();
     std::vector<ui::Step> steps = {script::Click(kalvio::ids::connection::kComRadio),
-                                   script::Do([&](ui::Dialog& d) { d.SetText(c.field, c.text); }),
+                                   script::Do([&](ui::Dialog& d) { d.UserTyped(c.field, c.text); }),
                                    script::Click(kalvio::ids::connection::kApply)};
     if (c.message) steps.push_back(script::Escape());
     backend.OnOpen(kalvio::ids::connection::kTemplate, steps);

@@ -32,8 +32,8 @@ std::string Lines(int n) {
 
 ui::Step ReadRun(std::string start, std::string count) {
     return script::Do([start, count](ui::Dialog& d) {
-        d.SetText(kFirstField, start);
-        d.SetText(kCountField, count);
+        d.UserTyped(kFirstField, start);
+        d.UserTyped(kCountField, count);
     });
 }
 

@@ -129,5 +129,36 @@ TEST_F(DialogModelTest, ChangesAreBatchedForTheRenderer) {
     panel.SetChangeListener(nullptr);
 }
 
+// What the user did is the window's already: the state follows it and nothing goes back
+// to the renderer, so a renderer never meets its own input as a request. The dialog's
+// requests still do, even for the control the user is in.
+TEST_F(DialogModelTest, WhatTheUserDidIsNoChangeForTheRenderer) {
+    ui::Dialog panel(PanelTemplate());
+    panel.SetItems(kPort, {"COM1", "COM2"});
+    panel.TakeChanges();
+    std::atomic<int> calls{0};
+    panel.SetChangeListener([&] { ++calls; });
+
+    panel.UserTyped(kCount, "25");
+    panel.UserPicked(kPort, 1);
+    panel.UserFocused(kCount);
+    EXPECT_EQ(panel.Text(kCount), "25");
+    EXPECT_EQ(panel.Selection(kPort), 1);
+    EXPECT_EQ(panel.Text(kPort), "COM2");  // the edit field takes the entry, as when asked
+    EXPECT_EQ(panel.Focus(), kCount);
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_FALSE(panel.TakeChanges().Any());
+
+    panel.UserFocused(4242);  // no such control: the focus stays
+    EXPECT_EQ(panel.Focus(), kCount);
+
+    panel.SetText(kCount, "30");
+    panel.SetFocus(kRead);
+    const auto changes = panel.TakeChanges();
+    EXPECT_EQ(changes.controls.size(), 1u);
+    EXPECT_TRUE(changes.focus);
+    panel.SetChangeListener(nullptr);
+}
+
 }  // namespace
 }  // namespace kalvio::test

@@ -81,8 +81,8 @@ TEST_F(ScriptedRunTest, EnterWithoutADefaultButtonIsOkAndAFocusedButtonWins) {
     protected:
         void OnCommand(int id) override { reads += id == kRead; }
     } panel;
-    backend.OnOpen(kPanelDialog, {Do([](ui::Dialog& d) { d.SetFocus(kRead); }), Enter(),
-                                  Do([](ui::Dialog& d) { d.SetFocus(kCount); }), Enter()});
+    backend.OnOpen(kPanelDialog, {Do([](ui::Dialog& d) { d.UserFocused(kRead); }), Enter(),
+                                  Do([](ui::Dialog& d) { d.UserFocused(kCount); }), Enter()});
     EXPECT_EQ(panel.RunModal(), ui::kIdOk);
     EXPECT_EQ(panel.reads, 1);
 }

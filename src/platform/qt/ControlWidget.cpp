@@ -8,13 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
@@ -76,33 +74,25 @@ protected:
     }
 };
 
-QWidget* CreateScrollBar(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
-                         const std::function<void()>& afterInput) {
+QWidget* CreateScrollBar(const ui::ControlState& state, ui::RendererWindow& window, QWidget* parent) {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
     const int id = state.id;
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, &dialog, id, afterInput](int action) {
-        const auto request = ScrollRequestOf(action);
-        if (!request) return;
-        dialog.DeliverScroll(id, *request, bar->sliderPosition());
-        bar->setSliderPosition(dialog.Position(id));
-        afterInput();
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, &window, id](int action) {
+        if (const auto request = ScrollRequestOf(action)) window.Scrolled(id, *request, bar->sliderPosition());
     });
-    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar, &dialog, id, afterInput] {
-        dialog.DeliverScroll(id, ui::ScrollRequest::ThumbPosition, bar->sliderPosition());
-        dialog.DeliverScroll(id, ui::ScrollRequest::EndScroll, 0);
-        bar->setSliderPosition(dialog.Position(id));
-        afterInput();
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar, &window, id] {
+        window.Scrolled(id, ui::ScrollRequest::ThumbPosition, bar->sliderPosition());
+        window.Scrolled(id, ui::ScrollRequest::EndScroll, 0);
     });
     return bar;
 }
 
-QWidget* CreateEdit(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
-                    const std::function<void()>& afterInput) {
+QWidget* CreateEdit(const ui::ControlState& state, ui::RendererWindow& window, QWidget* parent) {
     const int id = state.id;
     if (state.flags & ui::kMultiline) {
         auto* edit = new QPlainTextEdit(parent);
         QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
-                         [edit, &dialog, id] { dialog.SetText(id, S(edit->toPlainText())); });
+                         [edit, &window, id] { window.Typed(id, S(edit->toPlainText())); });
         return edit;
     }
     auto* edit = new FieldEdit(parent);
@@ -112,54 +102,40 @@ QWidget* CreateEdit(const ui::ControlState& state, ui::Dialog& dialog, QWidget* 
     } else if (state.flags & ui::kNumber) {
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
     }
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [&dialog, id, afterInput](const QString& text) {
-        dialog.SetText(id, S(text));
-        afterInput();
-    });
+    QObject::connect(edit, &QLineEdit::textEdited, edit,
+                     [&window, id](const QString& text) { window.Typed(id, S(text)); });
     return edit;
 }
 
-QWidget* CreateCombo(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
-                     const std::function<void()>& afterInput) {
+QWidget* CreateCombo(const ui::ControlState& state, ui::RendererWindow& window, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     const int id = state.id;
     combo->setEditable(state.kind == ui::ControlKind::ComboEdit);
     combo->view()->setTextElideMode(Qt::ElideNone);
-    QObject::connect(combo, &QComboBox::activated, combo, [&dialog, id, afterInput](int index) {
-        dialog.SetSelection(id, index);
-        afterInput();
-    });
+    QObject::connect(combo, &QComboBox::activated, combo, [&window, id](int index) { window.Picked(id, index); });
     if (combo->isEditable())
-        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [&dialog, id, afterInput](const QString& t) {
-            dialog.SetText(id, S(t));
-            afterInput();
-        });
+        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                         [&window, id](const QString& t) { window.Typed(id, S(t)); });
     return combo;
 }
 
-QWidget* CreateListView(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
-                        const std::function<void()>& afterInput) {
+QWidget* CreateListView(const ui::ControlState& state, ui::RendererWindow& window, QWidget* parent) {
     const int id = state.id;
     if (state.flags & ui::kSourcedRows)
-        return new SourcedList(parent, [&dialog, id, afterInput](int row) {
-            dialog.SetSelection(id, row);
-            afterInput();
-        });
+        return new SourcedList(parent, [&window, id](int row) { window.Picked(id, row); });
     auto* list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->header()->setStretchLastSection(false);
-    QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [list, &dialog, id, afterInput] {
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [list, &window, id] {
         const auto selected = list->selectedItems();
-        dialog.SetSelection(id, selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front()));
-        afterInput();
+        window.Picked(id, selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front()));
     });
     return list;
 }
 
-QWidget* CreateButton(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
-                      const std::function<void()>& afterInput) {
+QWidget* CreateButton(const ui::ControlState& state, ui::RendererWindow& window, QWidget* parent) {
     QAbstractButton* button = nullptr;
     switch (state.kind) {
         case ui::ControlKind::Radio: {
@@ -178,18 +154,10 @@ QWidget* CreateButton(const ui::ControlState& state, ui::Dialog& dialog, QWidget
             button = push;
         }
     }
+    // Qt toggles the mark by itself (a chosen radio button turns off when clicked again);
+    // the window shows the dialog's state again after the click.
     const int id = state.id;
-    QObject::connect(button, &QAbstractButton::clicked, button, [button = QPointer(button), &dialog, id, afterInput] {
-        dialog.DeliverClick(id);
-        // Qt has already toggled the mark by itself (a chosen radio button turns off when
-        // clicked again), and a click that leaves the state as it was brings no update:
-        // the mark shows the dialog's state again.
-        if (button && button->isCheckable()) {
-            const QSignalBlocker blocker(button);
-            button->setChecked(dialog.IsChecked(id));
-        }
-        afterInput();
-    });
+    QObject::connect(button, &QAbstractButton::clicked, button, [&window, id] { window.Clicked(id); });
     return button;
 }
 
@@ -233,8 +201,7 @@ void ApplyListView(QTreeWidget* list, const ui::ControlState& state) {
 
 }  // namespace
 
-QWidget* CreateControlWidget(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
-                             const std::function<void()>& afterInput) {
+QWidget* CreateControlWidget(const ui::ControlState& state, ui::RendererWindow& window, QWidget* parent) {
     QWidget* widget = nullptr;
     switch (state.kind) {
         case ui::ControlKind::Static: {
@@ -247,30 +214,28 @@ QWidget* CreateControlWidget(const ui::ControlState& state, ui::Dialog& dialog, 
         case ui::ControlKind::Picture: widget = new ImageArea(false, parent); break;
         case ui::ControlKind::GroupBox: widget = new GroupFrame(parent); break;
         case ui::ControlKind::Edit:
-        case ui::ControlKind::IpAddress: widget = CreateEdit(state, dialog, parent, afterInput); break;
+        case ui::ControlKind::IpAddress: widget = CreateEdit(state, window, parent); break;
         case ui::ControlKind::Button:
         case ui::ControlKind::DefaultButton:
         case ui::ControlKind::Radio:
-        case ui::ControlKind::Check: widget = CreateButton(state, dialog, parent, afterInput); break;
+        case ui::ControlKind::Check: widget = CreateButton(state, window, parent); break;
         case ui::ControlKind::ComboList:
-        case ui::ControlKind::ComboEdit: widget = CreateCombo(state, dialog, parent, afterInput); break;
-        case ui::ControlKind::ListView: widget = CreateListView(state, dialog, parent, afterInput); break;
+        case ui::ControlKind::ComboEdit: widget = CreateCombo(state, window, parent); break;
+        case ui::ControlKind::ListView: widget = CreateListView(state, window, parent); break;
         case ui::ControlKind::Progress: {
             auto* bar = new QProgressBar(parent);
             bar->setTextVisible(false);
             widget = bar;
             break;
         }
-        case ui::ControlKind::ScrollBar: widget = CreateScrollBar(state, dialog, parent, afterInput); break;
+        case ui::ControlKind::ScrollBar: widget = CreateScrollBar(state, window, parent); break;
     }
     // Tests and accessibility find a control by its id.
     widget->setObjectName(QString::number(state.id));
-    ApplyControlState(widget, state);
     return widget;
 }
 
 void ApplyControlState(QWidget* widget, const ui::ControlState& state) {
-    const QSignalBlocker blocker(widget);
     QRect geometry(state.rect.left, state.rect.top, state.rect.Width(), state.rect.Height());
     const QString text = Q(state.text);
 

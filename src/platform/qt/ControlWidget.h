@@ -1,18 +1,15 @@
 #pragma once
-#include <functional>
-
 #include <QWidget>
 
-#include "platform/ui/Dialog.h"
+#include "platform/ui/RendererWindow.h"
 
 namespace kalvio::qt {
 
-// The widget that shows one control, wired so user input reaches the dialog's model and
-// handlers; `afterInput` runs after each input so the window shows its effect at once.
-QWidget* CreateControlWidget(const ui::ControlState& state, ui::Dialog& dialog, QWidget* parent,
-                             const std::function<void()>& afterInput);
+// The widget that shows one control of the kind and flags of `state`, wired so the user's
+// input reaches `window`; ApplyControlState sets it.
+QWidget* CreateControlWidget(const ui::ControlState& state, ui::RendererWindow& window, QWidget* parent);
 
-// Copies the model's state of the control to its widget without raising input signals.
+// Copies the model's state of the control to its widget.
 void ApplyControlState(QWidget* widget, const ui::ControlState& state);
 
 }  // namespace kalvio::qt

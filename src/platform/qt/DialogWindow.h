@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "platform/ui/Dialog.h"
+#include "platform/ui/RendererWindow.h"
 
 class QAction;
 class QMenuBar;
@@ -13,15 +13,14 @@ class QTimer;
 
 namespace kalvio::qt {
 
-// The Qt window of one dialog: widgets at the model's pixel rectangles under a menu bar,
-// kept in step with the model both ways. Changes made on other threads arrive through
-// a queued sync; input is handed to the dialog's handlers on this thread.
-class DialogWindow : public QDialog {
+// The Qt window of one dialog: widgets at the model's pixel rectangles under a menu bar.
+// The shared window applies the model's changes and takes the user's input; this class
+// holds only the Qt steps. Changes made on other threads arrive through a queued sync.
+class DialogWindow : public QDialog, public ui::RendererWindow {
 public:
     DialogWindow(ui::Dialog& dialog, QWidget* parent);
     ~DialogWindow() override;
 
-    ui::Dialog& Model() { return dialog_; }
     // The widget of a control, found by id (also its objectName).
     QWidget* ControlWidget(int id) const;
     // The widget of the template's control at `index` (labels have no id of their own).
@@ -29,10 +28,6 @@ public:
     // The area the controls sit in; double-clicks are reported in its coordinates.
     QWidget* ClientArea() const { return client_; }
     QMenuBar* MenuBar() const { return menuBar_; }
-    // Applies every pending model change now.
-    void Sync();
-    // The dialog's repaint: a message box over it has closed.
-    void Repaint();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,22 +36,27 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void AddWidget(std::size_t index);
-    void ApplyControl(std::size_t index);
-    void ApplyClientSize();
+    void AddControl(std::size_t index, const ui::ControlState& state) override;
+    void ApplyControl(std::size_t index, const ui::ControlState& state, const ui::ControlState* shown) override;
+    void ApplyClientSize(ui::Rect client) override;
+    void ApplyPlacement(ui::Point screen) override;
+    void ApplyCaption(const std::string& caption) override;
+    void ApplyIcon(const ui::Image& icon) override;
+    void ApplyMenu() override;
+    void StartTimer(int timerId, int periodMs) override;
+    void StopTimer(int timerId) override;
+    void FocusControl(std::size_t index) override;
+    bool HoldsFocus(std::size_t index) const override;
+    void ParkFocus() override;
+    bool FocusParked() const override;
+    void Close(int result) override;
+    void ScheduleSync() override;
+
+    QWidget* MakeWidget(std::size_t index);
     void KeepOnWorkArea();
-    void ApplyPlacement();
     void ReportGeometry();
-
     void BuildMenu();
-    void ApplyMenuState();
-    void ApplyTimers();
-    void ApplyFocus();
-    void ApplyIcon();
-    void ScheduleSync();
-    void AfterInput() { Sync(); }
 
-    ui::Dialog& dialog_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     std::vector<QWidget*> widgets_;  // by control index
@@ -64,7 +64,6 @@ private:
     std::map<int, QAction*> actions_;
     std::map<int, QTimer*> timers_;
     QMetaObject::Connection focusWatch_;
-    QPointer<QWidget> greyed_;  // the control greyed while it had the focus
 };
 
 }  // namespace kalvio::qt

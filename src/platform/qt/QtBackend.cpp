@@ -20,13 +20,9 @@ namespace kalvio::qt {
 using platform::MessageAnswer;
 using platform::MessageButtons;
 
-QtBackend::QtBackend()
-    : previousBackend_(ui::InstallBackend(this)), previousSink_(platform::InstallMessageSink(this)) {}
+QtBackend::QtBackend() = default;
 
-QtBackend::~QtBackend() {
-    platform::InstallMessageSink(previousSink_);
-    ui::InstallBackend(previousBackend_);
-}
+QtBackend::~QtBackend() = default;
 
 ui::BaseUnits QtBackend::UnitsFor(const ui::DialogTemplate& dialogTemplate) { return MeasureBaseUnits(dialogTemplate); }
 
@@ -48,16 +44,11 @@ int QtBackend::RunModal(ui::Dialog& dialog) {
     return dialog.Result();
 }
 
-bool QtBackend::WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        // Hand-overs from workers (control updates, message boxes) and the user's input:
-        // input kept back would run the moment the wait ends, as if given then. The
-        // caller's hold refuses the dialogs' commands meanwhile.
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+bool QtBackend::PumpOnce(std::chrono::milliseconds upTo) {
+    // Hand-overs from workers (control updates, message boxes) and the user's input:
+    // input kept back would run the moment the wait ends, as if given then.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    std::this_thread::sleep_for(upTo);
     return true;
 }
 

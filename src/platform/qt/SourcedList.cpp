@@ -73,14 +73,12 @@ SourcedList::SourcedList(QWidget* parent, std::function<void(int row)> chosen) :
     header()->setStretchLastSection(false);
     setModel(&rows_);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, chosen = std::move(chosen)] {
-        if (applying_) return;
         const QModelIndexList rows = selectionModel()->selectedRows();
         chosen(rows.isEmpty() ? -1 : rows.front().row());
     });
 }
 
 void SourcedList::Apply(const ui::ControlState& state) {
-    applying_ = true;
     const bool newColumns = state.columns != rows_.Columns();
     rows_.Show(state.source, state.columns);
     // Widths are set once; a new source must not undo the user's resizing.
@@ -98,7 +96,6 @@ void SourcedList::Apply(const ui::ControlState& state) {
             scrollTo(row);
         }
     }
-    applying_ = false;
 }
 
 }  // namespace kalvio::qt

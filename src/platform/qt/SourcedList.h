@@ -37,8 +37,8 @@ private:
     mutable QHash<int, QStringList> read_;  // the rows read since the last reset, a screenful or so
 };
 
-// A list view (report mode, one row chosen at a time) over a SourcedRowsModel; the user's
-// choice goes to `chosen`, a choice made by Apply does not.
+// A list view (report mode, one row chosen at a time) over a SourcedRowsModel; a choice
+// goes to `chosen`.
 class SourcedList : public QTreeView {
 public:
     SourcedList(QWidget* parent, std::function<void(int row)> chosen);
@@ -46,7 +46,6 @@ public:
 
 private:
     SourcedRowsModel rows_;
-    bool applying_ = false;
 };
 
 }  // namespace kalvio::qt

@@ -67,6 +67,17 @@ void Dialog::DeliverCommand(int id) {
         OnCommand(id);
 }
 
+bool Dialog::CanChooseMenuItem(int command) const {
+    if (IsMenuItemEnabled(command)) return true;
+    for (const MenuItem& item : SystemMenuItems())
+        if (item.command == command) return true;
+    return false;
+}
+
+void Dialog::DeliverMenu(int command) {
+    if (CanChooseMenuItem(command)) DeliverCommand(command);
+}
+
 void Dialog::DeliverEnter(bool repeat) {
     if (repeat || CommandRefused("Enter")) return;
     const int focused = Focus();
@@ -83,8 +94,11 @@ void Dialog::DeliverEscape(bool repeat) {
     if (!repeat) DeliverCommand(kIdCancel);
 }
 
+bool Dialog::HasCloseBox() const { return (Template().flags & kSystemMenu) != 0; }
+
 void Dialog::DeliverClose() {
-    if (!CommandRefused("close box")) OnClose();
+    // An ended dialog keeps the result it ended with.
+    if (HasCloseBox() && !Ended() && !CommandRefused("close box")) OnClose();
 }
 
 void Dialog::DeliverTimer(int timerId) {

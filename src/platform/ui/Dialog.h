@@ -62,12 +62,19 @@ public:
     // state first), or a menu item chosen: ids 1 and 2 go to OnOK and OnCancel.
     void DeliverClick(int id);
     void DeliverCommand(int id);
+    // An item of the menu bar or of the system menu: a greyed one is refused, even where
+    // the menu shown lags behind the model.
+    void DeliverMenu(int command);
+    bool CanChooseMenuItem(int command) const;
     // Enter: the focused push button, else the enabled default button, else OK. A key
     // held down acts once: its repeats (`repeat`) are refused, so a key that closed a
     // message box and is still down never reaches the dialog behind it.
     void DeliverEnter(bool repeat = false);
     void DeliverEscape(bool repeat = false);
-    void DeliverClose();  // the caption's close box
+    // The caption's close box: only a running dialog's, and only with the system menu,
+    // which is what gives a window its close box.
+    void DeliverClose();
+    bool HasCloseBox() const;
     void DeliverTimer(int timerId);
     void DeliverDoubleClick(int x, int y);
     void DeliverScroll(int id, ScrollRequest request, int thumbPosition);

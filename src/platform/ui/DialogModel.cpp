@@ -110,6 +110,12 @@ void DialogModel::Change(int id, F&& change) {
     Notify(wasIdle);
 }
 
+template <class F>
+void DialogModel::Follow(int id, F&& change) {
+    std::lock_guard lock(mutex_);
+    if (ControlState* c = Find(id)) change(*c);
+}
+
 void DialogModel::MarkFlag(bool Changes::*flag) {
     bool wasIdle;
     {
@@ -128,6 +134,10 @@ void DialogModel::SetText(int id, std::string_view text) {
         c.text = std::string(text);
         return true;
     });
+}
+
+void DialogModel::UserTyped(int id, std::string_view text) {
+    Follow(id, [&](ControlState& c) { c.text = std::string(text); });
 }
 
 std::string DialogModel::Text(int id) const {
@@ -220,26 +230,37 @@ std::vector<std::string> DialogModel::Items(int id) const {
     return c ? c->items : std::vector<std::string>{};
 }
 
-void DialogModel::SetSelection(int id, int index) {
-    Change(id, [&](ControlState& c) {
-        const int count =
-            c.kind == ControlKind::ListView ? static_cast<int>(c.RowCount()) : static_cast<int>(c.items.size());
-        if (index < -1 || index >= count) index = -1;
-        bool changed = std::exchange(c.selection, index) != index;
-        if (c.kind == ControlKind::ComboEdit && index >= 0 && c.text != c.items[index]) {
-            c.text = c.items[index];
+namespace {
+
+// Picks entry or row `index` of `c`; whether anything it shows changed.
+bool Select(ControlState& c, int index) {
+    const int count =
+        c.kind == ControlKind::ListView ? static_cast<int>(c.RowCount()) : static_cast<int>(c.items.size());
+    if (index < -1 || index >= count) index = -1;
+    bool changed = std::exchange(c.selection, index) != index;
+    if (c.kind == ControlKind::ComboEdit && index >= 0 && c.text != c.items[index]) {
+        c.text = c.items[index];
+        changed = true;
+    }
+    // A drop-down list's text is its entry, as the platform reads it, or none.
+    if (c.kind == ControlKind::ComboList) {
+        const std::string& entry = index >= 0 ? c.items[index] : std::string();
+        if (c.text != entry) {
+            c.text = entry;
             changed = true;
         }
-        // A drop-down list's text is its entry, as the platform reads it, or none.
-        if (c.kind == ControlKind::ComboList) {
-            const std::string& entry = index >= 0 ? c.items[index] : std::string();
-            if (c.text != entry) {
-                c.text = entry;
-                changed = true;
-            }
-        }
-        return changed;
-    });
+    }
+    return changed;
+}
+
+}  // namespace
+
+void DialogModel::SetSelection(int id, int index) {
+    Change(id, [&](ControlState& c) { return Select(c, index); });
+}
+
+void DialogModel::UserPicked(int id, int index) {
+    Follow(id, [&](ControlState& c) { Select(c, index); });
 }
 
 int DialogModel::Selection(int id) const {
@@ -408,6 +429,11 @@ void DialogModel::SetFocus(int id) {
         focus_ = id;
     }
     MarkFlag(&Changes::focus);
+}
+
+void DialogModel::UserFocused(int id) {
+    std::lock_guard lock(mutex_);
+    if (Find(id)) focus_ = id;
 }
 
 int DialogModel::Focus() const {

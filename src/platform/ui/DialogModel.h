@@ -93,6 +93,14 @@ public:
     void SetFocus(int id);
     int Focus() const;
 
+    // ---- what the user did, told by the renderer that saw it ----
+    // The state follows the user, and no change goes back to the renderer: its window
+    // shows it already. The dialog's own requests are SetText, SetSelection and SetFocus.
+    void UserTyped(int id, std::string_view text);
+    // A combo entry or list-view row the user picked (-1: none), as SetSelection takes it.
+    void UserPicked(int id, int index);
+    void UserFocused(int id);
+
     // Pixel rectangle in client coordinates, from the template's dialog units unless moved.
     Rect ControlRect(int id) const;
     void MoveControl(int id, Rect pixels);
@@ -160,6 +168,9 @@ private:
     const ControlState* Find(int id) const;
     template <class F>
     void Change(int id, F&& change);
+    // A change the window shows already: the state only.
+    template <class F>
+    void Follow(int id, F&& change);
     void MarkLocked(std::size_t index);
     void MarkFlag(bool Changes::*flag);
     void Notify(bool wasIdle);

@@ -12,19 +12,9 @@ using namespace std::chrono_literals;
 using platform::MessageAnswer;
 using platform::MessageButtons;
 
-ScriptedBackend::ScriptedBackend(bool install) : installed_(install) {
-    if (installed_) {
-        previousBackend_ = InstallBackend(this);
-        previousSink_ = platform::InstallMessageSink(this);
-    }
-}
+ScriptedBackend::ScriptedBackend(bool install) : installation_(this, this, install) {}
 
-ScriptedBackend::~ScriptedBackend() {
-    if (installed_) {
-        platform::InstallMessageSink(previousSink_);
-        InstallBackend(previousBackend_);
-    }
-}
+ScriptedBackend::~ScriptedBackend() = default;
 
 void ScriptedBackend::OnOpen(int templateId, std::vector<Step> steps) {
     std::lock_guard lock(mutex_);
@@ -173,16 +163,9 @@ void ScriptedBackend::RepaintAfterBox() {
     if (!uncovered->Ended()) uncovered->DeliverPaint();
 }
 
-bool ScriptedBackend::WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return false;
-        ActDuringHold();
-        // Workers do not wake this thread when they finish, so look again soon.
-        ServeOnce(std::min<std::chrono::milliseconds>(
-            2ms, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) + 1ms));
-    }
+bool ScriptedBackend::PumpOnce(std::chrono::milliseconds upTo) {
+    ActDuringHold();
+    ServeOnce(upTo);
     return true;
 }
 
@@ -335,45 +318,36 @@ void ScriptRun::Type(int id, std::string_view text) {
                              std::to_string(dialog_.TemplateId()) + " is read-only");
         return;
     }
-    dialog_.SetFocus(id);
-    dialog_.SetText(id, IsNumberField(dialog_, id) ? DigitsOf(text) : std::string(text));
+    dialog_.UserFocused(id);
+    dialog_.UserTyped(id, IsNumberField(dialog_, id) ? DigitsOf(text) : std::string(text));
 }
 
 void ScriptRun::Click(int id) {
     if (!Accepts(id, "click",
                  {ControlKind::Button, ControlKind::DefaultButton, ControlKind::Radio, ControlKind::Check}))
         return;
-    dialog_.SetFocus(id);
+    dialog_.UserFocused(id);
     dialog_.DeliverClick(id);
 }
 
 void ScriptRun::Select(int id, int index) {
     if (!Accepts(id, "select", {ControlKind::ComboList, ControlKind::ComboEdit, ControlKind::ListView})) return;
-    dialog_.SetSelection(id, index);
+    dialog_.UserPicked(id, index);
 }
 
 void ScriptRun::Menu(int command) {
-    if (!dialog_.IsMenuItemEnabled(command)) {
-        bool system = false;
-        for (const MenuItem& item : dialog_.SystemMenuItems()) system = system || item.command == command;
-        if (!system) {
-            backend_.RecordError("menu: dialog " + std::to_string(dialog_.TemplateId()) + " item " +
-                                 std::to_string(command) +
-                                 (dialog_.HasMenuItem(command) ? " is greyed" : " is missing"));
-            return;
-        }
-    }
-    dialog_.DeliverCommand(command);
+    if (!dialog_.CanChooseMenuItem(command))
+        backend_.RecordError("menu: dialog " + std::to_string(dialog_.TemplateId()) + " item " +
+                             std::to_string(command) + (dialog_.HasMenuItem(command) ? " is greyed" : " is missing"));
+    dialog_.DeliverMenu(command);
 }
 
 void ScriptRun::Enter() { dialog_.DeliverEnter(); }
 void ScriptRun::Escape() { dialog_.DeliverEscape(); }
 
 void ScriptRun::CloseBox() {
-    if ((dialog_.Template().flags & kSystemMenu) == 0) {
+    if (!dialog_.HasCloseBox())
         backend_.RecordError("close box: dialog " + std::to_string(dialog_.TemplateId()) + " has none");
-        return;
-    }
     dialog_.DeliverClose();
 }
 

@@ -139,12 +139,12 @@ public:
     // Backend
     BaseUnits UnitsFor(const DialogTemplate& dialogTemplate) override;
     int RunModal(Dialog& dialog) override;
-    bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) override;
     std::optional<std::filesystem::path> ChoosePath(const PathRequest& request) override;
     bool WritesPdf() const override;
     int WritePdf(const std::string& html, const std::filesystem::path& file) override;
 
 private:
+    bool PumpOnce(std::chrono::milliseconds upTo) override;
     platform::MessageAnswer Show(const std::string& text, platform::MessageButtons buttons,
                                  platform::MessageKind kind) override;
     platform::MessageAnswer Answer(const std::string& text, platform::MessageButtons buttons,
@@ -154,10 +154,6 @@ private:
     void ActDuringHold();
     // From the window thread, once the handler or task that showed a box has returned.
     void RepaintAfterBox();
-
-    const bool installed_;
-    Backend* previousBackend_ = nullptr;
-    platform::MessageSink* previousSink_ = nullptr;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -178,6 +174,7 @@ private:
     BaseUnits units_;
     std::chrono::milliseconds idleBound_{std::chrono::seconds(5)};
     std::chrono::milliseconds messageBound_{std::chrono::seconds(10)};
+    const BackendInstallation installation_;
 };
 
 }  // namespace kalvio::ui

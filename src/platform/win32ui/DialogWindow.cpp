@@ -49,10 +49,10 @@ bool IsComboDropped(HWND control) {
 
 }  // namespace
 
-DialogWindow::DialogWindow(ui::Dialog& dialog) : dialog_(dialog) {}
+DialogWindow::DialogWindow(ui::Dialog& dialog) : ui::RendererWindow(dialog) {}
 
 DialogWindow::~DialogWindow() {
-    dialog_.SetChangeListener(nullptr);
+    Detach();
     if (!hwnd_) return;
     SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
     DestroyWindow(hwnd_);
@@ -62,7 +62,7 @@ DialogWindow::~DialogWindow() {
 
 bool DialogWindow::Create(HWND owner, DWORD& error) {
     owner_ = owner;
-    const std::vector<std::uint32_t> blob = DialogBlob(dialog_.Template());
+    const std::vector<std::uint32_t> blob = DialogBlob(Model().Template());
     HWND made = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(blob.data()),
                                            owner, &DialogWindow::Procedure, reinterpret_cast<LPARAM>(this));
     error = made ? 0 : GetLastError();
@@ -116,37 +116,24 @@ INT_PTR CALLBACK DialogWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam,
 }
 
 INT_PTR DialogWindow::Init() {
+    ui::Dialog& dialog = Model();
     // The dialog manager makes the controls in template order, the first on top.
-    for (HWND c = GetWindow(hwnd_, GW_CHILD); c && controls_.size() < dialog_.ControlCount();
+    for (HWND c = GetWindow(hwnd_, GW_CHILD); c && controls_.size() < dialog.Template().controls.size();
          c = GetWindow(c, GW_HWNDNEXT)) {
         controls_.push_back(c);
-        const ui::ControlState state = dialog_.ControlAt(controls_.size() - 1);
-        ids_.push_back(state.id);
-        shown_.push_back(state);
+        ids_.push_back(dialog.Template().controls[controls_.size() - 1].id);
     }
-    dialog_.TakeChanges();
-    applying_ = true;
-    for (std::size_t i = 0; i < controls_.size(); ++i) ApplyControlState(controls_[i], shown_[i], nullptr);
-    applying_ = false;
-    SetWindowTextW(hwnd_, platform::win32::Wide(dialog_.Caption()).c_str());
-    ApplyIcon();
-    menu_ = CreateMenuBar(dialog_.Menu());
+    menu_ = CreateMenuBar(dialog.Menu());
     if (menu_) {
         SetMenu(hwnd_, menu_);
         // The bar takes its height from the client area the template sized; given back.
-        ApplyClientSize();
+        ApplyClientSize(dialog.ClientRect());
     }
-    ApplyMenuState();
-    ApplyTimers();
-    ApplyFocus();
-    dialog_.SetChangeListener([this] {
-        // Any thread; one sync in the queue at a time, never waiting for the window.
-        if (!syncPosted_.exchange(true) && !PostMessageW(hwnd_, kSyncMessage, 0, 0)) syncPosted_.store(false);
-    });
-    dialog_.DeliverInit();
+    Attach(controls_.size());
+    dialog.DeliverInit();
     Sync();
     // With a focus of the model's own, the dialog manager must not move it to the first field.
-    return dialog_.Focus() == ui::kStaticId ? TRUE : FALSE;
+    return dialog.Focus() == ui::kStaticId ? TRUE : FALSE;
 }
 
 INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -155,33 +142,28 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             syncPosted_.store(false);
             Sync();
             return TRUE;
-        case kRepaintMessage:
-            if (dialog_.Ended()) return TRUE;
-            dialog_.DeliverPaint();
-            Sync();
-            return TRUE;
+        case kRepaintMessage: Repaint(); return TRUE;
         case WM_COMMAND:
             if (lParam) {
-                // A field taking the focus says so here (EN_SETFOCUS, CBN_SETFOCUS), at once:
-                // the model learns of it before a pending sync could put the focus back.
+                // A field taking the focus says so here (EN_SETFOCUS, CBN_SETFOCUS): the model
+                // learns of it before the command that follows is handled.
                 NoteFocus();
                 OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
             } else if (HIWORD(wParam) == 0) {
-                OnMenuCommand(LOWORD(wParam));
+                MenuChosen(LOWORD(wParam));
             }
             return TRUE;
         case WM_SYSCOMMAND: {
-            const int command = SystemMenuCommand(dialog_.SystemMenuItems(), wParam);
+            const int command = SystemMenuCommand(Model().SystemMenuItems(), wParam);
             if (command == 0) return FALSE;
-            dialog_.DeliverCommand(command);
-            AfterInput();
+            MenuChosen(command);
             return TRUE;
         }
         case WM_DRAWITEM: {
             const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             const int index = IndexOf(item.hwndItem);
             if (index < 0) return FALSE;
-            PaintImageControl(item.hDC, item.rcItem, shown_[static_cast<std::size_t>(index)]);
+            PaintImageControl(item.hDC, item.rcItem, Shown(static_cast<std::size_t>(index)));
             return TRUE;
         }
         case WM_NOTIFY:
@@ -191,19 +173,12 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_HSCROLL:
             if (lParam) OnScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
             return TRUE;
-        case WM_TIMER:
-            dialog_.DeliverTimer(static_cast<int>(wParam));
-            AfterInput();
-            return TRUE;
+        case WM_TIMER: TimerFired(static_cast<int>(wParam)); return TRUE;
         case WM_CLOSE:
             // Only the dialog ends itself; the close box asks it to.
-            if (!dialog_.Ended() && (dialog_.Template().flags & ui::kSystemMenu)) dialog_.DeliverClose();
-            AfterInput();
+            CloseAsked();
             return TRUE;
-        case WM_LBUTTONDBLCLK:
-            dialog_.DeliverDoubleClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            AfterInput();
-            return TRUE;
+        case WM_LBUTTONDBLCLK: DoubleClicked(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return TRUE;
         case WM_MOVE: ReportGeometry(); return FALSE;
         default: return FALSE;
     }
@@ -215,77 +190,63 @@ bool DialogWindow::KeyToModel(const MSG& message) {
     // An open drop-down list and a multi-line field take these keys themselves.
     HWND focused = ControlOf(hwnd_, GetFocus());
     if (focused && IsComboDropped(focused)) return false;
-    if (message.wParam == VK_RETURN && focused && (GetWindowLongW(focused, GWL_STYLE) & ES_WANTRETURN) &&
-        IndexOf(focused) >= 0 &&
-        dialog_.KindOf(ids_[static_cast<std::size_t>(IndexOf(focused))]) == ui::ControlKind::Edit)
+    const int index = IndexOf(focused);
+    if (message.wParam == VK_RETURN && index >= 0 && (GetWindowLongW(focused, GWL_STYLE) & ES_WANTRETURN) &&
+        Model().KindOf(ids_[static_cast<std::size_t>(index)]) == ui::ControlKind::Edit)
         return false;
     NoteFocus();
     // Bit 30: the key was down already, a repeat of the keyboard's.
     const bool repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
     if (message.wParam == VK_ESCAPE)
-        dialog_.DeliverEscape(repeat);
+        Escape(repeat);
     else
-        dialog_.DeliverEnter(repeat);
-    AfterInput();
+        Enter(repeat);
     return true;
 }
 
 void DialogWindow::OnCommand(HWND from, int code) {
     const int index = IndexOf(from);
-    if (applying_ || index < 0) return;
+    if (index < 0) return;
     const int id = ids_[static_cast<std::size_t>(index)];
-    switch (dialog_.KindOf(id)) {
+    switch (Model().KindOf(id)) {
         case ui::ControlKind::Button:
         case ui::ControlKind::DefaultButton:
         case ui::ControlKind::Radio:
         case ui::ControlKind::Check:
-            if (code != BN_CLICKED) return;
-            dialog_.DeliverClick(id);
+            if (code == BN_CLICKED) Clicked(id);
             break;
         case ui::ControlKind::Edit:
-            if (code != EN_CHANGE) return;
-            dialog_.SetText(id, WindowText(from));
+            if (code == EN_CHANGE) Typed(id, WindowText(from));
             break;
         case ui::ControlKind::IpAddress:
-            if (code != EN_CHANGE) return;
-            dialog_.SetText(id, IpAddressText(from));
+            if (code == EN_CHANGE) Typed(id, IpAddressText(from));
             break;
         case ui::ControlKind::ComboList:
         case ui::ControlKind::ComboEdit:
             if (code == CBN_SELCHANGE)
-                dialog_.SetSelection(id, static_cast<int>(SendMessageW(from, CB_GETCURSEL, 0, 0)));
+                Picked(id, static_cast<int>(SendMessageW(from, CB_GETCURSEL, 0, 0)));
             else if (code == CBN_EDITCHANGE)
-                dialog_.SetText(id, WindowText(from));
-            else
-                return;
+                Typed(id, WindowText(from));
             break;
-        default: return;
+        default: break;
     }
-    AfterInput();
-}
-
-void DialogWindow::OnMenuCommand(int command) {
-    // A greyed item cannot be chosen, even if the bar lags behind the model.
-    if (!dialog_.IsMenuItemEnabled(command)) return;
-    dialog_.DeliverCommand(command);
-    AfterInput();
 }
 
 void DialogWindow::OnNotify(const NMHDR& header) {
     const int index = IndexOf(header.hwndFrom);
-    if (index >= 0 && header.code == LVN_GETDISPINFOW) return FillCell(static_cast<std::size_t>(index), header);
-    if (applying_ || index < 0 || header.code != LVN_ITEMCHANGED) return;
+    if (index < 0) return;
+    if (header.code == LVN_GETDISPINFOW) return FillCell(static_cast<std::size_t>(index), header);
+    if (header.code != LVN_ITEMCHANGED) return;
     const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
     if (!(change.uChanged & LVIF_STATE) || !((change.uOldState ^ change.uNewState) & LVIS_SELECTED)) return;
     const int selected =
         static_cast<int>(SendMessageW(header.hwndFrom, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    dialog_.SetSelection(ids_[static_cast<std::size_t>(index)], selected);
-    AfterInput();
+    Picked(ids_[static_cast<std::size_t>(index)], selected);
 }
 
 void DialogWindow::FillCell(std::size_t index, const NMHDR& header) {
     LVITEMW& item = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)).item;
-    const ui::ControlState& shown = shown_[index];
+    const ui::ControlState& shown = Shown(index);
     if (!(item.mask & LVIF_TEXT) || !shown.source || item.iItem < 0 ||
         static_cast<std::size_t>(item.iItem) >= shown.source->Count())
         return;
@@ -302,68 +263,50 @@ void DialogWindow::OnScroll(HWND from, int request) {
     SCROLLINFO info{sizeof info, SIF_TRACKPOS | SIF_POS, 0, 0, 0, 0, 0};
     GetScrollInfo(from, SB_CTL, &info);
     const int position = *scroll == ui::ScrollRequest::ThumbTrack ? info.nTrackPos : info.nPos;
-    dialog_.DeliverScroll(ids_[static_cast<std::size_t>(index)], *scroll, position);
-    // The bar stays where the handler put it, even where the model did not change.
-    ApplyControl(static_cast<std::size_t>(index));
-    AfterInput();
+    Scrolled(ids_[static_cast<std::size_t>(index)], *scroll, position);
 }
 
-void DialogWindow::Sync() {
-    if (!hwnd_) return;
-    const ui::DialogModel::Changes changes = dialog_.TakeChanges();
-    applying_ = true;
-    for (std::size_t index = controls_.size(); index < dialog_.ControlCount(); ++index) AddControl(index);
-    if (changes.resized) ApplyClientSize();
-    if (changes.moved) ApplyPlacement();
-    for (std::size_t index : changes.controls)
-        if (index < controls_.size()) ApplyControl(index);
-    applying_ = false;
-    if (changes.caption) SetWindowTextW(hwnd_, platform::win32::Wide(dialog_.Caption()).c_str());
-    if (changes.icon) ApplyIcon();
-    if (changes.menu) ApplyMenuState();
-    if (changes.timers) ApplyTimers();
-    if (changes.focus) ApplyFocus();
-    if (dialog_.Ended()) done_ = true;
+void DialogWindow::ScheduleSync() {
+    // Any thread; one sync in the queue at a time, never waiting for the window.
+    if (!syncPosted_.exchange(true) && !PostMessageW(hwnd_, kSyncMessage, 0, 0)) syncPosted_.store(false);
 }
 
-void DialogWindow::AddControl(std::size_t index) {
-    const ui::ControlState state = dialog_.ControlAt(index);
+void DialogWindow::Close(int) { done_ = true; }
+
+void DialogWindow::AddControl(std::size_t, const ui::ControlState& state) {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
     HWND control = CreateControl(hwnd_, state, font);
     controls_.push_back(control);
     ids_.push_back(state.id);
-    shown_.push_back(state);
-    ApplyControlState(control, state, nullptr);
     // After the controls made before it: the dialog manager's Tab follows this order, and
     // it must be the model's, row after row.
     SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void DialogWindow::ApplyControl(std::size_t index) {
-    const ui::ControlState state = dialog_.ControlAt(index);
-    const bool wasApplying = applying_;
-    applying_ = true;
-    const bool greysFocus = !state.enabled && ControlOf(hwnd_, GetFocus()) == controls_[index];
-    ApplyControlState(controls_[index], state, &shown_[index]);
-    applying_ = wasApplying;
-    shown_[index] = state;
-    // Windows drops the focus of a control it greys, which leaves the keyboard dead: it
-    // goes back there once the control is back, unless it has gone elsewhere meanwhile.
-    if (greysFocus) greyed_ = {controls_[index], GetFocus()};
-    if (state.enabled && greyed_.control == controls_[index]) {
-        if (GetFocus() == greyed_.focusLeft && state.visible)
-            SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(greyed_.control), TRUE);
-        greyed_ = {};
-    }
+void DialogWindow::ApplyControl(std::size_t index, const ui::ControlState& state, const ui::ControlState* shown) {
+    ApplyControlState(controls_[index], state, shown);
     // The address control keeps only what it can show; the model reads what it shows.
     if (state.kind == ui::ControlKind::IpAddress) {
-        const std::string shown = IpAddressText(controls_[index]);
-        if (shown != state.text) dialog_.SetText(state.id, shown);
+        const std::string held = IpAddressText(controls_[index]);
+        if (held != state.text) Model().UserTyped(state.id, held);
     }
 }
 
-void DialogWindow::ApplyClientSize() {
-    const ui::Rect client = dialog_.ClientRect();
+bool DialogWindow::HoldsFocus(std::size_t index) const { return ControlOf(hwnd_, GetFocus()) == controls_[index]; }
+
+void DialogWindow::ParkFocus() {
+    // Nowhere, as Windows leaves the focus of a control it greys; the keyboard then acts
+    // on nothing until the control is back.
+    SetFocus(nullptr);
+}
+
+bool DialogWindow::FocusParked() const { return GetFocus() == nullptr; }
+
+void DialogWindow::FocusControl(std::size_t index) {
+    SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(controls_[index]), TRUE);
+}
+
+void DialogWindow::ApplyClientSize(ui::Rect client) {
     RECT frame{0, 0, client.Width(), client.Height()};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
                        static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
@@ -394,83 +337,54 @@ void DialogWindow::KeepOnWorkArea() {
     SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void DialogWindow::ApplyIcon() {
-    const ui::Image image = dialog_.Icon();
-    if (image.Empty()) return;
+void DialogWindow::ApplyCaption(const std::string& caption) {
+    SetWindowTextW(hwnd_, platform::win32::Wide(caption).c_str());
+}
+
+void DialogWindow::ApplyIcon(const ui::Image& icon) {
     for (auto [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
-        HICON icon = CreateIconFrom(image, GetSystemMetrics(metric));
+        HICON made = CreateIconFrom(icon, GetSystemMetrics(metric));
         HICON& kept = which == ICON_BIG ? bigIcon_ : smallIcon_;
-        SendMessageW(hwnd_, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(icon));
+        SendMessageW(hwnd_, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(made));
         // The window does not own the icons it is given.
         if (kept) DestroyIcon(kept);
-        kept = icon;
+        kept = made;
     }
 }
 
-void DialogWindow::ApplyMenuState() {
+void DialogWindow::ApplyMenu() {
     if (menu_) {
-        ApplyMenuGreying(menu_, dialog_);
+        ApplyMenuGreying(menu_, Model());
         DrawMenuBar(hwnd_);
     }
-    AppendSystemMenuItems(hwnd_, dialog_.SystemMenuItems());
+    AppendSystemMenuItems(hwnd_, Model().SystemMenuItems());
 }
 
-void DialogWindow::ApplyPlacement() {
-    // Only a real move raises.
-    const ui::Point at = dialog_.WindowPosition();
+void DialogWindow::ApplyPlacement(ui::Point screen) {
     RECT frame;
     GetWindowRect(hwnd_, &frame);
-    if (frame.left == at.x && frame.top == at.y) return;
-    SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE);
+    if (frame.left == screen.x && frame.top == screen.y) return;
+    SetWindowPos(hwnd_, HWND_TOP, screen.x, screen.y, 0, 0, SWP_NOSIZE);
 }
 
-void DialogWindow::ApplyTimers() {
-    const std::map<int, int> wanted = dialog_.Timers();
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (wanted.count(it->first)) {
-            ++it;
-            continue;
-        }
-        KillTimer(hwnd_, static_cast<UINT_PTR>(it->first));
-        it = timers_.erase(it);
-    }
-    for (const auto& [id, period] : wanted) {
-        auto it = timers_.find(id);
-        if (it != timers_.end() && it->second == period) continue;
-        SetTimer(hwnd_, static_cast<UINT_PTR>(id), static_cast<UINT>(period), nullptr);
-        timers_[id] = period;
-    }
+void DialogWindow::StartTimer(int timerId, int periodMs) {
+    SetTimer(hwnd_, static_cast<UINT_PTR>(timerId), static_cast<UINT>(periodMs), nullptr);
 }
 
-void DialogWindow::ApplyFocus() {
-    // Only a focus the dialog's code asked for moves the window's. The model repeating a
-    // focus the window reported must not pull it back from where it has gone since,
-    // unreported (a pressed button loses its click with its focus).
-    const int wanted = dialog_.Focus();
-    if (wanted == focusKnown_) return;
-    HWND control = ControlById(wanted);
-    if (!control || !IsWindowEnabled(control) || !(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) return;
-    focusKnown_ = wanted;
-    if (ControlOf(hwnd_, GetFocus()) == control) return;
-    SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
-}
+void DialogWindow::StopTimer(int timerId) { KillTimer(hwnd_, static_cast<UINT_PTR>(timerId)); }
 
 void DialogWindow::ReportGeometry() {
     RECT frame;
     GetWindowRect(hwnd_, &frame);
     POINT client{0, 0};
     ClientToScreen(hwnd_, &client);
-    dialog_.NoteWindowGeometry({frame.left, frame.top}, {client.x - frame.left, client.y - frame.top});
+    Model().NoteWindowGeometry({frame.left, frame.top}, {client.x - frame.left, client.y - frame.top});
 }
 
 void DialogWindow::NoteFocus() {
     const int index = IndexOf(ControlOf(hwnd_, GetFocus()));
-    if (index < 0) return;
-    const int id = ids_[static_cast<std::size_t>(index)];
-    // Unmoved since last agreed: a focus the dialog's code asked for meanwhile still stands.
-    if (id == ui::kStaticId || id == focusKnown_) return;
-    focusKnown_ = id;
-    dialog_.SetFocus(id);
+    if (index >= 0 && ids_[static_cast<std::size_t>(index)] != ui::kStaticId)
+        Focused(ids_[static_cast<std::size_t>(index)]);
 }
 
 int DialogWindow::IndexOf(HWND control) const {
@@ -478,13 +392,6 @@ int DialogWindow::IndexOf(HWND control) const {
     for (std::size_t i = 0; i < controls_.size(); ++i)
         if (controls_[i] == control) return static_cast<int>(i);
     return -1;
-}
-
-HWND DialogWindow::ControlById(int id) const {
-    if (id == ui::kStaticId) return nullptr;
-    for (std::size_t i = 0; i < ids_.size(); ++i)
-        if (ids_[i] == id) return controls_[i];
-    return nullptr;
 }
 
 }  // namespace kalvio::win32ui

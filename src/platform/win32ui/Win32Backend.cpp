@@ -21,19 +21,13 @@ using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::win32::Wide;
 
-Win32Backend::Win32Backend()
-    : previousBackend_(ui::InstallBackend(this)),
-      previousSink_(platform::InstallMessageSink(this)),
-      windowThread_(GetCurrentThreadId()) {
+Win32Backend::Win32Backend() : windowThread_(GetCurrentThreadId()) {
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
                                                                          ICC_PROGRESS_CLASS | ICC_INTERNET_CLASSES};
     InitCommonControlsEx(&classes);
 }
 
-Win32Backend::~Win32Backend() {
-    platform::InstallMessageSink(previousSink_);
-    ui::InstallBackend(previousBackend_);
-}
+Win32Backend::~Win32Backend() = default;
 
 ui::BaseUnits Win32Backend::UnitsFor(const ui::DialogTemplate& dialogTemplate) {
     return MeasureBaseUnits(dialogTemplate);
@@ -59,27 +53,23 @@ int Win32Backend::RunModal(ui::Dialog& dialog) {
     return dialog.Result();
 }
 
-bool Win32Backend::WaitServing(const std::function<bool()>& done, std::chrono::milliseconds bound) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        // Hand-overs from workers (posted syncs, sent messages), timers, paints and the
-        // user's input: input kept back would run the moment the wait ends, as if given
-        // then. The caller's hold refuses the dialogs' commands meanwhile.
-        MSG message;
-        while (!done() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return done();
-            }
-            if (windows_.empty()) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            } else {
-                windows_.back()->Dispatch(message);
-            }
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+bool Win32Backend::PumpOnce(std::chrono::milliseconds upTo) {
+    // Hand-overs from workers (posted syncs, sent messages), timers, paints and the
+    // user's input: input kept back would run the moment the wait ends, as if given then.
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(upTo.count()), QS_ALLINPUT);
+        return true;
+    }
+    if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+    }
+    if (windows_.empty()) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    } else {
+        windows_.back()->Dispatch(message);
     }
     return true;
 }
