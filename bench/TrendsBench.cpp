@@ -34,9 +34,7 @@ constexpr int kDays = 30;
 constexpr int kColumns = 1600;  // a wide window's plot
 const kalvio::trends::UnitKey kUnit{"kalvio-sensor", 0, 0};
 
-Millis MillisOf(system_clock::time_point time) {
-    return duration_cast<milliseconds>(time.time_since_epoch()).count();
-}
+Millis MillisOf(system_clock::time_point time) { return duration_cast<milliseconds>(time.time_since_epoch()).count(); }
 
 // A month of files, written once for all the benchmarks and removed at exit.
 struct Month {
