@@ -31,7 +31,7 @@ using kalvio::trends::Millis;
 
 constexpr milliseconds kPoll{648};
 constexpr int kDays = 30;
-constexpr int kColumns = 1600;  // a wide window's plot
+constexpr int kColumns = 1597;  // a wide window's plot, its boundaries off the minutes
 const kalvio::trends::UnitKey kUnit{"kalvio-sensor", 0, 0};
 
 Millis MillisOf(system_clock::time_point time) { return duration_cast<milliseconds>(time.time_since_epoch()).count(); }

@@ -18,14 +18,14 @@ struct LinesRead {
 };
 
 // Hands on each whole line of the file's bytes [begin, end) (without its line break)
-// with its offset; `line` returns false to take no more. A file that cannot be opened
+// with its offset; `line` returns false to take no more. A file that cannot be read
 // yields nothing, to be read the next time.
-LinesRead ForEachLine(const std::filesystem::path& path, std::uint64_t begin, std::uint64_t end,
-                      const std::atomic<bool>& run, const std::function<void(std::uint64_t)>& read,
+LinesRead ForEachLine(std::ifstream& in, std::uint64_t begin, std::uint64_t end, const std::atomic<bool>& run,
+                      const std::function<void(std::uint64_t)>& read,
                       const std::function<bool(std::string_view, std::uint64_t)>& line) {
     LinesRead result{false, begin};
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !in.seekg(static_cast<std::streamoff>(begin))) return result;
+    in.clear();
+    if (!in.seekg(static_cast<std::streamoff>(begin))) return result;
     std::string buffer;  // a line cut by the chunk's end, then the next chunk
     std::uint64_t bufferAt = begin, got = 0;
     while (bufferAt + buffer.size() < end) {
@@ -72,8 +72,9 @@ bool Extend(FileSummary& summary, const std::atomic<bool>& run, const std::funct
     if (ec || size <= summary.readEnd) return true;
     std::vector<FileSummary::Bucket>* buckets = nullptr;  // of the unit of the row before
     UnitKey unit{summary.stem, 0, 0};
+    std::ifstream in(summary.path, std::ios::binary);
     const LinesRead done =
-        ForEachLine(summary.path, summary.readEnd, size, run, read, [&](std::string_view line, std::uint64_t offset) {
+        ForEachLine(in, summary.readEnd, size, run, read, [&](std::string_view line, std::uint64_t offset) {
             if (!summary.kind) {
                 const std::string_view bom = csv::text::kByteOrderMark;
                 if (offset == 0 && line.substr(0, bom.size()) == bom) line.remove_prefix(bom.size());
@@ -141,9 +142,12 @@ bool ForEachReading(const FileSummary& summary, const std::vector<Millis>& minut
     if (!summary.kind) return true;
     UnitKey unit{summary.stem, 0, 0};
     std::uint64_t before = 0;
-    for (const ByteRange& range : RangesOf(summary, minutes)) {
+    const std::vector<ByteRange> ranges = RangesOf(summary, minutes);
+    if (ranges.empty()) return true;
+    std::ifstream in(summary.path, std::ios::binary);
+    for (const ByteRange& range : ranges) {
         const LinesRead done = ForEachLine(
-            summary.path, range.begin, range.end, run, [&](std::uint64_t bytes) { read(before + bytes); },
+            in, range.begin, range.end, run, [&](std::uint64_t bytes) { read(before + bytes); },
             [&](std::string_view line, std::uint64_t) {
                 if (const auto row = rows::Parse(*summary.kind, line)) {
                     unit.cell = row->cell;

@@ -44,17 +44,27 @@ const sys_days kFallBack = 2026y / 10 / 25, kSpringOn = 2026y / 3 / 29;
 class Marks : public TimeAxis, public ::testing::WithParamInterface<MarksCase> {};
 
 TEST_P(Marks, StandOnRoundLocalTimes) {
-    EXPECT_THAT(Labels(GetParam().from, GetParam().to, GetParam().most), ::testing::ElementsAreArray(GetParam().labels));
+    EXPECT_THAT(Labels(GetParam().from, GetParam().to, GetParam().most),
+                ::testing::ElementsAreArray(GetParam().labels));
 }
 
 const MarksCase kMarks[] = {
-    {"HoursAcrossMidnight", Utc(kFallBack, -6h, 50min), Utc(kFallBack, -2h, 30min), 4,
+    {"HoursAcrossMidnight",
+     Utc(kFallBack, -6h, 50min),
+     Utc(kFallBack, -2h, 30min),
+     4,
      {"22:00", "23:00", "25.10", "01:00"}},
     {"ClockBackMarksAnHourTwice", Utc(kFallBack, 0h), Utc(kFallBack, 3h), 4, {"03:00", "03:00", "04:00", "05:00"}},
     {"ClockOnSkipsAnHour", Utc(kSpringOn, -1h), Utc(kSpringOn, 2h), 4, {"01:00", "02:00", "04:00", "05:00"}},
-    {"DaysAtLocalMidnights", Utc(kFallBack, -72h), Utc(kFallBack, 48h), 6,
+    {"DaysAtLocalMidnights",
+     Utc(kFallBack, -72h),
+     Utc(kFallBack, 48h),
+     6,
      {"23.10", "24.10", "25.10", "26.10", "27.10"}},
-    {"SecondsUnderAMinuteAStep", Utc(kFallBack, 10h), Utc(kFallBack, 10h) + 20000, 3,
+    {"SecondsUnderAMinuteAStep",
+     Utc(kFallBack, 10h),
+     Utc(kFallBack, 10h) + 20000,
+     3,
      {"12:00:00", "12:00:10", "12:00:20"}},
 };
 
@@ -62,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Marks, ::testing::ValuesIn(kMarks), kCaseName);
 
 TEST_F(TimeAxis, NeverMoreMarksThanAsked) {
     for (const int most : {1, 2, 5, 12, 40})
-        for (const trends::Millis span : {trends::Millis(59000), trends::Millis(3600000), trends::Millis(86400000) * 31})
-            EXPECT_LE(trends::TimeMarks(Utc(kFallBack, 1h), Utc(kFallBack, 1h) + span, most).size(),
-                      std::size_t(most))
+        for (const trends::Millis span :
+             {trends::Millis(59000), trends::Millis(3600000), trends::Millis(86400000) * 31})
+            EXPECT_LE(trends::TimeMarks(Utc(kFallBack, 1h), Utc(kFallBack, 1h) + span, most).size(), std::size_t(most))
                 << most << " marks over " << span << " ms";
 }
 
