@@ -52,13 +52,13 @@ struct PeakCase : NamedCase {
 };
 
 const PeakCase kPeaks[] = {
-    {"DayAtAColumnOfMinutes", At(0, 0, 0), At(24, 0, 0), 1000, At(13, 17, 2, 500)},
-    {"DayAtTwoWholeMinutesAColumn", At(0, 0, 0), At(24, 0, 0), 720, At(13, 17, 2, 500)},
-    {"HourFinerThanAMinute", At(10, 0, 0), At(11, 0, 0), 1000, At(10, 41, 7, 300)},
-    {"InTheCutFirstMinute", At(10, 0, 30, 250), At(20, 0, 30, 250), 500, At(10, 0, 41, 100)},
-    {"InTheCutLastMinute", At(0, 0, 0), At(12, 0, 45), 700, At(12, 0, 41, 100)},
-    {"AllInOneColumn", At(0, 0, 0), At(24, 0, 0), 1, At(23, 59, 59, 900)},
-    {"FirstMinuteAndLastAreOne", At(10, 0, 10), At(10, 0, 50), 3, At(10, 0, 12, 1)},
+    {{"DayAtAColumnOfMinutes"}, At(0, 0, 0), At(24, 0, 0), 1000, At(13, 17, 2, 500)},
+    {{"DayAtTwoWholeMinutesAColumn"}, At(0, 0, 0), At(24, 0, 0), 720, At(13, 17, 2, 500)},
+    {{"HourFinerThanAMinute"}, At(10, 0, 0), At(11, 0, 0), 1000, At(10, 41, 7, 300)},
+    {{"InTheCutFirstMinute"}, At(10, 0, 30, 250), At(20, 0, 30, 250), 500, At(10, 0, 41, 100)},
+    {{"InTheCutLastMinute"}, At(0, 0, 0), At(12, 0, 45), 700, At(12, 0, 41, 100)},
+    {{"AllInOneColumn"}, At(0, 0, 0), At(24, 0, 0), 1, At(23, 59, 59, 900)},
+    {{"FirstMinuteAndLastAreOne"}, At(10, 0, 10), At(10, 0, 50), 3, At(10, 0, 12, 1)},
 };
 
 class Peaks : public TrendFolder, public ::testing::WithParamInterface<PeakCase> {};

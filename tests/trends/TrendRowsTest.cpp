@@ -25,16 +25,16 @@ struct StampCase : NamedCase {
 };
 
 const StampCase kStamps[] = {
-    {"EastOfUtc", "2026-12-15T15:07:53.120+03:00", kMillis(sys_days(2026y / 12 / 15), 12, 7, 53, 120)},
-    {"WestOfUtcAcrossMidnight", "2026-12-15T21:30:00.000-05:30", kMillis(sys_days(2026y / 12 / 16), 3, 0, 0, 0)},
-    {"EastOfUtcBeforeMidnight", "2026-01-01T01:00:00.999+03:00", kMillis(sys_days(2025y / 12 / 31), 22, 0, 0, 999)},
-    {"LeapDay", "2028-02-29T00:00:00.000+00:00", kMillis(sys_days(2028y / 2 / 29), 0, 0, 0, 0)},
-    {"NoSuchDay", "2026-02-30T00:00:00.000+03:00", std::nullopt},
-    {"NoOffset", "2026-12-15T15:07:53.120", std::nullopt},
-    {"NoMilliseconds", "2026-12-15T15:07:53+03:00:00", std::nullopt},
-    {"LetterForADigit", "2026-12-1xT15:07:53.120+03:00", std::nullopt},
-    {"HourPastTheDay", "2026-12-15T24:07:53.120+03:00", std::nullopt},
-    {"Empty", "", std::nullopt},
+    {{"EastOfUtc"}, "2026-12-15T15:07:53.120+03:00", kMillis(sys_days(2026y / 12 / 15), 12, 7, 53, 120)},
+    {{"WestOfUtcAcrossMidnight"}, "2026-12-15T21:30:00.000-05:30", kMillis(sys_days(2026y / 12 / 16), 3, 0, 0, 0)},
+    {{"EastOfUtcBeforeMidnight"}, "2026-01-01T01:00:00.999+03:00", kMillis(sys_days(2025y / 12 / 31), 22, 0, 0, 999)},
+    {{"LeapDay"}, "2028-02-29T00:00:00.000+00:00", kMillis(sys_days(2028y / 2 / 29), 0, 0, 0, 0)},
+    {{"NoSuchDay"}, "2026-02-30T00:00:00.000+03:00", std::nullopt},
+    {{"NoOffset"}, "2026-12-15T15:07:53.120", std::nullopt},
+    {{"NoMilliseconds"}, "2026-12-15T15:07:53+03:00:00", std::nullopt},
+    {{"LetterForADigit"}, "2026-12-1xT15:07:53.120+03:00", std::nullopt},
+    {{"HourPastTheDay"}, "2026-12-15T24:07:53.120+03:00", std::nullopt},
+    {{"Empty"}, "", std::nullopt},
 };
 
 class Stamp : public ::testing::TestWithParam<StampCase> {};
@@ -79,15 +79,15 @@ struct DamagedCase : NamedCase {
 };
 
 const DamagedCase kDamaged[] = {
-    {"FieldMissing", FileKind::Sensor, "2026-12-15T15:07:53.120+03:00,20,40,12.5,1,2,3"},
-    {"FieldTooMany", FileKind::Sensor, "2026-12-15T15:07:53.120+03:00,20,40,12.5,1,2,3,0,9"},
-    {"TextForTheValue", FileKind::Sensor, "2026-12-15T15:07:53.120+03:00,20,40,abc,1,2,3,0"},
-    {"NotANumber", FileKind::Sensor, "2026-12-15T15:07:53.120+03:00,20,40,nan,1,2,3,0"},
-    {"ValueCutShort", FileKind::Sensor, "2026-12-15T15:07:53.120+03:00,20,40,,1,2,3,0"},
-    {"StampCut", FileKind::Sensor, "2026-12-15T15:07,20,40,12.5,1,2,3,0"},
-    {"LinkLostNeitherYesNorNo", FileKind::Indicator, "2026-12-15T15:07:53.120+03:00,1,12,2,20,40,1.5,0"},
-    {"CellNotANumber", FileKind::Indicator, "2026-12-15T15:07:53.120+03:00,x,12,0,20,40,1.5,0"},
-    {"Empty", FileKind::Indicator, ""},
+    {{"FieldMissing"}, FileKind::Sensor, "2026-12-15T15:07:53.120+03:00,20,40,12.5,1,2,3"},
+    {{"FieldTooMany"}, FileKind::Sensor, "2026-12-15T15:07:53.120+03:00,20,40,12.5,1,2,3,0,9"},
+    {{"TextForTheValue"}, FileKind::Sensor, "2026-12-15T15:07:53.120+03:00,20,40,abc,1,2,3,0"},
+    {{"NotANumber"}, FileKind::Sensor, "2026-12-15T15:07:53.120+03:00,20,40,nan,1,2,3,0"},
+    {{"ValueCutShort"}, FileKind::Sensor, "2026-12-15T15:07:53.120+03:00,20,40,,1,2,3,0"},
+    {{"StampCut"}, FileKind::Sensor, "2026-12-15T15:07,20,40,12.5,1,2,3,0"},
+    {{"LinkLostNeitherYesNorNo"}, FileKind::Indicator, "2026-12-15T15:07:53.120+03:00,1,12,2,20,40,1.5,0"},
+    {{"CellNotANumber"}, FileKind::Indicator, "2026-12-15T15:07:53.120+03:00,x,12,0,20,40,1.5,0"},
+    {{"Empty"}, FileKind::Indicator, ""},
 };
 
 class DamagedRow : public ::testing::TestWithParam<DamagedCase> {};
