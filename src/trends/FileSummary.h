@@ -19,9 +19,8 @@ namespace kalvio::trends {
 // minute a column re-reads its own bytes and nothing else. The file is only ever
 // appended to, so a summary is brought up to date by reading what lies past its end.
 struct FileSummary {
-    static constexpr Millis kMinute = 60 * 1000;
     // The minute `time` falls in, counted from the epoch.
-    static Millis MinuteOf(Millis time) { return time >= 0 ? time / kMinute : (time + 1) / kMinute - 1; }
+    static Millis MinuteOf(Millis time) { return FloorDiv(time, kMinute); }
 
     struct MinuteStart {
         Millis minute = 0;  // the time divided by kMinute, rounded down

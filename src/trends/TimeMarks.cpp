@@ -8,16 +8,10 @@ namespace kalvio::trends {
 
 namespace {
 
-constexpr Millis kSecond = 1000;
-constexpr Millis kMinute = 60 * kSecond;
-constexpr Millis kHour = 60 * kMinute;
-constexpr Millis kDay = 24 * kHour;
 constexpr Millis kSteps[] = {kSecond,  2 * kSecond, 5 * kSecond, 10 * kSecond, 15 * kSecond, 30 * kSecond,
                              kMinute,  2 * kMinute, 5 * kMinute, 10 * kMinute, 15 * kMinute, 30 * kMinute,
                              kHour,    2 * kHour,   3 * kHour,   6 * kHour,    12 * kHour,   kDay,
                              2 * kDay, 7 * kDay,    14 * kDay,   28 * kDay};
-
-Millis FloorDiv(Millis a, Millis b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 platform::LocalTime LocalAt(Millis time) {
     return platform::ToLocalTime(static_cast<std::time_t>(FloorDiv(time, kSecond)));

@@ -10,6 +10,13 @@ namespace kalvio::trends {
 
 // Milliseconds since the epoch: an instant, whatever offset its stamp was written in.
 using Millis = std::int64_t;
+inline constexpr Millis kSecond = 1000;
+inline constexpr Millis kMinute = 60 * kSecond;
+inline constexpr Millis kHour = 60 * kMinute;
+inline constexpr Millis kDay = 24 * kHour;
+
+// `a` divided by `b` (> 0), rounded down also before the epoch.
+constexpr Millis FloorDiv(Millis a, Millis b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // A unit whose readings the files hold. A sensor console's files are one unit each and
 // name it by their stem; an indicator console's rows name the cell and the unit's ID.

@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr Millis kDay = 24 * 60 * FileSummary::kMinute;
-
 struct DailyFile {
     fs::path path;
     std::string stem;
@@ -31,7 +29,8 @@ std::vector<DailyFile> FilesOfPeriod(const fs::path& folder, Millis from, Millis
         std::smatch match;
         if (!std::regex_match(file, match, name)) continue;
         const auto dayStart = rows::ParseDay(match.str(2));
-        if (dayStart && *dayStart - kDay<to&& * dayStart + 2 * kDay> from) files.push_back({item.path(), match[1]});
+        const bool near = dayStart && (*dayStart - kDay < to) && (*dayStart + 2 * kDay > from);
+        if (near) files.push_back({item.path(), match[1]});
     }
     std::sort(files.begin(), files.end(), [](const DailyFile& a, const DailyFile& b) { return a.path < b.path; });
     return files;
@@ -87,7 +86,7 @@ std::vector<Millis> MinutesFromRows(const TrendRequest& request) {
     std::vector<Millis> minutes;
     if (request.columns <= 0 || request.to <= request.from) return minutes;
     const Millis span = request.to - request.from;
-    if (span < request.columns * FileSummary::kMinute) {
+    if (span < request.columns * kMinute) {
         for (Millis m = FileSummary::MinuteOf(request.from); m <= FileSummary::MinuteOf(request.to - 1); ++m)
             minutes.push_back(m);
         return minutes;
@@ -95,7 +94,7 @@ std::vector<Millis> MinutesFromRows(const TrendRequest& request) {
     for (Millis k = 0; k <= request.columns; ++k) {
         // The first instant of column k, as Columns::Add places them.
         const Millis boundary = request.from + (k * span + request.columns - 1) / request.columns;
-        if (boundary % FileSummary::kMinute == 0) continue;
+        if (boundary % kMinute == 0) continue;
         const Millis minute = FileSummary::MinuteOf(boundary);
         if (minutes.empty() || minutes.back() != minute) minutes.push_back(minute);
     }

@@ -38,9 +38,9 @@ std::string WithoutBreak(std::string line) {
 
 }  // namespace
 
-std::optional<Millis> ParseDay(std::string_view s) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
-    const auto year = Digits(s, 0, 4), month = Digits(s, 5, 2), day = Digits(s, 8, 2);
+std::optional<Millis> ParseDay(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
     if (!year || !month || !day) return std::nullopt;
     const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(unsigned(*month)),
                                            std::chrono::day(unsigned(*day))};
@@ -49,21 +49,21 @@ std::optional<Millis> ParseDay(std::string_view s) {
         .count();
 }
 
-std::optional<Millis> ParseStamp(std::string_view s) {
+std::optional<Millis> ParseStamp(std::string_view stamp) {
     // yyyy-mm-ddThh:mm:ss.mmm+hh:mm
     constexpr std::size_t kLength = 29;
-    if (s.size() != kLength || s[10] != 'T' || s[13] != ':' || s[16] != ':' || s[19] != '.' ||
-        (s[23] != '+' && s[23] != '-') || s[26] != ':')
+    if (stamp.size() != kLength || stamp[10] != 'T' || stamp[13] != ':' || stamp[16] != ':' || stamp[19] != '.' ||
+        (stamp[23] != '+' && stamp[23] != '-') || stamp[26] != ':')
         return std::nullopt;
-    const auto dayStart = ParseDay(s.substr(0, 10));
-    const auto hour = Digits(s, 11, 2), minute = Digits(s, 14, 2), second = Digits(s, 17, 2);
-    const auto millis = Digits(s, 20, 3), offsetHours = Digits(s, 24, 2), offsetMinutes = Digits(s, 27, 2);
+    const auto dayStart = ParseDay(stamp.substr(0, 10));
+    const auto hour = Digits(stamp, 11, 2), minute = Digits(stamp, 14, 2), second = Digits(stamp, 17, 2);
+    const auto millis = Digits(stamp, 20, 3), offsetHours = Digits(stamp, 24, 2), offsetMinutes = Digits(stamp, 27, 2);
     if (!dayStart || !hour || !minute || !second || !millis || !offsetHours || !offsetMinutes || *hour > 23 ||
         *minute > 59 || *second > 60 || *offsetHours > 23 || *offsetMinutes > 59)
         return std::nullopt;
     const Millis local = *dayStart + ((*hour * 60LL + *minute) * 60 + *second) * 1000 + *millis;
     const Millis offset = (*offsetHours * 60LL + *offsetMinutes) * 60 * 1000;
-    return s[23] == '+' ? local - offset : local + offset;
+    return stamp[23] == '+' ? local - offset : local + offset;
 }
 
 std::optional<FileKind> KindOf(std::string_view header) {

@@ -8,7 +8,7 @@
 namespace kalvio::trends::rows {
 
 // The start of a date, 2026-12-15, in UTC; nothing for a text that names no date.
-std::optional<Millis> ParseDay(std::string_view day);
+std::optional<Millis> ParseDay(std::string_view text);
 // The instant a stamp names: 2026-12-15T15:07:53.120+03:00, as the files write it.
 std::optional<Millis> ParseStamp(std::string_view stamp);
 
