@@ -44,6 +44,12 @@ struct TrendView {
     std::vector<Series> series;
 };
 
+//   ui::Worker reader;            // the window's; the last view is kept for the next read
+//   reader.Start([this, request](const std::atomic<bool>& run) {
+//       auto view = trends::Read(request, last_ ? &last_->files : nullptr, run, showProgress);
+//       if (view) ...hand it to the window...;   // nothing when stopped
+//   });
+//
 // Reads the readings of the request's period off the window: the daily files that may
 // hold it are summarised (a file as `previous` saw it is taken over, one grown since is
 // read past where it ended), then the units' readings are folded into the columns, from
