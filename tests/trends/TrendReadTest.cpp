@@ -8,6 +8,7 @@
 
 #include "NamedCase.h"
 #include "TrendFolder.h"
+#include "readings/ReadingsLog.h"
 #include "trends/TrendExport.h"
 
 namespace kalvio::test {
@@ -175,6 +176,27 @@ TEST_F(TrendFolder, AppendedRowsAppearOnTheNextRead) {
     const auto anew = Read(At(0, 0, 0), At(24, 0, 0), 96, {kSensor});
     ASSERT_TRUE(anew);
     EXPECT_EQ(anew->files.Damaged(), 1u);
+}
+
+// A console's log writing on its own thread while the trend reads on: every row is seen
+// once, whole, whatever moment each read caught the file at.
+TEST_F(TrendFolder, ReadsWhileAConsoleWritesSeeEveryRowOnce) {
+    constexpr int kRows = 3000;
+    readings::ReadingsLog log;
+    ASSERT_EQ(log.Start(folder, "kalvio-sensor", readings::rows::SensorHeader(), kDay, {}), 0);
+    std::optional<trends::TrendView> view;
+    for (int i = 0; i < kRows; i += 10) {
+        std::vector<std::string> lines;
+        for (int j = i; j < i + 10; ++j) lines.push_back(SensorLine(At(10, 0, 0) + j * 1s, float(j % 50)));
+        ASSERT_TRUE(log.Add(kDay, std::move(lines)));
+        view = Read(At(0, 0, 0), At(24, 0, 0), 1597, {kSensor}, view ? &view->files : nullptr);
+        ASSERT_TRUE(view);
+    }
+    ASSERT_TRUE(log.Stop());
+    view = Read(At(0, 0, 0), At(24, 0, 0), 1597, {kSensor}, &view->files);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(RowsOf(view->series[0].columns), std::uint32_t(kRows));
+    EXPECT_EQ(view->files.Damaged(), 0u);
 }
 
 TEST_F(TrendFolder, StoppedMidReadGivesNothing) {
