@@ -33,6 +33,7 @@ const std::vector<Edge> kForbidden = {
     {"the register maps know no windows", {"src/model"}, {}, {"src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
     {"the line scan is a core the Windows program and kalvio-scan share: no windows", {"src/scan"}, {}, {"src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
     {"the service record and the event log are cores the Windows program shares: no windows", {"src/journal", "src/events"}, {}, {"src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
+    {"the trends read the readings files back, free of windows, for the Windows program and the Qt one alike", {"src/trends"}, {}, {"src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
     {"the service record keeps its own files: it knows no readings log", {"src/journal"}, {}, {"src/readings"}},
     {"the CSV files serve the readings logs, the service record and the event log, and know none of them, nor any window", {"src/csv"}, {}, {"src/readings", "src/journal", "src/events", "src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
     {"the platform layer stands below the link", {"src/platform"}, {}, {"src/link"}},
