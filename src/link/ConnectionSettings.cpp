@@ -35,7 +35,8 @@ ConnectionSettings Defaults(const char* typeConnect) {
     return {"COM1", "9600", "1", "300", typeConnect, "192.168.1.100", "3456"};
 }
 
-// Says what kept the settings from being stored, and where.
+}  // namespace
+
 void ReportNotSaved(const WriteResult& result, PendingMessages& messages) {
     if (result) return;
     kalvio::platform::Trace("settings not saved: " + Describe(result));
@@ -52,6 +53,8 @@ void ReportNotSaved(const WriteResult& result, PendingMessages& messages) {
     }
     messages.Add(std::string("Настройки не сохранены: ") + reason + ".\n" + result.path.string());
 }
+
+namespace {
 
 enum class KeyState { Opened, Created, Failed };
 
