@@ -9,12 +9,12 @@
 namespace kalvio::sim {
 
 struct LineFaults {
-    bool echo = false;      // an RS-485 adapter hands the PC back what it sends
-    int latencyMs = 0;      // a USB adapter hands received bytes on at this tick only
-    int corruptOneIn = 0;   // one byte in this many on the wire, either way, arrives changed
-    int burstBytes = 0;     // a burst of noise this long ...
-    int burstEveryMs = 0;   // ... this often, heard by the units and the PC alike
-    std::uint32_t seed = 1; // of the corruption and the noise: a run can be played again
+    bool echo = false;       // an RS-485 adapter hands the PC back what it sends
+    int latencyMs = 0;       // a USB adapter hands received bytes on at this tick only
+    int corruptOneIn = 0;    // one byte in this many on the wire, either way, arrives changed
+    int burstBytes = 0;      // a burst of noise this long ...
+    int burstEveryMs = 0;    // ... this often, heard by the units and the PC alike
+    std::uint32_t seed = 1;  // of the corruption and the noise: a run can be played again
 
     bool Any() const { return echo || latencyMs > 0 || corruptOneIn > 0 || (burstBytes > 0 && burstEveryMs > 0); }
 };

@@ -39,11 +39,11 @@ void SaveLineOptions(const LineOptions& options, PendingMessages& messages) {
     namespace names = line_option_names;
     if (LoadLineOptions() == options) return;
     ReportNotSaved(platform::RegistryKey(kSettingsKeyName)
-               .Write({{names::kAdapterEcho, FlagText(options.adapterEcho)},
-                       {names::kReplyTimeout, std::to_string(options.replyTimeoutMs)},
-                       {names::kRepeatAfterSilence, FlagText(options.repeatAfterSilence)},
-                       {names::kRs485Direction, FlagText(options.rs485Direction)}},
-                      platform::WriteWhen::KeyExists),
+                       .Write({{names::kAdapterEcho, FlagText(options.adapterEcho)},
+                               {names::kReplyTimeout, std::to_string(options.replyTimeoutMs)},
+                               {names::kRepeatAfterSilence, FlagText(options.repeatAfterSilence)},
+                               {names::kRs485Direction, FlagText(options.rs485Direction)}},
+                              platform::WriteWhen::KeyExists),
                    messages);
 }
 

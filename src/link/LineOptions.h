@@ -14,7 +14,7 @@ struct LineOptions {
     static constexpr int kLeastReplyTimeoutMs = 100;
     static constexpr int kMostReplyTimeoutMs = 10000;
 
-    bool adapterEcho = false;         // drop the adapter's copy of each request
+    bool adapterEcho = false;  // drop the adapter's copy of each request
     int replyTimeoutMs = kDefaultReplyTimeoutMs;
     bool repeatAfterSilence = false;  // send a request once more when nothing came back
     bool rs485Direction = false;      // ask the driver to switch the transceiver with RTS
