@@ -14,6 +14,7 @@
 #include "link/ComPort.h"
 #include "link/LineOptions.h"
 #include "link/LinkMessages.h"
+#include "sim/SharedLine.h"
 #include "sim/Simulator.h"
 
 namespace kalvio::test {
@@ -178,6 +179,21 @@ TEST_F(FieldLine, RepeatAfterSilenceRidesOutCorruptedRequests) {
             EXPECT_GT(failed, 0);
         }
     }
+}
+
+// A unit at another speed hears garbage and stays silent: the link says what it always
+// said (the console's hints are what tell of the speed).
+TEST_F(FieldLine, UnitAtAnotherSpeedIsSilentAsBefore) {
+    kalvio::sim::SharedLine line;
+    ASSERT_TRUE(line.Add({Simulator::Kind::Sensor, 1, 19200}));
+    const std::string path = line.StartPty();
+    ASSERT_FALSE(path.empty());
+    UseSerialLink(path, 1, 9600);
+    ASSERT_EQ(link.Open(), 1);
+    FrameBuffer reply{};
+    EXPECT_EQ(link.ReadRegisters(0, 4, reply), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{link_text::kNotConnected});
+    link.Close();
 }
 
 // A pseudo-terminal has no RS-485 transceiver: the driver refuses, the user reads why,
