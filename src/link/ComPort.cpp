@@ -140,19 +140,18 @@ CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t len
     bool refused = false;  // the last attempt's reply was the unit's exception
     bool echoed = true;    // every reply so far began with the request
     bool repeatLeft = options_.repeatAfterSilence;
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
+    // Only replies that are not valid use attempts up; silence ends the exchange at once,
+    // unless a repeat is left: a corrupted request goes unanswered, asked again the unit answers.
+    for (int invalid = 0; invalid < attempts;) {
         const long got = SendAndRead(request, length, wait, reply);
         if (got <= 0) {
             Traffic().RecordEvent(Frame::Event::NoAnswer, Frame::Transport::Rtu);
             lineUnsettled_ = true;
-            // One corrupted request goes unanswered; asked again, the unit answers.
-            if (std::exchange(repeatLeft, false)) {
-                --attempt;
-                continue;
-            }
+            if (std::exchange(repeatLeft, false)) continue;
             return Outcome::Silent;
         }
         if (valid(reply, count, static_cast<std::size_t>(got))) return Outcome::Valid;
+        ++invalid;
         lineUnsettled_ = true;
         echoed = echoed && StartsWith(reply, got, request, length);
         refused = ValidateExceptionReply(reply, request[1], static_cast<std::size_t>(got));
