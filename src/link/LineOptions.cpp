@@ -29,9 +29,11 @@ LineOptions LoadLineOptions() {
     options.adapterEcho = ReadFlag(key, names::kAdapterEcho);
     options.repeatAfterSilence = ReadFlag(key, names::kRepeatAfterSilence);
     options.rs485Direction = ReadFlag(key, names::kRs485Direction);
-    if (const auto timeout = key.Read(names::kReplyTimeout, kValueBuffer))
-        options.replyTimeoutMs = std::clamp(platform::LeadingInteger(*timeout), LineOptions::kLeastReplyTimeoutMs,
-                                            LineOptions::kMostReplyTimeoutMs);
+    // A value without digits is no setting at all; a number out of range means its bound.
+    if (const int timeout = platform::LeadingInteger(key.Read(names::kReplyTimeout, kValueBuffer).value_or(""));
+        timeout > 0)
+        options.replyTimeoutMs =
+            std::clamp(timeout, LineOptions::kLeastReplyTimeoutMs, LineOptions::kMostReplyTimeoutMs);
     return options;
 }
 

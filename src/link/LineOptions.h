@@ -31,7 +31,7 @@ inline constexpr const char* kRs485Direction = "Rs485Direction";
 }  // namespace line_option_names
 
 // A missing or unreadable value is the option's default; a time-out outside its range
-// is clamped into it.
+// is clamped into it, one without digits is the default.
 LineOptions LoadLineOptions();
 // Stores the options; nothing is written when they are what is stored already, so a
 // settings file that never had them keeps its contents while they stay off.
