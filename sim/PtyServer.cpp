@@ -190,7 +190,8 @@ void PtyServer::FromTool(const std::vector<std::uint8_t>& sent, Clock::time_poin
 
 bool PtyServer::NoiseIfDue() {
     if (line_.burstBytes <= 0 || line_.burstEveryMs <= 0 || Clock::now() < nextBurst_) return false;
-    nextBurst_ += std::chrono::milliseconds(line_.burstEveryMs);
+    // From now: a line held up by a long reply gets one burst, not every one it missed.
+    nextBurst_ = Clock::now() + std::chrono::milliseconds(line_.burstEveryMs);
     const int speed = LineSpeed(master_);
     const std::vector<std::uint8_t> burst = noise_.Burst(static_cast<std::size_t>(line_.burstBytes));
     const Clock::time_point start = Clock::now();
