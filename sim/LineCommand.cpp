@@ -10,7 +10,7 @@ namespace kalvio::sim {
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: kalvio-sim line [--pty PATH] UNIT...
+constexpr const char* kUsage = R"(usage: kalvio-sim line [--pty PATH] [LINE FAULT...] UNIT...
 
 Several units on one serial line, each at its own address and line speed, served on
 one pseudo-terminal paced at the speed the tool sets. Each unit ends a frame after 3.5
@@ -22,7 +22,13 @@ another speed than the line's hears garbage, and its answers reach the tool as g
                 request has ended with the line's silence
   --pty PATH    PATH becomes a symlink to the pseudo-terminal (removed on exit)
 
+Line faults, of the line and the PC's adapter (a unit at another speed is a UNIT
+at its own BAUD):
+)";
+
+constexpr const char* kExample = R"(
 Example: kalvio-sim line --pty /tmp/kalvio-line sensor:5:9600 indicator:7:19200 sensor:12:9600:late=60
+         kalvio-sim line --pty /tmp/kalvio-line --echo --latency 16 --corrupt 1000 sensor:1:9600
 )";
 
 std::vector<std::string> Split(const std::string& text, char at) {
@@ -61,15 +67,21 @@ bool ParseLineUnit(const std::string& text, LineUnitSpec& spec, std::string& err
 int RunLine(int argc, char** argv) {
     std::string link;
     std::vector<LineUnitSpec> specs;
+    LineFaults faults;
     for (int i = 0; i < argc; ++i) {
         const std::string word = argv[i];
         std::string error;
         LineUnitSpec spec;
         if (word == "--help" || word == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(kLineFaultUsage, stdout);
+            std::fputs(kExample, stdout);
             return 0;
         } else if (word == "--pty" && i + 1 < argc) {
             link = argv[++i];
+        } else if (const int used = ParseLineFault(word, i + 1 < argc ? argv[i + 1] : nullptr, faults, error)) {
+            if (used < 0) return Fail(error);
+            i += used - 1;
         } else if (ParseLineUnit(word, spec, error)) {
             specs.push_back(spec);
         } else {
@@ -91,7 +103,7 @@ int RunLine(int argc, char** argv) {
         if (spec.lateMs > 0) line.UnitAt(line.Size() - 1).Control("fault slow " + std::to_string(spec.lateMs));
     }
     std::string error;
-    const std::string path = line.StartPty(link, &error);
+    const std::string path = line.StartPty(link, &error, faults);
     if (path.empty()) return Fail(error);
     std::printf("kalvio-sim: rtu on %s%s%s\n", path.c_str(), link.empty() ? "" : ", linked at ", link.c_str());
     for (std::size_t i = 0; i < specs.size(); ++i) {
@@ -99,6 +111,7 @@ int RunLine(int argc, char** argv) {
         if (specs[i].lateMs > 0) unit += ", answers after " + std::to_string(specs[i].lateMs) + " ms";
         std::printf("  %s\n", unit.c_str());
     }
+    if (faults.Any()) std::printf("  line: %s\n", Describe(faults).c_str());
     std::printf("kalvio-sim: ready\n");
     std::fflush(stdout);
     int received = 0;

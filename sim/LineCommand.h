@@ -13,7 +13,7 @@ struct LineUnitSpec {
 };
 bool ParseLineUnit(const std::string& text, LineUnitSpec& spec, std::string& error);
 
-// "kalvio-sim line [--pty PATH] UNIT...": several units on one pseudo-terminal, each at
+// "kalvio-sim line [--pty PATH] [LINE FAULT...] UNIT...": several units on one pseudo-terminal, each at
 // its own speed, until SIGINT or SIGTERM. `argv` holds the words after "line".
 int RunLine(int argc, char** argv);
 

@@ -44,7 +44,7 @@ std::chrono::microseconds WireTime(std::size_t bytes, int baud) {
 
 }  // namespace
 
-PtyServer::PtyServer(const std::vector<LineUnit>& units) {
+PtyServer::PtyServer(const std::vector<LineUnit>& units, const LineFaults& line) : line_(line), noise_(line) {
     for (const LineUnit& unit : units) listeners_.push_back({unit, {}, {}});
 }
 
@@ -84,6 +84,8 @@ bool PtyServer::Start(const std::string& link, int baud, std::string& error) {
         link_ = link;
     }
     baud_ = baud;
+    epoch_ = Clock::now();
+    nextBurst_ = epoch_ + std::chrono::milliseconds(line_.burstEveryMs);
     thread_ = std::thread([this] { Run(); });
     return true;
 }
@@ -135,8 +137,13 @@ void PtyServer::Run() {
             }
             for (const auto& frame : ended) Serve(l, frame);
         }
+        if (NoiseIfDue()) continue;
         Clock::time_point frameEnd{};
-        const bool waiting = NextFrameEnd(lineBaud, frameEnd);
+        bool waiting = NextFrameEnd(lineBaud, frameEnd);
+        if (line_.burstBytes > 0 && line_.burstEveryMs > 0 && (!waiting || nextBurst_ < frameEnd)) {
+            frameEnd = nextBurst_;
+            waiting = true;
+        }
         const timespec wait = TimeUntil(frameEnd);
         pollfd fds[2] = {{master_, POLLIN, 0}, {stop_.Fd(), POLLIN, 0}};
         const int n = ::ppoll(fds, 2, waiting ? &wait : nullptr, nullptr);
@@ -150,11 +157,9 @@ void PtyServer::Run() {
                 // The pseudo-terminal hands the tool's bytes over at once; on a wire they
                 // take their time, and the silence after them counts from their end.
                 const std::vector<std::uint8_t> sent(buffer, buffer + got);
-                // Read again: the tool may have set another speed while the line waited.
-                const int speed = LineSpeed(master_);
                 const Clock::time_point now = blind ? blindSince : Clock::now();
                 blind = false;
-                Hear(nullptr, sent, speed, speed, now, now + WireTime(sent.size(), PaceBaud(speed)));
+                FromTool(sent, now);
                 continue;
             }
         }
@@ -170,6 +175,30 @@ void PtyServer::Run() {
             blind = ::ioctl(master_, FIONREAD, &queued) == 0 && queued > 0;
         }
     }
+}
+
+void PtyServer::FromTool(const std::vector<std::uint8_t>& sent, Clock::time_point at) {
+    // Read again: the tool may have set another speed while the line waited.
+    const int speed = LineSpeed(master_);
+    std::vector<std::uint8_t> onWire = sent;
+    noise_.Corrupt(onWire);
+    Hear(nullptr, onWire, speed, speed, at, at + WireTime(sent.size(), PaceBaud(speed)));
+    // The adapter's own receiver hears its transmitter as the bytes go out.
+    Clock::time_point handedOver{};
+    if (line_.echo) WritePaced(sent, PaceBaud(speed), handedOver);
+}
+
+bool PtyServer::NoiseIfDue() {
+    if (line_.burstBytes <= 0 || line_.burstEveryMs <= 0 || Clock::now() < nextBurst_) return false;
+    // From now: a line held up by a long reply gets one burst, not every one it missed.
+    nextBurst_ = Clock::now() + std::chrono::milliseconds(line_.burstEveryMs);
+    const int speed = LineSpeed(master_);
+    const std::vector<std::uint8_t> burst = noise_.Burst(static_cast<std::size_t>(line_.burstBytes));
+    const Clock::time_point start = Clock::now();
+    Hear(nullptr, burst, speed, speed, start, start + WireTime(burst.size(), PaceBaud(speed)));
+    Clock::time_point handedOver{};
+    WritePaced(burst, PaceBaud(speed), handedOver);
+    return true;
 }
 
 void PtyServer::Hear(const Listener* sender, const std::vector<std::uint8_t>& bytes, int sentBaud, int lineBaud,
@@ -207,13 +236,15 @@ void PtyServer::Send(const Listener& listener, const Delivery& delivery) {
     for (std::size_t i = 0; i < delivery.pieces.size(); ++i) {
         if (i > 0 && !stop_.SleepFor(std::chrono::milliseconds(delivery.gapMs))) return;
         listener.unit.service->Log().Add(kChannel, Direction::Sent, delivery.pieces[i]);
+        std::vector<std::uint8_t> onWire = delivery.pieces[i];
+        noise_.Corrupt(onWire);
         // The tool's UART hears the unit's bytes at the line's speed, the other units at theirs.
         const Clock::time_point start = Clock::now();
         // The other units' silence counts from the moment the tool could see the last
         // byte: a stamp taken later would make a prompt next request look glued on.
         Clock::time_point end = start;
-        if (!WritePaced(HeardAt(delivery.pieces[i], listener.unit.baud, lineBaud), pace, end)) return;
-        Hear(&listener, delivery.pieces[i], unitBaud, lineBaud, start, end);
+        if (!WritePaced(HeardAt(onWire, listener.unit.baud, lineBaud), pace, end)) return;
+        Hear(&listener, onWire, unitBaud, lineBaud, start, end);
     }
 }
 
@@ -225,7 +256,10 @@ bool PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes, int baud, Clo
     const Clock::time_point start = Clock::now();
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t n = std::min(chunk, bytes.size() - at);
-        if (baud > 0 && !stop_.SleepUntil(start + WireTime(at + n, baud))) return false;
+        // Behind a latency timer a byte waits in the adapter for the timer's next tick.
+        const Clock::time_point arrived = baud > 0 ? start + WireTime(at + n, baud) : start;
+        const Clock::time_point due = HandedOnAt(arrived, epoch_, std::chrono::milliseconds(line_.latencyMs));
+        if ((baud > 0 || line_.latencyMs > 0) && !stop_.SleepUntil(due)) return false;
         lastHandedOver = Clock::now();
         std::size_t done = 0;
         while (done < n) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Faults.h"
+#include "LineFaults.h"
 #include "Service.h"
 #include "Wakeup.h"
 
@@ -23,7 +24,8 @@ struct LineUnit {
 class PtyServer {
 public:
     explicit PtyServer(Service& service) : PtyServer(std::vector<LineUnit>{{&service, 0}}) {}
-    explicit PtyServer(const std::vector<LineUnit>& units);
+    // `line`: what the line and the PC's adapter do to the bytes on their way.
+    explicit PtyServer(const std::vector<LineUnit>& units, const LineFaults& line = {});
     ~PtyServer();
     PtyServer(const PtyServer&) = delete;
     PtyServer& operator=(const PtyServer&) = delete;
@@ -66,8 +68,16 @@ private:
     bool WritePaced(const std::vector<std::uint8_t>& bytes, int baud, Clock::time_point& lastHandedOver);
     // The speed traffic is paced at, given the speed the line is set to.
     int PaceBaud(int lineBaud) const;
+    // The tool's `sent` bytes, read at `at`: the units hear them, the adapter may echo them.
+    void FromTool(const std::vector<std::uint8_t>& sent, Clock::time_point at);
+    // A burst of noise on the line, when one is due.
+    bool NoiseIfDue();
 
     std::vector<Listener> listeners_;
+    const LineFaults line_;
+    LineNoise noise_;                // used by the serving thread only
+    Clock::time_point epoch_{};      // the adapter's latency timer runs from here
+    Clock::time_point nextBurst_{};  // of noise, when the line plays bursts
     int master_ = -1;
     int baud_ = 0;
     std::string slavePath_;

@@ -41,10 +41,10 @@ bool SharedLine::Add(const Unit& unit, std::string* error) {
     return true;
 }
 
-std::string SharedLine::StartPty(const std::string& link, std::string* error) {
+std::string SharedLine::StartPty(const std::string& link, std::string* error, const LineFaults& line) {
     std::vector<LineUnit> attached;
     for (const Placed& p : units_) attached.push_back({p.simulator.get(), p.baud});
-    auto server = std::make_unique<PtyServer>(std::move(attached));
+    auto server = std::make_unique<PtyServer>(std::move(attached), line);
     std::string why;
     // Paced at the tool's speed: a line's timing is what a scan of it measures.
     if (!server->Start(link, -1, why)) {

@@ -27,8 +27,9 @@ public:
     // Adds a unit whose speed register holds `unit.baud`; false with `error` set when its
     // kind has no such speed or the line is already served.
     bool Add(const Unit& unit, std::string* error = nullptr);
-    // Serves the line; returns the path a serial port opens, or "" with `error` set.
-    std::string StartPty(const std::string& link = {}, std::string* error = nullptr);
+    // Serves the line with what `line` makes of its bytes; returns the path a serial
+    // port opens, or "" with `error` set.
+    std::string StartPty(const std::string& link = {}, std::string* error = nullptr, const LineFaults& line = {});
     void Stop();
 
     // The i-th unit added, for its control commands (e.g. "fault slow 40").

@@ -48,8 +48,8 @@ std::unique_ptr<Simulator> Simulator::Indicator(const std::vector<int>& ids, int
     return std::make_unique<Simulator>(o);
 }
 
-std::string Simulator::StartPty(const std::string& link, int baud, std::string* error) {
-    auto server = std::make_unique<PtyServer>(*this);
+std::string Simulator::StartPty(const std::string& link, int baud, std::string* error, const LineFaults& line) {
+    auto server = std::make_unique<PtyServer>(std::vector<LineUnit>{{this, 0}}, line);
     std::string why;
     if (!server->Start(link, baud, why)) {
         if (error) *error = why;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "IndicatorUnit.h"
+#include "LineFaults.h"
 #include "SensorUnit.h"
 #include "Service.h"
 #include "TrafficLog.h"
@@ -40,8 +41,9 @@ public:
 
     // Serves Modbus RTU on a new pseudo-terminal; returns the path a serial port opens
     // (placing a symlink at `link` when given), or "" with `error` set. `baud` > 0
-    // paces replies at that line speed.
-    std::string StartPty(const std::string& link = {}, int baud = 0, std::string* error = nullptr);
+    // paces replies at that line speed; `line` is what the line and the adapter do.
+    std::string StartPty(const std::string& link = {}, int baud = 0, std::string* error = nullptr,
+                         const LineFaults& line = {});
     // Serves Modbus TCP on `address` ("127.0.0.1:1502"; port 0 picks a free one). Only
     // loopback addresses are accepted. Returns the port, or -1 with `error` set.
     int StartTcp(const std::string& address = "127.0.0.1:0", std::string* error = nullptr);

@@ -1,5 +1,8 @@
 #include "link/ComPort.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "link/LinkMessages.h"
 #include "link/PendingMessages.h"
 #include "link/TrafficTap.h"
@@ -16,6 +19,16 @@ using Frame = TrafficFrame;
 
 std::chrono::milliseconds ReadWait(int count) { return count > 60 ? 200ms : 100ms; }
 std::chrono::milliseconds WriteWait(int count) { return count > 5 ? 400ms : 200ms; }
+
+// A late reply has arrived once the line stays this quiet: twice the silence that ends a
+// read, so a reply that began just after a read gave up is caught whole.
+constexpr std::chrono::milliseconds kSettledLine = 2 * kalvio::platform::SerialTimeouts{}.interval;
+// Noise that never stops must not hold the request back for good.
+constexpr int kMostDrainReads = 10;
+
+bool StartsWith(const FrameBuffer& reply, long got, const FrameBuffer& request, std::size_t length) {
+    return got >= static_cast<long>(length) && std::equal(request.begin(), request.begin() + length, reply.begin());
+}
 
 }  // namespace
 
@@ -43,13 +56,74 @@ bool CComPort::OpenPort(PendingMessages& messages) {
         messages.Add(link_text::kPortSetup);
         return false;
     }
-    if (!port_.SetTimeouts(kalvio::platform::SerialTimeouts{})) {
+    options_ = LoadLineOptions();
+    if (!port_.SetTimeouts(ReplyTimeouts())) {
         port_.Close();
         messages.Add(link_text::kPortTimeouts);
         return false;
     }
+    // Most adapters switch direction themselves and refuse: the line works without it.
+    if (std::string detail; options_.rs485Direction && !port_.EnableRs485Direction(detail))
+        messages.Add(link_text::Rs485Refused(detail));
     port_.Purge();
+    lineUnsettled_ = false;
     return true;
+}
+
+kalvio::platform::SerialTimeouts CComPort::ReplyTimeouts() const {
+    const kalvio::platform::SerialTimeouts own;
+    if (options_.replyTimeoutMs == LineOptions::kDefaultReplyTimeoutMs) return own;
+    return {own.interval, 0ms, std::chrono::milliseconds(options_.replyTimeoutMs)};
+}
+
+void CComPort::DrainLateReply() {
+    if (!lineUnsettled_) return;
+    lineUnsettled_ = false;
+    FrameBuffer late{};
+    long dropped = 0;
+    port_.SetTimeouts({kSettledLine, 0ms, kSettledLine});
+    for (int read = 0; read < kMostDrainReads; ++read) {
+        const long got = port_.Read(late.data(), kFrameLengthByte);
+        if (got <= 0) break;
+        dropped += got;
+    }
+    port_.SetTimeouts(ReplyTimeouts());
+    if (dropped > 0 && Traffic().Listening())
+        Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Rtu,
+                              static_cast<std::uint32_t>(dropped));
+}
+
+long CComPort::SendAndRead(const FrameBuffer& request, std::size_t length, std::chrono::milliseconds wait,
+                           FrameBuffer& reply) {
+    // Whatever is waiting now (the late reply to an earlier request) cannot answer this one.
+    DrainLateReply();
+    if (Traffic().Listening())
+        if (const long late = port_.PendingInput(); late > 0)
+            Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Rtu,
+                                  static_cast<std::uint32_t>(late));
+    port_.DiscardInput();
+    port_.Write(request.data(), length);
+    Traffic().Record(Frame::Direction::Sent, Frame::Transport::Rtu, request.data(), length);
+    kalvio::platform::SleepFor(wait);
+    // Stale bytes of an earlier reply must never pass for part of this one.
+    reply.fill(0);
+    long got = port_.Read(reply.data(), kFrameLengthByte);
+    if (got > 0)
+        Traffic().Record(Frame::Direction::Received, Frame::Transport::Rtu, reply.data(),
+                         static_cast<std::size_t>(got));
+    if (!options_.adapterEcho || !StartsWith(reply, got, request, length)) return got;
+    // The adapter's copy of the request comes first; the unit's reply follows it.
+    const auto echoEnd = reply.begin() + static_cast<long>(length);
+    std::copy(echoEnd, reply.begin() + got, reply.begin());
+    got -= static_cast<long>(length);
+    std::fill(reply.begin() + got, reply.begin() + kFrameLengthByte, std::uint8_t{0});
+    if (got > 0) return got;
+    // Only the echo so far: the unit gets the whole bound for its reply.
+    got = port_.Read(reply.data(), kFrameLengthByte);
+    if (got > 0)
+        Traffic().Record(Frame::Direction::Received, Frame::Transport::Rtu, reply.data(),
+                         static_cast<std::size_t>(got));
+    return got;
 }
 
 void CComPort::OpenIfClosed(PendingMessages& messages) {
@@ -65,30 +139,27 @@ int CComPort::Close() {
 CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t length, int attempts,
                                      std::chrono::milliseconds wait, FrameBuffer& reply, ReplyCheck valid, int count) {
     bool refused = false;  // the last attempt's reply was the unit's exception
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
-        // Whatever is waiting now (the late reply to an earlier request) cannot answer this one.
-        if (Traffic().Listening())
-            if (const long late = port_.PendingInput(); late > 0)
-                Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Rtu,
-                                      static_cast<std::uint32_t>(late));
-        port_.DiscardInput();
-        port_.Write(request.data(), length);
-        Traffic().Record(Frame::Direction::Sent, Frame::Transport::Rtu, request.data(), length);
-        kalvio::platform::SleepFor(wait);
-        // Stale bytes of an earlier reply must never pass for part of this one.
-        reply.fill(0);
-        const long got = port_.Read(reply.data(), kFrameLengthByte);
+    bool echoed = true;    // every reply so far began with the request
+    bool repeatLeft = options_.repeatAfterSilence;
+    // Only replies that are not valid use attempts up; silence ends the exchange at once,
+    // unless a repeat is left: a corrupted request goes unanswered, asked again the unit answers.
+    for (int invalid = 0; invalid < attempts;) {
+        const long got = SendAndRead(request, length, wait, reply);
         if (got <= 0) {
             Traffic().RecordEvent(Frame::Event::NoAnswer, Frame::Transport::Rtu);
+            lineUnsettled_ = true;
+            if (std::exchange(repeatLeft, false)) continue;
             return Outcome::Silent;
         }
-        Traffic().Record(Frame::Direction::Received, Frame::Transport::Rtu, reply.data(),
-                         static_cast<std::size_t>(got));
         if (valid(reply, count, static_cast<std::size_t>(got))) return Outcome::Valid;
+        ++invalid;
+        lineUnsettled_ = true;
+        echoed = echoed && StartsWith(reply, got, request, length);
         refused = ValidateExceptionReply(reply, request[1], static_cast<std::size_t>(got));
         if (refused) NoteRefusal(reply[2]);
     }
-    return refused ? Outcome::Refused : Outcome::Invalid;
+    if (refused) return Outcome::Refused;
+    return echoed && !options_.adapterEcho ? Outcome::Echoed : Outcome::Invalid;
 }
 
 CConnect::Outcome CComPort::ReadUnderLock(int first, int count, FrameBuffer& reply) {

@@ -5,6 +5,7 @@
 
 #include "link/Connect1.h"
 #include "link/ConnectionSettings.h"
+#include "link/LineOptions.h"
 #include "platform/SerialPort.h"
 
 namespace kalvio::link {
@@ -37,6 +38,15 @@ private:
     using ReplyCheck = bool (*)(FrameBuffer& reply, int count, std::size_t received);
 
     bool OpenPort(PendingMessages& messages);
+    // The read's time-outs: the link's own, or the engineer's bound for the first byte.
+    kalvio::platform::SerialTimeouts ReplyTimeouts() const;
+    // Sends `request` once and reads what comes back, without the adapter's echo when
+    // the line has one; returns the count read, 0 for nothing, as the port's Read does.
+    long SendAndRead(const FrameBuffer& request, std::size_t length, std::chrono::milliseconds wait,
+                     FrameBuffer& reply);
+    // Lets a reply still on its way after a failed exchange arrive and drops it, so it is
+    // never taken for the next request's.
+    void DrainLateReply();
     // Sends `request` and reads the reply, again while the unit answers with bytes that
     // do not pass `valid`, up to `attempts` times.
     Outcome Exchange(const FrameBuffer& request, std::size_t length, int attempts, std::chrono::milliseconds wait,
@@ -47,6 +57,9 @@ private:
     // exchanges fail until Close. Read without the lock by IsOpen.
     std::atomic<bool> handleHeld_ = false;
     SerialLinkSettings settings_;
+    LineOptions options_;  // as the port was opened with them
+    // Whether the last exchange ended without the line falling silent behind a reply.
+    bool lineUnsettled_ = false;
     std::atomic<int> deviceMode_ = 0;
 };
 

@@ -25,10 +25,15 @@ int CConnect::WriteRegisters(int first, int count, const std::uint16_t* values) 
 void CConnect::Report(Outcome outcome, PendingMessages& messages, bool shown) const {
     if (outcome == Outcome::Valid) return;
     // A refusal is shown as before; the service record tells it from a line fault.
-    if (shown) messages.Add(outcome == Outcome::Silent ? link_text::kNotConnected : link_text::kNoLink);
+    if (shown) {
+        if (outcome == Outcome::Echoed)
+            messages.Add(std::string(link_text::kNoLink) + "\n" + link_text::kAdapterEchoes);
+        else
+            messages.Add(outcome == Outcome::Silent ? link_text::kNotConnected : link_text::kNoLink);
+    }
     HeldReport::NoteFailure(outcome == Outcome::Silent    ? link_text::kNoReply
-                            : outcome == Outcome::Invalid ? link_text::kBadReply
-                                                          : link_text::Refusal(refusalCode_));
+                            : outcome == Outcome::Refused ? link_text::Refusal(refusalCode_)
+                                                          : link_text::kBadReply);
 }
 
 bool CConnect::Read(int first, int count, FrameBuffer& reply, PendingMessages& messages) {

@@ -84,7 +84,8 @@ protected:
     // How one exchange with its attempts ended: a valid reply, no reply at all, or only
     // replies that were not valid. The failure texts follow from it in one place.
     // `Refused`: the unit answered with an exception, whose code the transport notes.
-    enum class Outcome { Valid, Silent, Invalid, Refused };
+    // `Echoed`: not valid, and every reply began with the request: the adapter echoes.
+    enum class Outcome { Valid, Silent, Invalid, Refused, Echoed };
 
     std::recursive_mutex& Lock() { return lock_; }
     // The transport's steps, run under the lock. The base versions do nothing and succeed.

@@ -35,12 +35,15 @@ ConnectionSettings Defaults(const char* typeConnect) {
     return {"COM1", "9600", "1", "300", typeConnect, "192.168.1.100", "3456"};
 }
 
-// Says what kept the settings from being stored, and where.
+}  // namespace
+
 void ReportNotSaved(const WriteResult& result, PendingMessages& messages) {
     if (result) return;
     kalvio::platform::Trace("settings not saved: " + Describe(result));
     messages.Add(kalvio::platform::SettingsNotSavedText(result));
 }
+
+namespace {
 
 enum class KeyState { Opened, Created, Failed };
 

@@ -2,6 +2,10 @@
 #include <cstddef>
 #include <string>
 
+namespace kalvio::platform {
+struct WriteResult;
+}
+
 namespace kalvio::link {
 
 class PendingMessages;
@@ -48,6 +52,8 @@ void LoadTcpSettings(TcpLinkSettings& settings, PendingMessages& messages);
 void LoadConnectionSettings(ConnectionSettings& settings, PendingMessages& messages);
 void SaveConnectionSettings(const ConnectionSettings& settings, PendingMessages& messages);
 int ReadConnectionType(PendingMessages& messages);
+// Says what kept the settings from being stored, and where; nothing when they were.
+void ReportNotSaved(const kalvio::platform::WriteResult& result, PendingMessages& messages);
 // Writes one value when the key exists; a missing key is left missing, silently.
 void SaveSetting(const std::string& value, const std::string& name, PendingMessages& messages);
 

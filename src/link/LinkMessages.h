@@ -18,6 +18,17 @@ inline constexpr const char* kNoRegistry = "Невозможно создать 
 inline constexpr const char* kNotWritten = "Данные не записаны";
 inline constexpr const char* kNotStored = "Данные не записаны в ПЗУ";
 
+// Said after "Нет связи с устройством" when every reply of the exchange began with the
+// request itself: the adapter hands back what the PC sends.
+inline constexpr const char* kAdapterEchoes =
+    "Адаптер RS-485 возвращает программе её собственные запросы (эхо). Включите «Эхо адаптера RS-485» в "
+    "окне «Соединение» (команда «Соединить...»).";
+// The driver would not switch the transceiver's direction; the line is used without it.
+inline std::string Rs485Refused(const std::string& detail) {
+    return "Драйвер порта не включил управление направлением RS-485 (" + detail +
+           "). Большинство USB-адаптеров переключают направление сами: связь продолжается без этой настройки.";
+}
+
 // Why an exchange failed, as the service record keeps it beside a refused change.
 inline constexpr const char* kNoReply = "Прибор не ответил";
 inline constexpr const char* kBadReply = "Ответ прибора не распознан";

@@ -107,13 +107,35 @@ void CConnectDlg::OnInitDialog() {
         Enable(kIpRadio, false);
         connectionType = link::kConnectionCom;
     }
+    ShowLineOptions();
     ShowLayout(connectionType);
+}
+
+void CConnectDlg::ShowLineOptions() {
+    const link::LineOptions options = link::LoadLineOptions();
+    SetCheck(kEchoCheck, options.adapterEcho);
+    SetCheck(kRepeatCheck, options.repeatAfterSilence);
+    SetCheck(kRs485Check, options.rs485Direction);
+    SetText(kReplyTimeoutField, std::to_string(options.replyTimeoutMs));
+}
+
+bool CConnectDlg::ReadLineOptions(link::LineOptions& options) {
+    options.adapterEcho = IsChecked(kEchoCheck);
+    options.repeatAfterSilence = IsChecked(kRepeatCheck);
+    options.rs485Direction = IsChecked(kRs485Check);
+    options.replyTimeoutMs = FieldInteger(kReplyTimeoutField, kFieldChars);
+    if (options.replyTimeoutMs >= link::LineOptions::kLeastReplyTimeoutMs &&
+        options.replyTimeoutMs <= link::LineOptions::kMostReplyTimeoutMs)
+        return true;
+    kalvio::platform::ShowMessage(kBadReplyTimeout);
+    return false;
 }
 
 void CConnectDlg::ShowLayout(int type) {
     if (type != link::kConnectionCom && type != link::kConnectionTcp) return;
     const bool com = type == link::kConnectionCom;
-    for (int id : {kPortCombo, kBaudCombo, kScanField}) Enable(id, com);
+    for (int id : {kPortCombo, kBaudCombo, kScanField, kEchoCheck, kRepeatCheck, kRs485Check, kReplyTimeoutField})
+        Enable(id, com);
     for (int id : {kAddressField, kTcpPortField}) Enable(id, !com);
     CheckRadio(com ? kComRadio : kIpRadio);
 }
@@ -146,10 +168,13 @@ void CConnectDlg::Apply() {
         kalvio::platform::ShowMessage(refusal);
         return;
     }
+    link::LineOptions lineOptions;
+    if (!ReadLineOptions(lineOptions)) return;
     settings.TypeConnect = std::to_string(connectionType);
     {
         link::PendingMessages messages;
         link::SaveConnectionSettings(settings, messages);
+        link::SaveLineOptions(lineOptions, messages);
     }
     EndDialog(kalvio::ui::kIdOk);
 }

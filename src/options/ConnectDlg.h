@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "link/ConnectionSettings.h"
+#include "link/LineOptions.h"
 #include "platform/DeviceWatch.h"
 #include "platform/SerialPortList.h"
 #include "platform/ui/Dialog.h"
@@ -18,6 +19,7 @@ public:
     static constexpr const char* kBadUnit = "Значение номера блока должно быть от 0 до 255";
     static constexpr const char* kBadScan = "Диапозон значения должен быть от 100 мс до 5000 мс";
     static constexpr const char* kBadTcpPort = "Диапозон значения должен быть от 1 мс до 65000 мс";
+    static constexpr const char* kBadReplyTimeout = "Таймаут ответа должен быть от 100 мс до 10000 мс";
 
     CConnectDlg();
     ~CConnectDlg() override;
@@ -31,6 +33,9 @@ protected:
 
 private:
     void ShowLayout(int type);
+    void ShowLineOptions();
+    // False, after telling the user, when the time-out typed is out of range.
+    bool ReadLineOptions(link::LineOptions& options);
     void Apply();
     // Fills the port list with the COM names and the lines found now, keeping what the
     // field shows; `stored` selects its entry on opening.

@@ -46,6 +46,9 @@ public:
     // baud rate or when the driver rejects the settings.
     bool Configure(int baudRate);
     bool SetTimeouts(const SerialTimeouts& timeouts);
+    // Asks the driver to switch an RS-485 transceiver's direction with RTS, on while
+    // sending. False, with the system's words in `detail`, where the driver refuses.
+    bool EnableRs485Direction(std::string& detail);
     bool Purge();
     // Drops what arrived and was not read yet.
     bool DiscardInput();

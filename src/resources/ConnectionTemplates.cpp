@@ -9,7 +9,7 @@ using namespace parts;
 using namespace ids;
 
 static ui::DialogTemplate ConnectionTemplate() {
-    DialogTemplate d = Dialog(connection::kTemplate, "Соединение - Kalvio", 236, 154);
+    DialogTemplate d = Dialog(connection::kTemplate, "Соединение - Kalvio", 236, 198);
     d.controls.push_back(Group("", 7, 4, 108, 100));
     d.controls.push_back(Group("", 121, 4, 108, 100));
     // The two radio buttons form one group although they head separate frames.
@@ -25,8 +25,15 @@ static ui::DialogTemplate ConnectionTemplate() {
     d.controls.push_back(Edit(connection::kTcpPortField, 128, 54, 94));
     d.controls.push_back(Label("Номер блока", 14, 114, 60));
     d.controls.push_back(Edit(connection::kUnitField, 78, 112, 37));
-    d.controls.push_back(DefaultButton(connection::kApply, "Применить", 50, 132, 55, 14));
-    d.controls.push_back(Button(kCancel, "Выход", 131, 132, 55, 14));
+    // What the serial line and its adapter need: every option off keeps the link as it was.
+    d.controls.push_back(Group("Линия", 7, 128, 222, 44));
+    d.controls.push_back(Check(connection::kEchoCheck, "Эхо адаптера RS-485", 14, 138, 100));
+    d.controls.push_back(Check(connection::kRs485Check, "Направление RS-485 (RTS)", 121, 138, 104));
+    d.controls.push_back(Check(connection::kRepeatCheck, "Повтор после молчания", 14, 154, 100));
+    d.controls.push_back(Label("Таймаут ответа, мс", 121, 156, 72));
+    d.controls.push_back(Edit(connection::kReplyTimeoutField, 195, 154, 30, 12, ui::kNumber));
+    d.controls.push_back(DefaultButton(connection::kApply, "Применить", 50, 178, 55, 14));
+    d.controls.push_back(Button(kCancel, "Выход", 131, 178, 55, 14));
     return d;
 }
 const DialogRegistration kConnectionTemplateRegistration(ConnectionTemplate);

@@ -48,6 +48,9 @@ inline ControlTemplate DefaultButton(int id, std::string text, int x, int y, int
 inline ControlTemplate Radio(int id, std::string text, int x, int y, int w, unsigned flags = 0) {
     return Control(id, ControlKind::Radio, std::move(text), x, y, w, 10, flags);
 }
+inline ControlTemplate Check(int id, std::string text, int x, int y, int w, unsigned flags = 0) {
+    return Control(id, ControlKind::Check, std::move(text), x, y, w, 10, flags);
+}
 // Combo heights are the closed height: the list drops below it.
 inline ControlTemplate ComboEdit(int id, int x, int y, int w) {
     return Control(id, ControlKind::ComboEdit, "", x, y, w, 12);

@@ -1,5 +1,6 @@
 #include "scan/LineProbe.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "link/LinkMessages.h"
@@ -38,8 +39,7 @@ void LineProbe::AwaitSilence() const { std::this_thread::sleep_until(lastByte_ +
 
 void LineProbe::HeardNow() { lastByte_ = Clock::now(); }
 
-std::size_t LineProbe::ReadRest(link::FrameBuffer& frame, std::size_t expected) {
-    std::size_t got = 1;
+std::size_t LineProbe::ReadRest(link::FrameBuffer& frame, std::size_t expected, std::size_t got) {
     // Up to the whole frame's wire time and then a gap; the read also ends at a gap.
     port_.SetTimeouts({Ms(timing_.gap), Ms(timing_.character), Ms(timing_.gap)});
     while (got < expected) {
@@ -58,23 +58,44 @@ Answer LineProbe::Ask(int address, int first, int count, microseconds firstByteW
     const auto start = Clock::now();
     if (port_.Write(request.data(), length) < 0) return {Answer::Kind::PortFailed};
     lastByte_ = std::max(Clock::now(), start + timing_.character * static_cast<long>(length));
-    // Counted from the start: on a real line the write returns once the request has left.
-    const auto left = std::chrono::duration_cast<microseconds>(start + firstByteWait - Clock::now());
-    port_.SetTimeouts({Ms(timing_.gap), milliseconds(0), Ms(std::max(left, microseconds(0)))});
+    const auto firstByte = [&](link::FrameBuffer& into, microseconds wait) {
+        // Counted from the start: on a real line the write returns once the request has left.
+        const auto left = std::chrono::duration_cast<microseconds>(start + wait - Clock::now());
+        port_.SetTimeouts({Ms(timing_.gap), milliseconds(0), Ms(std::max(left, microseconds(0)))});
+        return port_.Read(into.data(), 1);
+    };
     link::FrameBuffer reply{};
-    if (const long got = port_.Read(reply.data(), 1); got <= 0)
-        return {got < 0 ? Answer::Kind::PortFailed : Answer::Kind::Silent};
-    const auto firstByte = std::chrono::duration_cast<microseconds>(Clock::now() - start);
-    const std::size_t received = ReadRest(reply, 5 + 2 * static_cast<std::size_t>(count));
+    const std::size_t expected = 5 + 2 * static_cast<std::size_t>(count);
+    long got = firstByte(reply, firstByteWait);
+    if (got <= 0) return {got < 0 ? Answer::Kind::PortFailed : Answer::Kind::Silent};
+    auto arrived = std::chrono::duration_cast<microseconds>(Clock::now() - start);
+    std::size_t received = ReadRest(reply, std::max(expected, length));
+    microseconds echoAfter{0};
+    if (received >= length && std::equal(request.begin(), request.begin() + length, reply.begin())) {
+        // The answer, if any, comes after the echo, as late as the adapter made the echo.
+        echoAfter = arrived;
+        const std::size_t behind = received - length;
+        std::copy(reply.begin() + length, reply.begin() + received, reply.begin());
+        std::fill(reply.begin() + behind, reply.end(), std::uint8_t{0});
+        received = behind;
+        if (received == 0) {
+            got = firstByte(reply, firstByteWait + echoAfter);
+            if (got <= 0) return {got < 0 ? Answer::Kind::PortFailed : Answer::Kind::Silent, 0, {}, {}, echoAfter};
+            arrived = std::chrono::duration_cast<microseconds>(Clock::now() - start);
+            received = 1;
+        }
+        received = ReadRest(reply, expected, received);
+    }
     Answer answer = Classify(reply, received, address, count);
-    answer.firstByteAfter = firstByte;
+    answer.firstByteAfter = arrived;
+    answer.echoAfter = echoAfter;
     return answer;
 }
 
-Answer LineProbe::TakeStray() {
-    if (port_.PendingInput() <= 0) return {};
+Answer LineProbe::TakeStray(microseconds wait) {
+    if (wait <= microseconds(0) && port_.PendingInput() <= 0) return {};
     link::FrameBuffer bytes{};
-    port_.SetTimeouts({Ms(timing_.gap), milliseconds(0), Ms(timing_.gap)});
+    port_.SetTimeouts({Ms(timing_.gap), milliseconds(0), Ms(std::max(wait, timing_.gap))});
     if (port_.Read(bytes.data(), 1) <= 0) return {};
     HeardNow();
     // A late answer is a probe's answer; whatever it is, it must not run into the next one.

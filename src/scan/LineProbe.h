@@ -23,6 +23,9 @@ struct Answer {
     int from = 0;  // the address the frame names (Registers, Refused, OtherAddress)
     std::array<std::uint16_t, kProbeCount> words{};
     std::chrono::microseconds firstByteAfter{0};  // since the request started out
+    // When the adapter handed back its copy of the request, since the request started
+    // out: its own delay, which says nothing of the unit. Zero without an echo.
+    std::chrono::microseconds echoAfter{0};
 };
 
 // One serial line, asked one read at a time with waits set by the caller. Frames are
@@ -35,14 +38,16 @@ public:
     bool SetSpeed(int baud);
     // Reads `count` (at most kProbeCount) registers from `first` at `address`;
     // `firstByteWait` counts from the start of the request. The request waits for the
-    // line's silence first, so no unit takes it for the end of the frame before it.
+    // line's silence first, so no unit takes it for the end of the frame before it. An
+    // exact copy of the request ahead of the answer is an echoing adapter's, and dropped.
     Answer Ask(int address, int first, int count, std::chrono::microseconds firstByteWait);
-    // What arrived since the last answer was read: a late answer, or noise.
-    Answer TakeStray();
+    // What arrived since the last answer was read, or arrives within `wait`: a late
+    // answer, or noise.
+    Answer TakeStray(std::chrono::microseconds wait = std::chrono::microseconds(0));
 
 private:
-    // Reads the rest of a frame whose first byte is in `frame`, up to `expected` bytes.
-    std::size_t ReadRest(link::FrameBuffer& frame, std::size_t expected);
+    // Reads the rest of a frame whose first `got` bytes are in `frame`, up to `expected` bytes.
+    std::size_t ReadRest(link::FrameBuffer& frame, std::size_t expected, std::size_t got = 1);
     Answer Classify(link::FrameBuffer& frame, std::size_t received, int address, int count) const;
     // Until the line has been silent for its silence since its last byte.
     void AwaitSilence() const;

@@ -18,8 +18,11 @@ constexpr std::array<int, 5> kByCommonness{9600, 19200, 4800, 2400, 1200};
 static_assert(kByCommonness.size() == model::indicator::kBaudRates.size(), "every speed of the units, once");
 
 constexpr int kSecondLookAttempts = 2;
+// What a busy machine adds to a measured time without any adapter.
+constexpr microseconds kTimingNoise{2000};
 
-// An address whose quick look gave an answer that needs a second, longer one.
+// An address whose quick look gave an answer that needs a second, longer one. `Sound` as
+// the reason: its request met another unit's answer on the line, so it was not heard.
 struct Suspect {
     int address = 0;
     Found::Answer reason = Found::Answer::CrcErrors;
@@ -35,6 +38,7 @@ public:
           baud_(baud),
           timing_(TimingAt(baud)),
           secondLookWait_(timing_.firstByte + timing_.reply + kLateAnswerAllowance),
+          slowUnitWait_(timing_.firstByte + timing_.reply + kSlowUnitAllowance),
           run_(run),
           observer_(observer),
           result_(result) {}
@@ -42,9 +46,10 @@ public:
     // False once the port itself has failed: nothing more can be heard on it.
     bool QuickLook(int address) {
         Note(probe_.TakeStray(), previous_);
-        const Answer a = probe_.Ask(address, kProbeFirst, kProbeCount, timing_.firstByte);
+        const Answer a = probe_.Ask(address, kProbeFirst, kProbeCount, timing_.firstByte + adapterDelay_);
         previous_ = address;
         if (a.kind == Answer::Kind::PortFailed) return false;
+        MeasureAdapter(a);
         if (a.kind == Answer::Kind::Registers || a.kind == Answer::Kind::Refused)
             Report({address, baud_, KindOf(address, a), Found::Answer::Sound, 0});
         else
@@ -53,7 +58,14 @@ public:
     }
 
     void SecondLooks() {
-        probe_.TakeStray();
+        // A slow unit's answer may still be on its way to the last quick look.
+        const auto listenUntil = std::chrono::steady_clock::now() + kLateUnitListen;
+        while (run_) {
+            const auto left = std::chrono::duration_cast<microseconds>(listenUntil - std::chrono::steady_clock::now());
+            if (left <= microseconds(0)) break;
+            const Answer a = probe_.TakeStray(std::min(left, microseconds(100000)));
+            Note(a, previous_);
+        }
         for (const Suspect& s : suspects_) {
             if (!run_) return;
             // A late answer of a unit already heard is no news of it.
@@ -66,15 +78,20 @@ private:
     // again (doubtful), or not at all: then the garbage came from elsewhere, and a frame
     // naming it is pinned on the address that makes it come.
     void SecondLook(const Suspect& s) {
-        bool garbled = false;
+        // Garbage on every look is a unit's; once is the line's noise, or one corrupted probe.
+        bool garbled = true;
+        const microseconds wait =
+            (s.reason == Found::Answer::OtherAddress ? slowUnitWait_ : secondLookWait_) + adapterDelay_;
         for (int attempt = 0; attempt < kSecondLookAttempts && run_; ++attempt) {
             probe_.TakeStray();
-            const Answer a = probe_.Ask(s.address, kProbeFirst, kProbeCount, secondLookWait_);
-            garbled = garbled || a.kind == Answer::Kind::CrcError;
+            const Answer a = probe_.Ask(s.address, kProbeFirst, kProbeCount, wait);
+            // A unit's garbled answer still begins with its address; noise seldom does.
+            garbled = garbled && a.kind == Answer::Kind::CrcError && a.from == s.address;
             if (a.kind != Answer::Kind::Registers && a.kind != Answer::Kind::Refused) continue;
+            MeasureAdapter(a);
             // Late is the unit's own habit, seen again now, not one slow moment of the machine,
             // nor the wait of an adapter that hands bytes on in batches.
-            const bool late = a.firstByteAfter > timing_.lateAfter;
+            const bool late = a.firstByteAfter > timing_.lateAfter + adapterDelay_;
             Report({s.address, baud_, KindOf(s.address, a), late ? Found::Answer::Late : Found::Answer::Sound, 0});
             return;
         }
@@ -102,11 +119,30 @@ private:
     void Note(const Answer& a, int asked) {
         if (a.kind == Answer::Kind::OtherAddress && a.from >= 1 && a.from <= 247) {
             Add({a.from, Found::Answer::OtherAddress, asked});
+            // That answer was on the line with the request: the address asked gets
+            // another look, and is no news if it stays silent then.
+            if (asked >= 1 && asked != a.from) Add({asked, Found::Answer::Sound, 0});
             return;
         }
         if (a.kind != Answer::Kind::CrcError && a.kind != Answer::Kind::OtherAddress) return;
         for (int address : {asked, asked - 1})
             if (address >= 1) Add({address, Found::Answer::CrcErrors, 0});
+    }
+
+    // An adapter that holds bytes back (a latency timer, an echo's delay) delays every
+    // answer alike: measured on the answers heard, it is allowed on every look after.
+    // One that delays at all is taken to hold them for a whole period of its timer; an
+    // answer later than that period is the unit's own delay, not the adapter's.
+    void MeasureAdapter(const Answer& a) {
+        const bool sound = a.kind == Answer::Kind::Registers || a.kind == Answer::Kind::Refused;
+        const microseconds extra = a.echoAfter > microseconds(0) ? a.echoAfter - timing_.character
+                                   : sound                       ? a.firstByteAfter - timing_.firstByte
+                                                                 : microseconds(0);
+        if (extra <= kTimingNoise) return;
+        if (a.echoAfter > microseconds(0))
+            adapterDelay_ = std::clamp(std::max(extra, kAdapterLatency), adapterDelay_, kMostAdapterDelay);
+        else if (extra <= kAdapterLatency + kTimingNoise)
+            adapterDelay_ = std::max(adapterDelay_, kAdapterLatency);
     }
 
     void Add(const Suspect& s) {
@@ -143,6 +179,8 @@ private:
     const int baud_;
     const ProbeTiming timing_;
     const microseconds secondLookWait_;
+    const microseconds slowUnitWait_;
+    microseconds adapterDelay_{0};  // measured on this line's answers so far
     const std::atomic<bool>& run_;
     ScanObserver& observer_;
     ScanResult& result_;

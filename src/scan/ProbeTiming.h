@@ -43,6 +43,15 @@ constexpr std::chrono::microseconds kAdapterLatency{16000};
 // much beyond the exchange itself.
 constexpr std::chrono::microseconds kLateAnswerAllowance{300000};
 
+// A sound frame naming an address that did not answer in time may come from a slow
+// unit: the second look at it waits as long as the console would for its answer.
+constexpr std::chrono::microseconds kSlowUnitAllowance{2100000};
+// After the quick looks at one speed the line is listened to this long more, so a unit
+// that answers up to a second after its request is heard at the last addresses too.
+constexpr std::chrono::microseconds kLateUnitListen{1100000};
+// The most an adapter is taken to hold bytes back; more is the unit's own delay.
+constexpr std::chrono::microseconds kMostAdapterDelay{100000};
+
 ProbeTiming TimingAt(int baud);
 
 // What no scan of 247 addresses at `baud` that asks one address at a time can beat:

@@ -6,7 +6,9 @@
 
 #include "LinkSettings.h"
 #include "SettingsFixture.h"
+#include "NamedCase.h"
 #include "link/Connect1.h"
+#include "link/LineOptions.h"
 #include "link/PendingMessages.h"
 
 namespace kalvio::test {
@@ -93,6 +95,35 @@ TEST_F(Settings, SaveConnectionSettingsWritesAllSevenWhateverTheType) {
     EXPECT_EQ(back.TypeConnect, "2");
     EXPECT_EQ(back.AddressIP, "127.0.0.1");
     EXPECT_EQ(back.PortEthernet, "1502");
+}
+
+// The reply time-out as stored: a number out of range means its bound, anything without
+// digits the link's own bound, never a wait of nothing.
+struct TimeoutCase : NamedCase {
+    const char* stored;
+    int used;
+};
+
+class StoredReplyTimeout : public Settings, public ::testing::WithParamInterface<TimeoutCase> {};
+
+TEST_P(StoredReplyTimeout, IsReadIntoItsRange) {
+    CConnect::ReadConnectionType();  // the key, with its defaults
+    WriteSettings({{line_option_names::kReplyTimeout, GetParam().stored}});
+    EXPECT_EQ(LoadLineOptions().replyTimeoutMs, GetParam().used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoredReplyTimeout,
+                         ::testing::Values(TimeoutCase{{"InRange"}, "3000", 3000},
+                                           TimeoutCase{{"BelowItsRange"}, "20", LineOptions::kLeastReplyTimeoutMs},
+                                           TimeoutCase{{"AboveItsRange"}, "99999", LineOptions::kMostReplyTimeoutMs},
+                                           TimeoutCase{{"NoDigits"}, "abc", LineOptions::kDefaultReplyTimeoutMs},
+                                           TimeoutCase{{"Empty"}, "", LineOptions::kDefaultReplyTimeoutMs}),
+                         kCaseName);
+
+// A settings file that never had the options reads as all of them off.
+TEST_F(Settings, LineOptionsAreOffWhereNoneAreStored) {
+    CConnect::ReadConnectionType();
+    EXPECT_EQ(LoadLineOptions(), LineOptions{});
 }
 
 }  // namespace

@@ -77,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ConnectRanges, ::testing::Values(
     RangeCase{{"TcpPort0InComLayout"}, kalvio::ids::connection::kTcpPortField, "0", CConnectDlg::kBadTcpPort},
     RangeCase{{"TcpPort65001InComLayout"}, kalvio::ids::connection::kTcpPortField, "65001", CConnectDlg::kBadTcpPort},
     RangeCase{{"TcpPortEmpty"}, kalvio::ids::connection::kTcpPortField, "", CConnectDlg::kBadTcpPort},
-    RangeCase{{"TcpPort65000"}, kalvio::ids::connection::kTcpPortField, "65000", nullptr}),
+    RangeCase{{"TcpPort65000"}, kalvio::ids::connection::kTcpPortField, "65000", nullptr},
+    RangeCase{{"ReplyTimeout99"}, kalvio::ids::connection::kReplyTimeoutField, "99", CConnectDlg::kBadReplyTimeout},
+    RangeCase{{"ReplyTimeout10001"}, kalvio::ids::connection::kReplyTimeoutField, "10001", CConnectDlg::kBadReplyTimeout},
+    RangeCase{{"ReplyTimeoutEmpty"}, kalvio::ids::connection::kReplyTimeoutField, "", CConnectDlg::kBadReplyTimeout},
+    RangeCase{{"ReplyTimeout100"}, kalvio::ids::connection::kReplyTimeoutField, "100", nullptr},
+    RangeCase{{"ReplyTimeout10000"}, kalvio::ids::connection::kReplyTimeoutField, "10000", nullptr}),
     kCaseName);
 // clang-format on
 
@@ -95,6 +100,47 @@ TEST_F(ConnectDlgTest, ShowsTheStoredSettings) {
     EXPECT_TRUE(dialog.IsChecked(kalvio::ids::connection::kIpRadio));
     EXPECT_FALSE(dialog.IsEnabled(kalvio::ids::connection::kPortCombo));
     EXPECT_TRUE(dialog.IsEnabled(kalvio::ids::connection::kAddressField));
+}
+
+// The line's options are the link's: stored on "Применить", shown when the dialog opens
+// again, and not written at all while they stay as they were.
+TEST_F(ConnectDlgTest, LineOptionsAreStoredOnlyWhenChanged) {
+    namespace ids = kalvio::ids::connection;
+    backend.OnOpen(ids::kTemplate, {script::Click(ids::kComRadio), script::Click(ids::kApply)});
+    {
+        CConnectDlg dialog;
+        ASSERT_EQ(dialog.RunModal(), ui::kIdOk);
+        EXPECT_EQ(dialog.Text(ids::kReplyTimeoutField), "2056");
+    }
+    EXPECT_EQ(Stored(line_option_names::kAdapterEcho), std::nullopt);
+    EXPECT_EQ(Stored(line_option_names::kReplyTimeout), std::nullopt);
+
+    backend.OnOpen(ids::kTemplate, {script::Click(ids::kEchoCheck), script::Click(ids::kRepeatCheck),
+                                    script::Do([](ui::Dialog& d) { d.SetText(ids::kReplyTimeoutField, "3000"); }),
+                                    script::Click(ids::kApply)});
+    {
+        CConnectDlg dialog;
+        ASSERT_EQ(dialog.RunModal(), ui::kIdOk);
+    }
+    LineOptions expected;
+    expected.adapterEcho = true;
+    expected.repeatAfterSilence = true;
+    expected.replyTimeoutMs = 3000;
+    EXPECT_EQ(LoadLineOptions(), expected);
+
+    bool enabledInTcpLayout = true;
+    backend.OnOpen(
+        ids::kTemplate,
+        {script::Click(ids::kIpRadio),
+         script::Do([&](ui::Dialog& d) { enabledInTcpLayout = d.IsEnabled(ids::kEchoCheck); }), script::Escape()});
+    CConnectDlg dialog;
+    dialog.RunModal();
+    EXPECT_TRUE(dialog.IsChecked(ids::kEchoCheck));
+    EXPECT_TRUE(dialog.IsChecked(ids::kRepeatCheck));
+    EXPECT_FALSE(dialog.IsChecked(ids::kRs485Check));
+    EXPECT_EQ(dialog.Text(ids::kReplyTimeoutField), "3000");
+    // The serial line's options mean nothing to a TCP link.
+    EXPECT_FALSE(enabledInTcpLayout);
 }
 
 TEST_F(ConnectDlgTest, FromTheSensorConsoleOnlyTheComPortIsOffered) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "NamedCase.h"
 #include "link/LinkMessages.h"
 #include "scan/LineScan.h"
 #include "sim/SharedLine.h"
@@ -42,7 +43,7 @@ protected:
     }
     std::string Serve() {
         std::string error;
-        const std::string path = line_.StartPty({}, &error);
+        const std::string path = line_.StartPty({}, &error, lineFaults_);
         EXPECT_FALSE(path.empty()) << error;
         return path;
     }
@@ -51,6 +52,7 @@ protected:
     }
 
     sim::SharedLine line_;
+    sim::LineFaults lineFaults_;
     Recorder recorder_;
 };
 
@@ -127,6 +129,43 @@ TEST_F(LineScan, TellsASensorUnitWhoseThresholdLooksLikeAnIndicatorRecordByItsRe
     EXPECT_EQ(recorder_.heard, (std::set<Report>{{5, 9600, UnitKind::Sensor, Found::Answer::Sound, 0},
                                                  {6, 9600, UnitKind::Indicator, Found::Answer::Sound, 0}}));
 }
+
+// The lines of the field: each finds the units there are, as the console can poll them,
+// and no doubtful line at an empty address.
+struct FieldLineCase : NamedCase {
+    sim::LineFaults line;
+    const char* slowFault;  // of the unit at 9, or nullptr
+    Found::Answer at9;
+};
+
+class FieldLineScan : public LineScan, public ::testing::WithParamInterface<FieldLineCase> {};
+
+TEST_P(FieldLineScan, FindsTheUnitsAndNothingElse) {
+    const FieldLineCase& c = GetParam();
+    Place(Kind::Sensor, 3, 9600);
+    Place(Kind::Sensor, 4, 9600);
+    Place(Kind::Sensor, 9, 9600);
+    if (c.slowFault) line_.UnitAt(2).Control(c.slowFault);
+    lineFaults_ = c.line;
+
+    Scan({9600}, 1, 14);
+
+    EXPECT_EQ(recorder_.heard, (std::set<Report>{{3, 9600, UnitKind::Sensor, Found::Answer::Sound, 0},
+                                                 {4, 9600, UnitKind::Sensor, Found::Answer::Sound, 0},
+                                                 {9, 9600, UnitKind::Sensor, c.at9, 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FieldLineScan,
+    ::testing::Values(
+        FieldLineCase{{"EchoingAdapter"}, {.echo = true}, nullptr, Found::Answer::Sound},
+        FieldLineCase{{"LatencyTimer16ms"}, {.latencyMs = 16}, nullptr, Found::Answer::Sound},
+        FieldLineCase{{"EchoBehindLatencyTimer"}, {.echo = true, .latencyMs = 16}, nullptr, Found::Answer::Sound},
+        // Late, as the console can still poll it.
+        FieldLineCase{{"UnitAnsweringAfterOneSecond"}, {}, "fault slow 1000", Found::Answer::Late},
+        FieldLineCase{{"CorruptedBytes"}, {.corruptOneIn = 120, .seed = 3}, nullptr, Found::Answer::Sound},
+        FieldLineCase{{"NoiseBursts"}, {.burstBytes = 10, .burstEveryMs = 150}, nullptr, Found::Answer::Sound}),
+    kCaseName);
 
 TEST_F(LineScan, StopsSoonAfterTheFlagIsCleared) {
     recorder_.stopAt = 3;

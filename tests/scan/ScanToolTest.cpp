@@ -85,6 +85,25 @@ TEST(ScanTool, KalvioSimRefusesALineUnitItCannotPlay) {
         std::string output;
         EXPECT_EQ(ChildProcess::Run({KALVIO_SIM_PROGRAM, "line", unit}, output, 10s), 2) << unit << ": " << output;
     }
+    for (const char* fault : {"--latency", "--corrupt", "--burst"}) {
+        std::string output;
+        EXPECT_EQ(ChildProcess::Run({KALVIO_SIM_PROGRAM, "line", fault, "0", "sensor:5:9600"}, output, 10s), 2)
+            << fault << ": " << output;
+    }
+}
+
+// The line as a field engineer has it: an RS-485 adapter that echoes, behind a USB
+// latency timer. The scan lists the unit as it lists it on a clean line.
+TEST(ScanTool, FindsAUnitBehindAnEchoingSlowHandingAdapter) {
+    ChildProcess line({KALVIO_SIM_PROGRAM, "line", "--echo", "--latency", "16", "sensor:5:9600"});
+    const std::string path = LinePath(line);
+    ASSERT_FALSE(path.empty()) << line.Output();
+    EXPECT_NE(line.Output().find("line: adapter echo, latency timer 16 ms"), std::string::npos) << line.Output();
+    std::string output;
+    EXPECT_EQ(RunScan({"--quiet", "--baud", "9600", "--to", "8", path}, output), 0);
+    EXPECT_EQ(output, "5\t9600\tsensor\tsound\tсенсорный блок, отвечает\n");
+    line.Signal(SIGTERM);
+    EXPECT_EQ(line.Wait(10s), 0);
 }
 
 struct UsageCase {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -158,6 +159,15 @@ bool SerialPort::SetTimeouts(const SerialTimeouts& timeouts) {
     if (handle_ < 0) return false;
     timeouts_ = timeouts;
     return true;
+}
+
+bool SerialPort::EnableRs485Direction(std::string& detail) {
+    if (handle_ < 0) return false;
+    serial_rs485 rs485{};
+    rs485.flags = SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+    if (::ioctl(handle_, TIOCSRS485, &rs485) == 0) return true;
+    detail = std::strerror(errno);
+    return false;
 }
 
 bool SerialPort::Purge() { return handle_ >= 0 && ::tcflush(handle_, TCIOFLUSH) == 0; }

@@ -105,6 +105,18 @@ bool SerialPort::SetTimeouts(const SerialTimeouts& timeouts) {
     return true;
 }
 
+bool SerialPort::EnableRs485Direction(std::string& detail) {
+    if (handle_ == kNoHandle) return false;
+    DCB line{};
+    line.DCBlength = sizeof line;
+    if (::GetCommState(HandleOf(handle_), &line)) {
+        line.fRtsControl = RTS_CONTROL_TOGGLE;
+        if (::SetCommState(HandleOf(handle_), &line)) return true;
+    }
+    detail = win32::ErrorText(::GetLastError());
+    return false;
+}
+
 bool SerialPort::Purge() {
     return handle_ != kNoHandle && ::PurgeComm(HandleOf(handle_), PURGE_TXCLEAR | PURGE_RXCLEAR) != 0;
 }

@@ -12,5 +12,10 @@ inline constexpr int kTcpPortField = 1025;
 inline constexpr int kComRadio = 1027;
 inline constexpr int kIpRadio = 1028;
 inline constexpr int kAddressField = 1029;
+// The serial line's options, in a group of their own.
+inline constexpr int kEchoCheck = 1040;
+inline constexpr int kReplyTimeoutField = 1041;
+inline constexpr int kRepeatCheck = 1042;
+inline constexpr int kRs485Check = 1043;
 
 }  // namespace kalvio::ids::connection
