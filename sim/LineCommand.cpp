@@ -22,6 +22,9 @@ another speed than the line's hears garbage, and its answers reach the tool as g
                 request has ended with the line's silence
   --pty PATH    PATH becomes a symlink to the pseudo-terminal (removed on exit)
 
+SIGUSR1 pulls the adapter: the pseudo-terminal and the symlink go, as a pulled USB
+adapter's device does. SIGUSR2 puts it back: a new pseudo-terminal under the same PATH.
+
 Example: kalvio-sim line --pty /tmp/kalvio-line sensor:5:9600 indicator:7:19200 sensor:12:9600:late=60
 )";
 
@@ -82,6 +85,8 @@ int RunLine(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
+    sigaddset(&signals, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     SharedLine line;
@@ -102,7 +107,21 @@ int RunLine(int argc, char** argv) {
     std::printf("kalvio-sim: ready\n");
     std::fflush(stdout);
     int received = 0;
-    sigwait(&signals, &received);
+    for (;;) {
+        sigwait(&signals, &received);
+        if (received == SIGUSR1) {
+            line.PullAdapter();
+            std::printf("kalvio-sim: adapter pulled\n");
+        } else if (received == SIGUSR2) {
+            if (line.PutBackAdapter(&error))
+                std::printf("kalvio-sim: adapter back%s%s\n", link.empty() ? "" : " at ", link.c_str());
+            else
+                std::fprintf(stderr, "kalvio-sim: %s\n", error.c_str());
+        } else {
+            break;
+        }
+        std::fflush(stdout);
+    }
     line.Stop();
     std::printf("kalvio-sim: stopped by %s\n", received == SIGINT ? "SIGINT" : "SIGTERM");
     return 0;

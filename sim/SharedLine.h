@@ -30,6 +30,9 @@ public:
     // Serves the line; returns the path a serial port opens, or "" with `error` set.
     std::string StartPty(const std::string& link = {}, std::string* error = nullptr);
     void Stop();
+    // The adapter pulled and put back (PtyServer::Pull, PutBack).
+    void PullAdapter();
+    bool PutBackAdapter(std::string* error = nullptr);
 
     // The i-th unit added, for its control commands (e.g. "fault slow 40").
     Simulator& UnitAt(std::size_t i) { return *units_.at(i).simulator; }

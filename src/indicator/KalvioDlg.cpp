@@ -1,5 +1,7 @@
 #include "indicator/KalvioDlg.h"
 
+#include "console/PollWatch.h"
+
 #include "console/SharedCommands.h"
 #include "indicator/ConfgStart.h"
 #include "indicator/PanelView.h"
@@ -181,6 +183,14 @@ void CKalvioDlg::Restart() {
     StopPolling();
     BeforeConnect();
     StartPolling();
+}
+
+void CKalvioDlg::OnOK() {
+    if (console::MayEndWatch(polling_.Watching())) Close(kalvio::ui::kIdOk);
+}
+
+void CKalvioDlg::OnCancel() {
+    if (console::MayEndWatch(polling_.Watching())) Close(kalvio::ui::kIdCancel);
 }
 
 void CKalvioDlg::Close(int result) {

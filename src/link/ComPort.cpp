@@ -29,9 +29,13 @@ bool CComPort::OpenPort(PendingMessages& messages) {
     LoadSerialSettings(settings_, messages);
     if (settings_.unitNumber == kNewUnitMode) deviceMode_ = kNewUnitMode;
     if (handleHeld_) return true;
+    // A lost port is opened by whichever of its names came back; until one did, each
+    // exchange fails as lost, and no open is tried on a name that is not there.
+    std::string name = settings_.portName;
+    if (lost_ && !PortBack({settings_.portName, place_.stable}, &name)) return false;
     handleHeld_ = true;
     kalvio::platform::SerialOpenError error;
-    if (!port_.Open(settings_.portName, &error)) {
+    if (!port_.Open(name, &error)) {
         kalvio::platform::Trace("serial open failed: " + error.detail);
         messages.Add(link_text::PortOpenFailure(error));
         return false;
@@ -48,6 +52,25 @@ bool CComPort::OpenPort(PendingMessages& messages) {
         return false;
     }
     port_.Purge();
+    lost_ = false;
+    const std::string stable = StableNameOf(name);
+    place_ = {settings_.portName, !stable.empty() ? stable : name != settings_.portName ? name : place_.stable};
+    return true;
+}
+
+CConnect::Outcome CComPort::LosePort() {
+    kalvio::platform::Trace("serial port failed: adapter gone");
+    port_.Close();
+    handleHeld_ = false;
+    lost_ = true;
+    NotePortLost(kalvio::platform::SerialPort::ShownName(settings_.portName));
+    return Outcome::PortLost;
+}
+
+bool CComPort::PortLost(PortPlace& where) {
+    std::lock_guard lock(Lock());
+    if (!lost_) return false;
+    where = {settings_.portName, place_.stable};
     return true;
 }
 
@@ -63,6 +86,11 @@ int CComPort::Close() {
 
 CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t length, int attempts,
                                      std::chrono::milliseconds wait, FrameBuffer& reply, ReplyCheck valid, int count) {
+    // Still lost: the port has not come back yet.
+    if (lost_) return Outcome::PortLost;
+    // A port that never opened fails as a silent unit, as it always did; one that
+    // fails now has lost its adapter.
+    const bool wasOpen = port_.IsOpen();
     bool refused = false;  // the last attempt's reply was the unit's exception
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         // Whatever is waiting now (the late reply to an earlier request) cannot answer this one.
@@ -71,12 +99,13 @@ CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t len
                 Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Rtu,
                                       static_cast<std::uint32_t>(late));
         port_.DiscardInput();
-        port_.Write(request.data(), length);
+        if (port_.Write(request.data(), length) < 0 && wasOpen) return LosePort();
         Traffic().Record(Frame::Direction::Sent, Frame::Transport::Rtu, request.data(), length);
         kalvio::platform::SleepFor(wait);
         // Stale bytes of an earlier reply must never pass for part of this one.
         reply.fill(0);
         const long got = port_.Read(reply.data(), kFrameLengthByte);
+        if (got < 0 && wasOpen) return LosePort();
         if (got <= 0) {
             Traffic().RecordEvent(Frame::Event::NoAnswer, Frame::Transport::Rtu);
             return Outcome::Silent;

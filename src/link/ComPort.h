@@ -21,6 +21,7 @@ public:
     int IsOpen() override { return handleHeld_ ? 1 : 0; }
     int DeviceMode() override { return deviceMode_; }
     int ReadTenRegisters(int first, std::uint16_t words[10]) override { return ReadTenThroughLink(first, words); }
+    bool PortLost(PortPlace& where) override;
     void SetDeviceMode(int mode) { deviceMode_ = mode; }
 
     static constexpr int kReadAttempts = 4;
@@ -37,6 +38,9 @@ private:
     using ReplyCheck = bool (*)(FrameBuffer& reply, int count, std::size_t received);
 
     bool OpenPort(PendingMessages& messages);
+    // The port failed mid-exchange: it is closed at once, so the system can give the
+    // adapter back under the same name, and stays closed until it is listed again.
+    Outcome LosePort();
     // Sends `request` and reads the reply, again while the unit answers with bytes that
     // do not pass `valid`, up to `attempts` times.
     Outcome Exchange(const FrameBuffer& request, std::size_t length, int attempts, std::chrono::milliseconds wait,
@@ -47,6 +51,9 @@ private:
     // exchanges fail until Close. Read without the lock by IsOpen.
     std::atomic<bool> handleHeld_ = false;
     SerialLinkSettings settings_;
+    // Where the port was opened, and whether it was lost since; under the lock.
+    PortPlace place_;
+    bool lost_ = false;
     std::atomic<int> deviceMode_ = 0;
 };
 

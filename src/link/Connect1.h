@@ -4,8 +4,10 @@
 #include <initializer_list>
 #include <mutex>
 #include <span>
+#include <string>
 
 #include "link/Frame.h"
+#include "link/PortPlace.h"
 #include "link/UnitModes.h"
 
 namespace kalvio::link {
@@ -54,6 +56,10 @@ public:
     virtual int IsOpen();
     virtual int DeviceMode();
     virtual int ReadTenRegisters(int first, std::uint16_t words[10]);
+    // Whether the link's port went away with its adapter (and was closed at once);
+    // `where` then says where it may come back. A lost port is opened again, by the next
+    // exchange, only once PortBack finds it.
+    virtual bool PortLost(PortPlace& /*where*/) { return false; }
 
     int SendCommand(std::uint16_t value);
     // Each value in turn to a command register, each only after the one before it was
@@ -76,7 +82,9 @@ protected:
     // How one exchange with its attempts ended: a valid reply, no reply at all, or only
     // replies that were not valid. The failure texts follow from it in one place.
     // `Refused`: the unit answered with an exception, whose code the transport notes.
-    enum class Outcome { Valid, Silent, Invalid, Refused };
+    // `PortLost`: the port itself failed (its adapter was pulled); the transport notes
+    // the port's name.
+    enum class Outcome { Valid, Silent, Invalid, Refused, PortLost };
 
     std::recursive_mutex& Lock() { return lock_; }
     // The transport's steps, run under the lock. The base versions do nothing and succeed.
@@ -86,6 +94,7 @@ protected:
     // Whether a failed read is reported; a write's failure always is.
     virtual bool ReportsReadFailures() const { return true; }
     void NoteRefusal(std::uint8_t code) { refusalCode_ = code; }
+    void NotePortLost(std::string shownName) { lostPort_ = std::move(shownName); }
     // What both transports' ReadTenRegisters do: ten registers through ReadRegisters.
     int ReadTenThroughLink(int first, std::uint16_t words[10]);
 
@@ -99,6 +108,7 @@ private:
 
     std::recursive_mutex lock_;
     std::uint8_t refusalCode_ = 0;  // of the last refused exchange, under the lock
+    std::string lostPort_;          // the port of the last lost one, under the lock
 };
 
 }  // namespace kalvio::link

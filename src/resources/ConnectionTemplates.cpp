@@ -25,6 +25,7 @@ static ui::DialogTemplate ConnectionTemplate() {
     d.controls.push_back(Edit(connection::kTcpPortField, 128, 54, 94));
     d.controls.push_back(Label("Номер блока", 14, 114, 60));
     d.controls.push_back(Edit(connection::kUnitField, 78, 112, 37));
+    d.controls.push_back(Control(connection::kWatchCheck, ControlKind::Check, "Режим наблюдения", 128, 113, 94, 10));
     d.controls.push_back(DefaultButton(connection::kApply, "Применить", 50, 132, 55, 14));
     d.controls.push_back(Button(kCancel, "Выход", 131, 132, 55, 14));
     return d;

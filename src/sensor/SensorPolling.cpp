@@ -2,8 +2,10 @@
 
 #include "link/ComPort.h"
 #include "link/UnitModes.h"
+#include "link/WatchSetting.h"
 #include "model/SensorMap.h"
 #include "platform/Sleeper.h"
+#include "platform/WallClock.h"
 #include "resources/ids/SensorConsoleIds.h"
 
 using namespace std::chrono_literals;
@@ -36,28 +38,38 @@ void SensorPolling::StartPolling() {
         created->SetDeviceMode(mode_);
         const int opened = created->Open();
         mode_ = created->DeviceMode();
-        if (opened) {
-            ownLink_ = std::move(created);
-            link_ = ownLink_.get();
-        } else {
+        if (!opened) {
+            // The link has said why; a worker on the old link would only say it again.
             created->Close();
+            return;
         }
+        ownLink_ = std::move(created);
+        link_ = ownLink_.get();
     }
     if (link_) StartWorker();
 }
 
 bool SensorPolling::StartWorker() {
     if (!link_) return false;
+    watching_ = link::ReadWatchMode();
     return worker_.Start([this, link = link_](const std::atomic<bool>& run) { Loop(link, run); });
 }
 
 void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
     namespace reg = kalvio::model::sensor;
+    console::PollWatch watch(watching_);
+
     while (run) {
         link::FrameBuffer reply{};
-        // A failed read ends the worker, which clears the run flag.
-        if (!link->ReadRegisters(link::RegisterBase + reg::kPollFirst, reg::kPollCount, reply)) {
-            if (mode_ == link::kRoutedMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
+        bool read = false;
+        std::string why;
+        {
+            const console::PollWatch::Cycle cycle(watch);
+            read = link->ReadRegisters(link::RegisterBase + reg::kPollFirst, reg::kPollCount, reply);
+            why = cycle.Why();
+        }
+        if (!read) {
+            if (AfterFailure(*link, watch, why, run)) continue;
             break;
         }
         if (link->IsOpen()) {
@@ -66,6 +78,7 @@ void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
             threshold2_ = event.snapshot.threshold2;
             concentration_ = event.snapshot.concentration;
             handover_(event);
+            HandLine(watch.Succeeded(platform::WallNow()), false);
         } else {
             handover_({PollEvent::Kind::PortClosed, {}, 0});
         }
@@ -73,6 +86,33 @@ void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
         // cannot make the worker spin.
         kalvio::platform::SleepFor(kPause);
     }
+    // A stopped console's values are not waiting for the line.
+    HandLine(handedLine_, false);
+}
+
+bool SensorPolling::AfterFailure(CConnect& link, console::PollWatch& watch, const std::string& why,
+                                 const std::atomic<bool>& run) {
+    link::PortPlace lost;
+    const bool gone = link.PortLost(lost);
+    HandLine(watch.Failed(platform::WallNow(), why, gone), watch.On());
+    if (!watch.On()) {
+        // The unit's failure ends the worker, as it always did; a routed console goes
+        // back to the indicator console, which has the link.
+        if (mode_ == link::kRoutedMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
+        if (mode_ == link::kRoutedMode || !gone) return false;
+        handover_({PollEvent::Kind::PortClosed, {}, 0});
+    }
+    // An adapter pulled is waited for; polling goes on when its port returns.
+    if (gone) return console::WaitForPort(lost, run);
+    kalvio::platform::SleepFor(kPause);
+    return true;
+}
+
+void SensorPolling::HandLine(const std::string& line, bool stale) {
+    if (line == handedLine_ && stale == handedStale_) return;
+    handedLine_ = line;
+    handedStale_ = stale;
+    handover_({PollEvent::Kind::LinkLine, {}, 0, line, stale});
 }
 
 }  // namespace kalvio::sensor

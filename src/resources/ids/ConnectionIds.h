@@ -12,5 +12,7 @@ inline constexpr int kTcpPortField = 1025;
 inline constexpr int kComRadio = 1027;
 inline constexpr int kIpRadio = 1028;
 inline constexpr int kAddressField = 1029;
+// Added: the consoles' watch mode.
+inline constexpr int kWatchCheck = 1030;
 
 }  // namespace kalvio::ids::connection
