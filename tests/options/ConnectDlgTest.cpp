@@ -42,9 +42,9 @@ TEST_F(ConnectDlgTest, WatchModeIsOffByDefaultAndKeptWhenApplied) {
                     script::Click(kalvio::ids::connection::kApply)});
     EXPECT_EQ(CConnectDlg().RunModal(), ui::kIdOk);
     EXPECT_TRUE(ReadWatchMode());
-    backend.OnOpen(kalvio::ids::connection::kTemplate,
-                   {script::Do([box](ui::Dialog& d) { EXPECT_TRUE(d.IsChecked(box)); }), script::Click(box),
-                    script::Escape()});
+    backend.OnOpen(
+        kalvio::ids::connection::kTemplate,
+        {script::Do([box](ui::Dialog& d) { EXPECT_TRUE(d.IsChecked(box)); }), script::Click(box), script::Escape()});
     EXPECT_EQ(CConnectDlg().RunModal(), ui::kIdCancel);
     EXPECT_TRUE(ReadWatchMode());
 }

@@ -42,37 +42,36 @@ TEST_P(SensorPulledAdapter, PortClosesAtOnceAndPollingResumesWhenItReturns) {
     ASSERT_EQ(unit->Control("concentration 12.5"), "ok");
     const bool watch = GetParam().watch;
     std::string device;
-    backend.OnOpen(
-        console_ids::kTemplate,
-        {script::Menu(console_ids::kStart), WaitForText(console_ids::kConcentrationField, "12.5"),
-         script::Do([&](ui::Dialog&) {
-             device = unit->PtyPath();
-             unit->PullAdapter();
-         }),
-         script::WaitUntil([watch](ui::Dialog& d) {
-             return watch ? d.Text(console_ids::kLinkLine).find("Опрос возобновится") != std::string::npos
-                          : d.Text(console_ids::kStateLine) == sensor::dekta_display::kPortClosed;
-         }),
-         script::Do([&](ui::Dialog& d) {
-             // The dead descriptor is let go of at once, so the system can reuse the name.
-             EXPECT_FALSE(ProcessHolds(device));
-             const std::string line = d.Text(console_ids::kLinkLine);
-             EXPECT_NE(line.find(link::link_text::PortMissing(port)), std::string::npos) << line;
-             // Watch mode keeps the last values, greyed; without it the port shows closed.
-             EXPECT_TRUE(ValuesEnabled(d, !watch));
-             if (watch) {
-                 EXPECT_EQ(d.Text(console_ids::kConcentrationField), "12.5");
-             }
-             ASSERT_EQ(unit->Control("concentration 7.5"), "ok");
-             std::string error;
-             EXPECT_TRUE(unit->PutBackAdapter(&error)) << error;
-         }),
-         // No click: polling resumes by itself when the port is back.
-         WaitForText(console_ids::kConcentrationField, "7.5"), script::Do([&](ui::Dialog& d) {
-             EXPECT_TRUE(ValuesEnabled(d, true));
-             EXPECT_EQ(d.Text(console_ids::kLinkLine).find("устарели"), std::string::npos);
-         }),
-         script::Menu(console_ids::kExit)});
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart), WaitForText(console_ids::kConcentrationField, "12.5"),
+                    script::Do([&](ui::Dialog&) {
+                        device = unit->PtyPath();
+                        unit->PullAdapter();
+                    }),
+                    script::WaitUntil([watch](ui::Dialog& d) {
+                        return watch ? d.Text(console_ids::kLinkLine).find("Опрос возобновится") != std::string::npos
+                                     : d.Text(console_ids::kStateLine) == sensor::dekta_display::kPortClosed;
+                    }),
+                    script::Do([&](ui::Dialog& d) {
+                        // The dead descriptor is let go of at once, so the system can reuse the name.
+                        EXPECT_FALSE(ProcessHolds(device));
+                        const std::string line = d.Text(console_ids::kLinkLine);
+                        EXPECT_NE(line.find(link::link_text::PortMissing(port)), std::string::npos) << line;
+                        // Watch mode keeps the last values, greyed; without it the port shows closed.
+                        EXPECT_TRUE(ValuesEnabled(d, !watch));
+                        if (watch) {
+                            EXPECT_EQ(d.Text(console_ids::kConcentrationField), "12.5");
+                        }
+                        ASSERT_EQ(unit->Control("concentration 7.5"), "ok");
+                        std::string error;
+                        EXPECT_TRUE(unit->PutBackAdapter(&error)) << error;
+                    }),
+                    // No click: polling resumes by itself when the port is back.
+                    WaitForText(console_ids::kConcentrationField, "7.5"), script::Do([&](ui::Dialog& d) {
+                        EXPECT_TRUE(ValuesEnabled(d, true));
+                        EXPECT_EQ(d.Text(console_ids::kLinkLine).find("устарели"), std::string::npos);
+                    }),
+                    script::Menu(console_ids::kExit)});
     sensor::CDektaDlg().RunModal();
     // One plain message naming the port without watch mode, none with it.
     EXPECT_EQ(backend.MessageTexts(),
