@@ -32,8 +32,7 @@ std::string TimeText(PollWatch::Clock::time_point at) {
 }  // namespace
 
 const char* const PollWatch::kSilentHint =
-    "Прибор не отвечает: проверьте номер блока и скорость передачи (\"Соединить...\") "
-    "или найдите прибор на линии (\"Поиск устройств...\").";
+    "Прибор не отвечает: проверьте номер блока и скорость (\"Соединить...\") или \"Поиск устройств...\".";
 
 PollWatch::Cycle::~Cycle() {
     if (drop_) held_.TakeTexts();
@@ -61,6 +60,8 @@ std::string PollWatch::Failed(Clock::time_point at, const std::string& why, bool
     } else if (lost) {
         line = why;
     }
+    // The failure's reason is a sentence of its own before what follows it.
+    if (!line.empty() && line.back() != '.') line += '.';
     if (lost) return line + kResumes;
     if (why == link::link_text::kNoReply) return line.empty() ? kSilentHint : line + " " + kSilentHint;
     return line;
