@@ -22,6 +22,12 @@ std::string StableNameOf(const std::string& name) {
 
 bool PortBack(const PortPlace& place, std::string* openName) {
     const std::string path = platform::SerialPort::DevicePath(place.name);
+    // A path outside the device folder (a simulator's link, say) is not in the listing.
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        if (openName) *openName = place.name;
+        return true;
+    }
     bool stableBack = false;
     for (const auto& entry : platform::ListSerialPorts(platform::DeviceRoot())) {
         if (entry.path == path || entry.path == place.name) {
