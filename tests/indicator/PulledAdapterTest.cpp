@@ -55,6 +55,32 @@ TEST_P(IndicatorPulledAdapter, PortClosesAtOnceAndPollingResumesWhenItReturns) {
               watch ? std::vector<std::string>{} : std::vector<std::string>{link::link_text::PortMissing(port)});
 }
 
+TEST_P(IndicatorPulledAdapter, StartWithTheAdapterOutGivesOneMessageAndNoPolling) {
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart), WaitForText(console_ids::Cell(0).number, "5"),
+                    script::Menu(console_ids::kStop), script::Do([&](ui::Dialog&) { unit->PullAdapter(); }),
+                    script::Menu(console_ids::kStart),
+                    script::Do([](ui::Dialog& d) { EXPECT_FALSE(Console(d).Polling().Polling()); }),
+                    script::Menu(console_ids::kExit)});
+    indicator::CKalvioDlg().RunModal();
+    EXPECT_EQ(backend.MessageTexts(), std::vector<std::string>{link::link_text::PortMissing(port)});
+}
+
+// Escape ends a watch only when the user says so; without watch mode nothing asks.
+TEST_P(IndicatorPulledAdapter, EscapeAsksBeforeItEndsAWatch) {
+    const bool watch = GetParam().watch;
+    if (watch) backend.AnswerNext(platform::MessageAnswer::Cancel);
+    std::vector<ui::Step> steps = {script::Menu(console_ids::kStart), WaitForText(console_ids::Cell(0).number, "5"),
+                                   script::Escape()};
+    if (watch) {
+        steps.push_back(script::Do([](ui::Dialog& d) { EXPECT_TRUE(Console(d).Polling().Polling()); }));
+        steps.push_back(script::Escape());
+    }
+    backend.OnOpen(console_ids::kTemplate, std::move(steps));
+    EXPECT_EQ(indicator::CKalvioDlg().RunModal(), ui::kIdCancel);
+    EXPECT_EQ(backend.MessageTexts().size(), watch ? 2u : 0u);
+}
+
 // A unit that stops answering: without watch mode the console tells and stops as it
 // always did; with it, polling goes on with the values greyed, and they come back live.
 // Either way the line under the panel says what to try.
