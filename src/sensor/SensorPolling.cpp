@@ -58,7 +58,6 @@ bool SensorPolling::StartWorker() {
 void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
     namespace reg = kalvio::model::sensor;
     console::PollWatch watch(watching_);
-
     while (run) {
         link::FrameBuffer reply{};
         bool read = false;
