@@ -27,6 +27,9 @@ at its own BAUD):
 )";
 
 constexpr const char* kExample = R"(
+SIGUSR1 pulls the adapter: the pseudo-terminal and the symlink go, as a pulled USB
+adapter's device does. SIGUSR2 puts it back: a new pseudo-terminal under the same PATH.
+
 Example: kalvio-sim line --pty /tmp/kalvio-line sensor:5:9600 indicator:7:19200 sensor:12:9600:late=60
          kalvio-sim line --pty /tmp/kalvio-line --echo --latency 16 --corrupt 1000 sensor:1:9600
 )";
@@ -94,6 +97,8 @@ int RunLine(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
+    sigaddset(&signals, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     SharedLine line;
@@ -115,7 +120,21 @@ int RunLine(int argc, char** argv) {
     std::printf("kalvio-sim: ready\n");
     std::fflush(stdout);
     int received = 0;
-    sigwait(&signals, &received);
+    for (;;) {
+        sigwait(&signals, &received);
+        if (received == SIGUSR1) {
+            line.PullAdapter();
+            std::printf("kalvio-sim: adapter pulled\n");
+        } else if (received == SIGUSR2) {
+            if (line.PutBackAdapter(&error))
+                std::printf("kalvio-sim: adapter back%s%s\n", link.empty() ? "" : " at ", link.c_str());
+            else
+                std::fprintf(stderr, "kalvio-sim: %s\n", error.c_str());
+        } else {
+            break;
+        }
+        std::fflush(stdout);
+    }
     line.Stop();
     std::printf("kalvio-sim: stopped by %s\n", received == SIGINT ? "SIGINT" : "SIGTERM");
     return 0;

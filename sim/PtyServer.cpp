@@ -51,10 +51,19 @@ PtyServer::PtyServer(const std::vector<LineUnit>& units, const LineFaults& line)
 PtyServer::~PtyServer() { Stop(); }
 
 bool PtyServer::Start(const std::string& link, int baud, std::string& error) {
+    if (!OpenPty(link, error)) return false;
+    baud_ = baud;
+    epoch_ = Clock::now();
+    nextBurst_ = epoch_ + std::chrono::milliseconds(line_.burstEveryMs);
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+bool PtyServer::OpenPty(const std::string& link, std::string& error) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
         error = std::string("no pseudo-terminal: ") + std::strerror(errno);
-        Stop();
+        Close();
         return false;
     }
     slavePath_ = ::ptsname(master_);
@@ -71,26 +80,22 @@ bool PtyServer::Start(const std::string& link, int baud, std::string& error) {
         if (::lstat(link.c_str(), &st) == 0) {
             if (!S_ISLNK(st.st_mode)) {
                 error = link + " exists and is not a symlink; not replacing it";
-                Stop();
+                Close();
                 return false;
             }
             ::unlink(link.c_str());
         }
         if (::symlink(slavePath_.c_str(), link.c_str()) != 0) {
             error = "cannot place the symlink " + link + ": " + std::strerror(errno);
-            Stop();
+            Close();
             return false;
         }
         link_ = link;
     }
-    baud_ = baud;
-    epoch_ = Clock::now();
-    nextBurst_ = epoch_ + std::chrono::milliseconds(line_.burstEveryMs);
-    thread_ = std::thread([this] { Run(); });
     return true;
 }
 
-void PtyServer::Stop() {
+void PtyServer::Close() {
     stop_.Signal();
     if (thread_.joinable()) thread_.join();
     if (master_ >= 0) ::close(master_);
@@ -98,6 +103,35 @@ void PtyServer::Stop() {
     // Only our own link goes: another simulator may have taken the name since.
     if (!link_.empty() && IsSymlinkTo(link_, slavePath_)) ::unlink(link_.c_str());
     link_.clear();
+}
+
+void PtyServer::Stop() {
+    Close();
+    pulled_ = false;
+}
+
+void PtyServer::Pull() {
+    if (pulled_ || master_ < 0) return;
+    pulledLink_ = link_;
+    Close();
+    pulled_ = true;
+    // What the units had half heard went with the adapter.
+    for (Listener& l : listeners_) {
+        l.pending.clear();
+        l.ended.clear();
+    }
+}
+
+bool PtyServer::PutBack(std::string& error) {
+    if (!pulled_) {
+        error = "the adapter is not pulled";
+        return false;
+    }
+    stop_.Reset();
+    if (!OpenPty(pulledLink_, error)) return false;
+    pulled_ = false;
+    thread_ = std::thread([this] { Run(); });
+    return true;
 }
 
 int PtyServer::PaceBaud(int lineBaud) const { return baud_ < 0 ? lineBaud : baud_; }

@@ -37,6 +37,14 @@ public:
     bool Start(const std::string& link, int baud, std::string& error);
     void Stop();
 
+    // The adapter pulled: the pseudo-terminal goes, so the tool's open port fails at
+    // once, and the link to it goes too. Nothing is served until PutBack.
+    void Pull();
+    // The adapter back: a new pseudo-terminal under the same link. False with `error`
+    // set when it cannot be made, or when the line was not pulled.
+    bool PutBack(std::string& error);
+    bool Pulled() const { return pulled_; }
+
     const std::string& SlavePath() const { return slavePath_; }
 
 private:
@@ -49,6 +57,10 @@ private:
         std::vector<std::vector<std::uint8_t>> ended;
     };
 
+    // The pseudo-terminal and the link to it; false with `error` set.
+    bool OpenPty(const std::string& link, std::string& error);
+    // Ends serving and lets the pseudo-terminal and our link go.
+    void Close();
     void Run();
     // The silence that ends a frame for `listener`'s receiver on a line set to `lineBaud`.
     static std::chrono::microseconds FrameGap(const Listener& listener, int lineBaud);
@@ -82,6 +94,8 @@ private:
     int baud_ = 0;
     std::string slavePath_;
     std::string link_;
+    bool pulled_ = false;
+    std::string pulledLink_;  // where the adapter comes back
     Wakeup stop_;
     std::thread thread_;
 };

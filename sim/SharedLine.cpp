@@ -59,4 +59,15 @@ void SharedLine::Stop() {
     if (pty_) pty_->Stop();
 }
 
+void SharedLine::PullAdapter() {
+    if (pty_) pty_->Pull();
+}
+
+bool SharedLine::PutBackAdapter(std::string* error) {
+    std::string why = "the line is not served";
+    if (pty_ && pty_->PutBack(why)) return true;
+    if (error) *error = why;
+    return false;
+}
+
 }  // namespace kalvio::sim

@@ -31,6 +31,9 @@ public:
     // port opens, or "" with `error` set.
     std::string StartPty(const std::string& link = {}, std::string* error = nullptr, const LineFaults& line = {});
     void Stop();
+    // The adapter pulled and put back (PtyServer::Pull, PutBack).
+    void PullAdapter();
+    bool PutBackAdapter(std::string* error = nullptr);
 
     // The i-th unit added, for its control commands (e.g. "fault slow 40").
     Simulator& UnitAt(std::size_t i) { return *units_.at(i).simulator; }

@@ -75,6 +75,17 @@ void Simulator::Stop() {
     if (tcp_) tcp_->Stop();
 }
 
+void Simulator::PullAdapter() {
+    if (pty_) pty_->Pull();
+}
+
+bool Simulator::PutBackAdapter(std::string* error) {
+    std::string why = "not served on a pseudo-terminal";
+    if (pty_ && pty_->PutBack(why)) return true;
+    if (error) *error = why;
+    return false;
+}
+
 std::string Simulator::PtyPath() const { return pty_ ? pty_->SlavePath() : std::string(); }
 int Simulator::TcpPort() const { return tcp_ ? tcp_->Port() : -1; }
 std::string Simulator::TcpAddress() const { return tcp_ ? tcp_->Address() : std::string(); }

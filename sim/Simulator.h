@@ -49,6 +49,10 @@ public:
     int StartTcp(const std::string& address = "127.0.0.1:0", std::string* error = nullptr);
     // Stops both transports and removes the symlink; safe to call twice.
     void Stop();
+    // The serial adapter pulled: the pseudo-terminal and its symlink go. Put back, a new
+    // one comes under the same symlink; false with `error` set when it cannot.
+    void PullAdapter();
+    bool PutBackAdapter(std::string* error = nullptr);
 
     std::string PtyPath() const;
     int TcpPort() const;

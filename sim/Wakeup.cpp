@@ -25,6 +25,11 @@ void Wakeup::Signal() {
     [[maybe_unused]] auto n = ::write(fd_, &one, sizeof one);
 }
 
+void Wakeup::Reset() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] auto n = ::read(fd_, &count, sizeof count);
+}
+
 bool Wakeup::Signalled() const { return !SleepFor(std::chrono::milliseconds(0)); }
 
 bool Wakeup::SleepFor(std::chrono::microseconds duration) const {

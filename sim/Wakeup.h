@@ -17,6 +17,8 @@ public:
 
     void Signal();
     bool Signalled() const;
+    // Unsignalled again, for a server that starts anew.
+    void Reset();
     // A descriptor that turns readable once signalled, for poll().
     int Fd() const { return fd_; }
     // Sleeps for `duration` unless signalled first; false when signalled. Line timing

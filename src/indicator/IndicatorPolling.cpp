@@ -5,9 +5,11 @@
 
 #include "indicator/PanelView.h"
 #include "link/Connect1.h"
+#include "link/WatchSetting.h"
 #include "platform/MessageSink.h"
 #include "platform/Sleeper.h"
 #include "platform/Trace.h"
+#include "platform/WallClock.h"
 
 using namespace std::chrono_literals;
 
@@ -59,21 +61,58 @@ std::optional<model::StateRecord> IndicatorPolling::StateOf(int cell) {
 
 bool IndicatorPolling::Start(CConnect* link) {
     if (!link) return false;
+    watching_ = link::ReadWatchMode();
     return poller_.Start([this, link](const std::atomic<bool>& run) { Loop(link, run); });
 }
 
 bool IndicatorPolling::Stop() { return poller_.Stop(); }
 
 void IndicatorPolling::Loop(CConnect* link, const std::atomic<bool>& run) {
+    console::PollWatch watch(watching_);
     while (run) {
-        const int ok = PollOnce(*link);
-        platform::SleepFor(PollPause());
-        if (ok) continue;
-        ClearPanel();
-        // A stop asked for during the failed cycle is not a lost link.
-        if (run) platform::ShowMessage(kLinkLost);
-        return;
+        int ok = 0;
+        std::string why;
+        {
+            const console::PollWatch::Cycle cycle(watch);
+            ok = PollOnce(*link);
+            why = cycle.Why();
+        }
+        if (ok) {
+            ShowLinkState(watch.Succeeded(platform::WallNow()), false);
+            platform::SleepFor(PollPause());
+            continue;
+        }
+        if (!AfterFailure(*link, watch, why, run)) break;
     }
+    // A stopped console's values are not waiting for the line.
+    ShowLinkState(shownLine_, false);
+}
+
+bool IndicatorPolling::AfterFailure(CConnect& link, console::PollWatch& watch, const std::string& why,
+                                    const std::atomic<bool>& run) {
+    link::PortPlace lost;
+    const bool gone = link.PortLost(lost);
+    ShowLinkState(watch.Failed(platform::WallNow(), why, gone), watch.On());
+    if (!watch.On()) {
+        platform::SleepFor(PollPause());
+        ClearPanel();
+        // A stop asked for during the failed cycle is not a lost link. A pulled adapter
+        // has been named already, and is waited for.
+        if (!gone) {
+            if (run) platform::ShowMessage(kLinkLost);
+            return false;
+        }
+    }
+    if (gone) return console::WaitForPort(lost, run);
+    platform::SleepFor(PollPause());
+    return true;
+}
+
+void IndicatorPolling::ShowLinkState(const std::string& line, bool stale) {
+    if (line != shownLine_) panel_view::ShowLinkLine(window_, line);
+    if (stale != shownStale_) panel_view::MarkStale(window_, stale);
+    shownLine_ = line;
+    shownStale_ = stale;
 }
 
 int IndicatorPolling::PollOnce(CConnect& link) {

@@ -5,8 +5,10 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "console/PollWatch.h"
 #include "link/Frame.h"
 #include "link/LinkFwd.h"
 #include "model/IndicatorMap.h"
@@ -58,6 +60,8 @@ public:
     // False when it is stuck past the bound (the user has been told).
     bool Stop();
     bool Polling() const { return poller_.Active(); }
+    // Whether the running worker watches (PollWatch): taken from the settings at each start.
+    bool Watching() const { return watching_ && poller_.Active(); }
     int RunFlag() const { return poller_.RunFlag() ? 1 : 0; }
 
     // One cycle: non-zero when the data was obtained.
@@ -78,6 +82,10 @@ public:
 
 private:
     void Loop(CConnect* link, const std::atomic<bool>& run);
+    // After a failed cycle: false when the worker ends.
+    bool AfterFailure(CConnect& link, console::PollWatch& watch, const std::string& why, const std::atomic<bool>& run);
+    // The link line and the stale mark, handed to the window when they change.
+    void ShowLinkState(const std::string& line, bool stale);
     void ShowRecords(const link::FrameBuffer& reply, int count, const Ids& ids);
     // Whether the panel was laid out for another count than `count`; it is now noted as
     // laid out for `count`.
@@ -90,6 +98,10 @@ private:
 
     ui::DialogModel& window_;
     CycleHandler onCycle_;
+    std::atomic<bool> watching_ = false;
+    // What the worker showed last.
+    std::string shownLine_;
+    bool shownStale_ = false;
     std::recursive_mutex lock_;
     int entryCount_ = 0;
     Ids ids_{};

@@ -1,5 +1,6 @@
 #include "indicator/KalvioDlg.h"
 
+#include "console/PollWatch.h"
 #include "indicator/ConfgStart.h"
 #include "indicator/PanelView.h"
 #include "link/ComPort.h"
@@ -161,6 +162,14 @@ void CKalvioDlg::Restart() {
     StopPolling();
     BeforeConnect();
     StartPolling();
+}
+
+void CKalvioDlg::OnOK() {
+    if (console::MayEndWatch(polling_.Watching())) Close(kalvio::ui::kIdOk);
+}
+
+void CKalvioDlg::OnCancel() {
+    if (console::MayEndWatch(polling_.Watching())) Close(kalvio::ui::kIdCancel);
 }
 
 void CKalvioDlg::Close(int result) {

@@ -61,8 +61,10 @@ public:
 protected:
     void OnInitDialog() override;
     void OnCommand(int id) override;
-    void OnOK() override { Close(kalvio::ui::kIdOk); }
-    void OnCancel() override { Close(kalvio::ui::kIdCancel); }
+    void OnOK() override;
+    void OnCancel() override;
+    // The close box is no reflex key: it closes without the watch's question.
+    void OnClose() override { Close(kalvio::ui::kIdCancel); }
     void OnDoubleClick(int x, int y) override;
     void OnPaint() override;
 

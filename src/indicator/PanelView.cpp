@@ -63,4 +63,15 @@ ui::Image LampPicture(int lamp) {
 
 void DrawLamp(ui::DialogModel& window, int cell, int lamp) { window.SetImage(Cell(cell).lamp, LampPicture(lamp)); }
 
+void MarkStale(ui::DialogModel& window, bool stale) {
+    for (int cell = 0; cell < model::indicator::kCellCount; ++cell) {
+        const auto c = Cell(cell);
+        for (int id : {c.number, c.threshold1, c.threshold2, c.concentration}) window.Enable(id, !stale);
+    }
+}
+
+void ShowLinkLine(ui::DialogModel& window, const std::string& line) {
+    window.SetText(ids::indicator_console::kLinkLine, line);
+}
+
 }  // namespace kalvio::indicator::panel_view

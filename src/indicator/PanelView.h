@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "model/LiveRecords.h"
 #include "platform/ui/DialogModel.h"
 
@@ -23,6 +25,10 @@ void ResetTexts(ui::DialogModel& window, int cell);
 // new-unit cell always shows them.
 void ShowValuesOfEntryCells(ui::DialogModel& window, int entries);
 void DrawLamp(ui::DialogModel& window, int cell, int lamp);
+// Every cell's number and values greyed while they are old ones, or shown live again.
+void MarkStale(ui::DialogModel& window, bool stale);
+// The link's state and last failure, in the line under the panel.
+void ShowLinkLine(ui::DialogModel& window, const std::string& line);
 // The 20 × 20 pixels of the lamp's bitmap that a lamp shows.
 ui::Image LampPicture(int lamp);
 

@@ -43,9 +43,13 @@ bool CComPort::OpenPort(PendingMessages& messages) {
     SetPlace({settings_.portName + ", " + std::to_string(settings_.baudRate), settings_.unitNumber});
     if (settings_.unitNumber == kNewUnitMode) deviceMode_ = kNewUnitMode;
     if (handleHeld_) return true;
+    // A lost port is opened by whichever of its names came back; until one did, each
+    // exchange fails as lost, and no open is tried on a name that is not there.
+    std::string name = settings_.portName;
+    if (lost_ && !PortBack({settings_.portName, portPlace_.stable}, &name)) return false;
     handleHeld_ = true;
     kalvio::platform::SerialOpenError error;
-    if (!port_.Open(settings_.portName, &error)) {
+    if (!port_.Open(name, &error)) {
         kalvio::platform::Trace("serial open failed: " + error.detail);
         messages.Add(link_text::PortOpenFailure(error));
         return false;
@@ -67,6 +71,25 @@ bool CComPort::OpenPort(PendingMessages& messages) {
         messages.Add(link_text::Rs485Refused(detail));
     port_.Purge();
     lineUnsettled_ = false;
+    lost_ = false;
+    const std::string stable = StableNameOf(name);
+    portPlace_ = {settings_.portName, !stable.empty() ? stable : name != settings_.portName ? name : portPlace_.stable};
+    return true;
+}
+
+CConnect::Outcome CComPort::LosePort() {
+    kalvio::platform::Trace("serial port failed: adapter gone");
+    port_.Close();
+    handleHeld_ = false;
+    lost_ = true;
+    NotePortLost(kalvio::platform::SerialPort::ShownName(settings_.portName));
+    return Outcome::PortLost;
+}
+
+bool CComPort::PortLost(PortPlace& where) {
+    std::lock_guard lock(Lock());
+    if (!lost_) return false;
+    where = {settings_.portName, portPlace_.stable};
     return true;
 }
 
@@ -102,7 +125,7 @@ long CComPort::SendAndRead(const FrameBuffer& request, std::size_t length, std::
             Traffic().RecordEvent(Frame::Event::LateReplyDropped, Frame::Transport::Rtu,
                                   static_cast<std::uint32_t>(late));
     port_.DiscardInput();
-    port_.Write(request.data(), length);
+    if (port_.Write(request.data(), length) < 0) return -1;
     Traffic().Record(Frame::Direction::Sent, Frame::Transport::Rtu, request.data(), length);
     kalvio::platform::SleepFor(wait);
     // Stale bytes of an earlier reply must never pass for part of this one.
@@ -138,6 +161,11 @@ int CComPort::Close() {
 
 CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t length, int attempts,
                                      std::chrono::milliseconds wait, FrameBuffer& reply, ReplyCheck valid, int count) {
+    // Still lost: the port has not come back yet.
+    if (lost_) return Outcome::PortLost;
+    // A port that never opened fails as a silent unit, as it always did; one that
+    // fails now has lost its adapter.
+    const bool wasOpen = port_.IsOpen();
     bool refused = false;  // the last attempt's reply was the unit's exception
     bool echoed = true;    // every reply so far began with the request
     bool repeatLeft = options_.repeatAfterSilence;
@@ -145,6 +173,7 @@ CConnect::Outcome CComPort::Exchange(const FrameBuffer& request, std::size_t len
     // unless a repeat is left: a corrupted request goes unanswered, asked again the unit answers.
     for (int invalid = 0; invalid < attempts;) {
         const long got = SendAndRead(request, length, wait, reply);
+        if (got < 0 && wasOpen) return LosePort();
         if (got <= 0) {
             Traffic().RecordEvent(Frame::Event::NoAnswer, Frame::Transport::Rtu);
             lineUnsettled_ = true;

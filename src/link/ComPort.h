@@ -22,6 +22,7 @@ public:
     int IsOpen() override { return handleHeld_ ? 1 : 0; }
     int DeviceMode() override { return deviceMode_; }
     int ReadTenRegisters(int first, std::uint16_t words[10]) override { return ReadTenThroughLink(first, words); }
+    bool PortLost(PortPlace& where) override;
     void SetDeviceMode(int mode) { deviceMode_ = mode; }
 
     static constexpr int kReadAttempts = 4;
@@ -47,6 +48,9 @@ private:
     // Lets a reply still on its way after a failed exchange arrive and drops it, so it is
     // never taken for the next request's.
     void DrainLateReply();
+    // The port failed mid-exchange: it is closed at once, so the system can give the
+    // adapter back under the same name, and stays closed until it is listed again.
+    Outcome LosePort();
     // Sends `request` and reads the reply, again while the unit answers with bytes that
     // do not pass `valid`, up to `attempts` times.
     Outcome Exchange(const FrameBuffer& request, std::size_t length, int attempts, std::chrono::milliseconds wait,
@@ -60,6 +64,9 @@ private:
     LineOptions options_;  // as the port was opened with them
     // Whether the last exchange ended without the line falling silent behind a reply.
     bool lineUnsettled_ = false;
+    // Where the port was opened, and whether it was lost since; under the lock.
+    PortPlace portPlace_;
+    bool lost_ = false;
     std::atomic<int> deviceMode_ = 0;
 };
 

@@ -24,6 +24,13 @@ int CConnect::WriteRegisters(int first, int count, const std::uint16_t* values) 
 
 void CConnect::Report(Outcome outcome, PendingMessages& messages, bool shown) const {
     if (outcome == Outcome::Valid) return;
+    if (outcome == Outcome::PortLost) {
+        // An adapter, not a unit: the text that names the missing port.
+        const std::string text = link_text::PortMissing(lostPort_);
+        if (shown) messages.Add(text);
+        HeldReport::NoteFailure(text);
+        return;
+    }
     // A refusal is shown as before; the service record tells it from a line fault.
     if (shown) {
         if (outcome == Outcome::Echoed)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "link/Frame.h"
+#include "link/PortPlace.h"
 #include "link/UnitModes.h"
 
 namespace kalvio::link {
@@ -58,6 +59,10 @@ public:
     virtual int IsOpen();
     virtual int DeviceMode();
     virtual int ReadTenRegisters(int first, std::uint16_t words[10]);
+    // Whether the link's port went away with its adapter (and was closed at once);
+    // `where` then says where it may come back. A lost port is opened again, by the next
+    // exchange, only once PortBack finds it.
+    virtual bool PortLost(PortPlace& /*where*/) { return false; }
 
     int SendCommand(std::uint16_t value);
     // Each value in turn to a command register, each only after the one before it was
@@ -85,7 +90,9 @@ protected:
     // replies that were not valid. The failure texts follow from it in one place.
     // `Refused`: the unit answered with an exception, whose code the transport notes.
     // `Echoed`: not valid, and every reply began with the request: the adapter echoes.
-    enum class Outcome { Valid, Silent, Invalid, Refused, Echoed };
+    // `PortLost`: the port itself failed (its adapter was pulled); the transport notes
+    // the port's name.
+    enum class Outcome { Valid, Silent, Invalid, Refused, Echoed, PortLost };
 
     std::recursive_mutex& Lock() { return lock_; }
     // The transport's steps, run under the lock. The base versions do nothing and succeed.
@@ -97,6 +104,7 @@ protected:
     void NoteRefusal(std::uint8_t code) { refusalCode_ = code; }
     // Each transport describes itself from the settings it has just loaded to open with.
     void SetPlace(LinkPlace place);
+    void NotePortLost(std::string shownName) { lostPort_ = std::move(shownName); }
     // What both transports' ReadTenRegisters do: ten registers through ReadRegisters.
     int ReadTenThroughLink(int first, std::uint16_t words[10]);
 
@@ -113,6 +121,7 @@ private:
     // Its own lock: the record asks for the place while polling may hold the link's.
     mutable std::mutex placeLock_;
     LinkPlace place_;
+    std::string lostPort_;  // the port of the last lost one, under the lock
 };
 
 }  // namespace kalvio::link

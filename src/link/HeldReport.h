@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kalvio::link {
@@ -19,6 +20,9 @@ public:
     // Why the first exchange that failed under this hold failed; `otherwise` when none did
     // (a step the procedure itself refused).
     std::string WhyOr(const std::string& otherwise) const { return why_.empty() ? otherwise : why_; }
+    // What it held so far, taken: its end shows none of it (a watch shows failures in a
+    // line of its own, never in a box).
+    std::vector<std::string> TakeTexts() { return std::exchange(texts_, {}); }
 
     // What the link does with a failure text: held where a hold lives on this thread,
     // shown at once otherwise.

@@ -7,6 +7,7 @@
 
 #include "link/PendingMessages.h"
 #include "link/UnitModes.h"
+#include "link/WatchSetting.h"
 #include "platform/LeadingInteger.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
@@ -91,6 +92,7 @@ void CConnectDlg::OnInitDialog() {
     SetText(kTcpPortField, settings.PortEthernet);
     SetText(kAddressField, settings.AddressIP);
     connectionType = kalvio::platform::LeadingInteger(settings.TypeConnect);
+    SetCheck(kWatchCheck, link::ReadWatchMode());
 
     ShowPorts(&settings.PortName);
     // Adapters plugged in or pulled while the dialog is open show up in the list.
@@ -175,6 +177,8 @@ void CConnectDlg::Apply() {
         link::PendingMessages messages;
         link::SaveConnectionSettings(settings, messages);
         link::SaveLineOptions(lineOptions, messages);
+        // Where the settings could not be kept, the watch cannot be either: one report.
+        if (messages.Empty()) link::SaveWatchMode(IsChecked(kWatchCheck), messages);
     }
     EndDialog(kalvio::ui::kIdOk);
 }

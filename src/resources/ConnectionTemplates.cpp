@@ -25,6 +25,7 @@ static ui::DialogTemplate ConnectionTemplate() {
     d.controls.push_back(Edit(connection::kTcpPortField, 128, 54, 94));
     d.controls.push_back(Label("Номер блока", 14, 114, 60));
     d.controls.push_back(Edit(connection::kUnitField, 78, 112, 37));
+    d.controls.push_back(Check(connection::kWatchCheck, "Режим наблюдения", 128, 113, 94));
     // What the serial line and its adapter need: every option off keeps the link as it was.
     d.controls.push_back(Group("Линия", 7, 128, 222, 44));
     d.controls.push_back(Check(connection::kEchoCheck, "Эхо адаптера RS-485", 14, 138, 100));

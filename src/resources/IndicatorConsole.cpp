@@ -48,6 +48,7 @@ static ui::DialogTemplate IndicatorConsoleTemplate() {
     d.iconId = kProgramIcon;
     d.controls.push_back(Group("", 7, 6, 646, 355, kPanel));
     for (int cell = 0; cell < kCellCount; ++cell) AddCell(d, cell);
+    d.controls.push_back(Text(kLinkLine, "", 7, 365, 646, 16, ui::kMultiline));
     return d;
 }
 const DialogRegistration kIndicatorConsoleTemplateRegistration(IndicatorConsoleTemplate);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/PollWatch.h"
 #include "link/Connect1.h"
 #include "platform/WallClock.h"
 #include "readings/ReadingRows.h"
@@ -105,6 +106,11 @@ void CDektaDlg::Apply(const PollEvent& event) {
         }
         case PollEvent::Kind::PortClosed: ShowPortClosedLocked(); break;
         case PollEvent::Kind::CloseConsole: EndDialog(event.result); break;
+        case PollEvent::Kind::LinkLine:
+            SetText(ids::sensor_console::kLinkLine, event.line);
+            // Greyed values are old ones: the time of the last good reading is in the line.
+            for (const auto& field : dekta_display::PortClosedFields()) Enable(field.id, !event.stale);
+            break;
     }
 }
 
@@ -147,8 +153,13 @@ void CDektaDlg::Close(int result) {
     EndDialog(result);
 }
 
-void CDektaDlg::OnOK() { Close(kalvio::ui::kIdOk); }
-void CDektaDlg::OnCancel() { Close(kalvio::ui::kIdCancel); }
+void CDektaDlg::OnOK() {
+    if (console::MayEndWatch(polling_.Watching())) Close(kalvio::ui::kIdOk);
+}
+void CDektaDlg::OnCancel() {
+    if (console::MayEndWatch(polling_.Watching())) Close(kalvio::ui::kIdCancel);
+}
+void CDektaDlg::OnClose() { Close(kalvio::ui::kIdCancel); }
 
 void CDektaDlg::OnStop() {
     if (!StopPolling()) return;

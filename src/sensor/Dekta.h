@@ -58,6 +58,8 @@ protected:
     void OnCommand(int id) override;
     void OnOK() override;
     void OnCancel() override;
+    // The close box is no reflex key: it closes without the watch's question.
+    void OnClose() override;
     void OnTimer(int timerId) override;
     void OnScroll(int id, kalvio::ui::ScrollRequest request, int thumbPosition) override;
     void OnPaint() override;

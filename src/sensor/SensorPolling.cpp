@@ -2,8 +2,10 @@
 
 #include "link/ComPort.h"
 #include "link/UnitModes.h"
+#include "link/WatchSetting.h"
 #include "model/SensorMap.h"
 #include "platform/Sleeper.h"
+#include "platform/WallClock.h"
 #include "resources/ids/SensorConsoleIds.h"
 
 using namespace std::chrono_literals;
@@ -37,12 +39,13 @@ void SensorPolling::StartPolling() {
         created->SetDeviceMode(mode);
         const int opened = created->Open();
         session_.SetMode(created->DeviceMode());
-        if (opened) {
-            // A unit on its own line: its registers at their own numbers.
-            session_.Own(std::move(created), 0);
-        } else {
+        if (!opened) {
+            // The link has said why; a worker on the old link would only say it again.
             created->Close();
+            return;
         }
+        // A unit on its own line: its registers at their own numbers.
+        session_.Own(std::move(created), 0);
     }
     if (Link()) StartWorker();
 }
@@ -50,16 +53,24 @@ void SensorPolling::StartPolling() {
 bool SensorPolling::StartWorker() {
     CConnect* link = Link();
     if (!link) return false;
+    watching_ = link::ReadWatchMode();
     return worker_.Start([this, link](const std::atomic<bool>& run) { Loop(link, run); });
 }
 
 void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
     namespace reg = kalvio::model::sensor;
+    console::PollWatch watch(watching_);
     while (run) {
         link::FrameBuffer reply{};
-        // A failed read ends the worker, which clears the run flag.
-        if (!link->ReadRegisters(link::RegisterBase + reg::kPollFirst, reg::kPollCount, reply)) {
-            if (Mode() == link::kRoutedMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
+        bool read = false;
+        std::string why;
+        {
+            const console::PollWatch::Cycle cycle(watch);
+            read = link->ReadRegisters(link::RegisterBase + reg::kPollFirst, reg::kPollCount, reply);
+            why = cycle.Why();
+        }
+        if (!read) {
+            if (AfterFailure(*link, watch, why, run)) continue;
             break;
         }
         if (link->IsOpen()) {
@@ -68,6 +79,7 @@ void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
             threshold2_ = event.snapshot.threshold2;
             concentration_ = event.snapshot.concentration;
             handover_(event);
+            HandLine(watch.Succeeded(platform::WallNow()), false);
         } else {
             handover_({PollEvent::Kind::PortClosed, {}, 0});
         }
@@ -75,6 +87,33 @@ void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
         // cannot make the worker spin.
         kalvio::platform::SleepFor(kPause);
     }
+    // A stopped console's values are not waiting for the line.
+    HandLine(handedLine_, false);
+}
+
+bool SensorPolling::AfterFailure(CConnect& link, console::PollWatch& watch, const std::string& why,
+                                 const std::atomic<bool>& run) {
+    link::PortPlace lost;
+    const bool gone = link.PortLost(lost);
+    HandLine(watch.Failed(platform::WallNow(), why, gone), watch.On());
+    if (!watch.On()) {
+        // The unit's failure ends the worker, as it always did; a routed console goes
+        // back to the indicator console, which has the link.
+        if (Mode() == link::kRoutedMode) handover_({PollEvent::Kind::CloseConsole, {}, 1});
+        if (Mode() == link::kRoutedMode || !gone) return false;
+        handover_({PollEvent::Kind::PortClosed, {}, 0});
+    }
+    // An adapter pulled is waited for; polling goes on when its port returns.
+    if (gone) return console::WaitForPort(lost, run);
+    kalvio::platform::SleepFor(kPause);
+    return true;
+}
+
+void SensorPolling::HandLine(const std::string& line, bool stale) {
+    if (line == handedLine_ && stale == handedStale_) return;
+    handedLine_ = line;
+    handedStale_ = stale;
+    handover_({PollEvent::Kind::LinkLine, {}, 0, line, stale});
 }
 
 }  // namespace kalvio::sensor

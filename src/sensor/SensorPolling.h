@@ -2,8 +2,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "console/ConsoleSession.h"
+#include "console/PollWatch.h"
 #include "link/LinkFwd.h"
 #include "model/PollSnapshot.h"
 #include "platform/ui/Worker.h"
@@ -15,10 +17,12 @@ using link::CConnect;
 
 // What the polling worker hands to the console's window.
 struct PollEvent {
-    enum class Kind { Snapshot, PortClosed, CloseConsole };
+    enum class Kind { Snapshot, PortClosed, CloseConsole, LinkLine };
     Kind kind = Kind::Snapshot;
     kalvio::model::PollSnapshot snapshot;  // for Snapshot
     int result = 0;                        // for CloseConsole
+    std::string line;                      // for LinkLine: the link line's text
+    bool stale = false;                    // for LinkLine: the values shown are old
 };
 
 // The sensor console's polling: its run flag and its one worker, which reads the poll
@@ -36,6 +40,8 @@ public:
     SensorPolling& operator=(const SensorPolling&) = delete;
 
     int Mode() const { return session_.Mode(); }
+    // Whether the running worker watches (PollWatch): taken from the settings at each start.
+    bool Watching() const { return watching_ && worker_.Active(); }
     CConnect* Link() const { return session_.Link(); }
 
     // In direct mode opens a new serial link for the session first; then starts a
@@ -58,9 +64,16 @@ public:
 
 private:
     void Loop(CConnect* link, const std::atomic<bool>& run);
+    // After a failed read: false when the worker ends.
+    bool AfterFailure(CConnect& link, console::PollWatch& watch, const std::string& why, const std::atomic<bool>& run);
+    void HandLine(const std::string& line, bool stale);
 
     console::ConsoleSession& session_;
+    std::atomic<bool> watching_ = false;
     Handover handover_;
+    // What the worker handed over last.
+    std::string handedLine_;
+    bool handedStale_ = false;
     std::atomic<int> threshold1_{0}, threshold2_{0};
     std::atomic<float> concentration_{0.0f};
     // Last: destroyed first, so its thread has ended before the link it reads goes.

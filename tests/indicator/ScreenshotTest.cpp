@@ -62,5 +62,23 @@ TEST_F(IndicatorScreens, LiveCellsInEveryLampColour) {
     CKalvioDlg().RunModal();
 }
 
+// Watch mode on an indicator unit that fell silent: every cell greyed, the link line
+// under the panel.
+TEST_F(IndicatorScreens, WatchModeWithStaleValues) {
+    Serve({5, 7, 9, 11}, false);
+    WriteSettings({{"WatchMode", "1"}});
+    ASSERT_EQ(unit->Control("unit 5 concentration 13.57").rfind("ok", 0), 0u);
+    const auto lineHas = [](const char* text) {
+        return script::WaitUntil(
+            [text](ui::Dialog& d) { return d.Text(console_ids::kLinkLine).find(text) != std::string::npos; });
+    };
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart), WaitForCycles(), lineHas("связь есть"),
+                    script::Do([this](ui::Dialog&) { ASSERT_EQ(unit->Control("fault silent").rfind("ok", 0), 0u); }),
+                    lineHas("устарели"), Save("indicator-console-watch-stale.png"), script::Menu(console_ids::kExit)});
+    CKalvioDlg().RunModal();
+    EXPECT_TRUE(backend.MessageTexts().empty());
+}
+
 }  // namespace
 }  // namespace kalvio::test

@@ -6,6 +6,7 @@
 #include "ConsoleFixture.h"
 #include "FakeDeviceFolder.h"
 #include "NamedCase.h"
+#include "link/WatchSetting.h"
 #include "options/ConnectDlg.h"
 
 namespace kalvio::test {
@@ -32,6 +33,21 @@ protected:
         return platform::RegistryKey(kSettingsKeyName).Read(name, kPortNameChars + 1);
     }
 };
+
+// Watch mode is off until the engineer ticks it, and it is kept only by "Применить".
+TEST_F(ConnectDlgTest, WatchModeIsOffByDefaultAndKeptWhenApplied) {
+    const int box = kalvio::ids::connection::kWatchCheck;
+    backend.OnOpen(kalvio::ids::connection::kTemplate,
+                   {script::Do([box](ui::Dialog& d) { EXPECT_FALSE(d.IsChecked(box)); }), script::Click(box),
+                    script::Click(kalvio::ids::connection::kApply)});
+    EXPECT_EQ(CConnectDlg().RunModal(), ui::kIdOk);
+    EXPECT_TRUE(ReadWatchMode());
+    backend.OnOpen(
+        kalvio::ids::connection::kTemplate,
+        {script::Do([box](ui::Dialog& d) { EXPECT_TRUE(d.IsChecked(box)); }), script::Click(box), script::Escape()});
+    EXPECT_EQ(CConnectDlg().RunModal(), ui::kIdCancel);
+    EXPECT_TRUE(ReadWatchMode());
+}
 
 struct RangeCase : NamedCase {
     int field;

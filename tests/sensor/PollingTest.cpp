@@ -14,6 +14,7 @@
 #include "link/UnitModes.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/SensorPolling.h"
+#include "console/PollWatch.h"
 
 namespace kalvio::test {
 
@@ -72,11 +73,23 @@ protected:
         bank.Set(31, 1);
     }
     void TearDown() override { RegisterBase = 0; }
-    void Configure(const std::string& unit, const std::string& port = "") {
+    void Configure(const std::string& unit, const std::string& port = "", bool watch = false) {
         WriteSettings({{"PortName", port.empty() ? peer.Path() : port},
                        {"BaudRate", "9600"},
                        {"NumberDevice", unit},
-                       {"TypeConnect", "1"}});
+                       {"TypeConnect", "1"},
+                       {"WatchMode", watch ? "1" : "0"}});
+    }
+    static std::vector<PollEvent> Lines(const std::vector<PollEvent>& events) {
+        std::vector<PollEvent> lines;
+        for (const auto& e : events)
+            if (e.kind == PollEvent::Kind::LinkLine) lines.push_back(e);
+        return lines;
+    }
+    static PollEvent LastSnapshot(const std::vector<PollEvent>& events) {
+        for (auto e = events.rbegin(); e != events.rend(); ++e)
+            if (e->kind == PollEvent::Kind::Snapshot) return *e;
+        return {PollEvent::Kind::LinkLine};
     }
     static void ExpectDecoded(const PollEvent& e) {
         ASSERT_EQ(e.kind, PollEvent::Kind::Snapshot);
@@ -136,6 +149,7 @@ struct FailureCase : NamedCase {
     Misbehaviour how;
     int times;  // bad replies that make one poll fail
     const char* message;
+    const char* hint;  // the link line after it: what to try, only for a unit that is silent
 };
 
 class PollingFailures : public PollingTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -153,23 +167,71 @@ TEST_P(PollingFailures, UnitThatStopsAnsweringGivesOneMessageAndFreezesTheValues
     polling.Stop();
     ASSERT_EQ(messages.All().size(), 1u);
     EXPECT_EQ(messages.All()[0].text, GetParam().message);
-    // Nothing follows the last snapshot: the window keeps showing it.
+    // Nothing follows the last snapshot but the link line: the window keeps showing it,
+    // not greyed.
     EXPECT_EQ(window.Events().size(), events.size());
-    for (const auto& e : events) EXPECT_EQ(e.kind, PollEvent::Kind::Snapshot);
+    const auto lines = Lines(events);
+    for (const auto& e : events)
+        EXPECT_TRUE(e.kind == PollEvent::Kind::Snapshot || e.kind == PollEvent::Kind::LinkLine);
+    if (*GetParam().hint) {
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().line, GetParam().hint);
+    }
+    for (const auto& line : lines) EXPECT_FALSE(line.stale);
+    if (!*GetParam().hint) {
+        EXPECT_TRUE(lines.empty());
+    }
 
-    // "Start" again: the unit answers again.
+    // "Start" again: the unit answers again, and the hint goes.
     polling.StartWorker();
+    if (*GetParam().hint) {
+        window.WaitUntil([](const PollEvent& e) { return e.kind == PollEvent::Kind::LinkLine && e.line.empty(); });
+    }
     window.WaitFor(events.size() + 1);
     polling.Stop();
     ASSERT_GT(window.Events().size(), events.size());
-    ExpectDecoded(window.Events().back());
+    ExpectDecoded(LastSnapshot(window.Events()));
+    if (*GetParam().hint) {
+        EXPECT_EQ(Lines(window.Events()).back().line, "");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, PollingFailures,
-                         ::testing::Values(FailureCase{{"Silent"}, Misbehaviour::Silent, 1, link_text::kNotConnected},
-                                           FailureCase{{"Exception"}, Misbehaviour::Exception, 4, link_text::kNoLink},
-                                           FailureCase{{"BadCrc"}, Misbehaviour::BadCrc, 4, link_text::kNoLink}),
-                         kCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Replies, PollingFailures,
+    ::testing::Values(
+        FailureCase{{"Silent"}, Misbehaviour::Silent, 1, link_text::kNotConnected, console::PollWatch::kSilentHint},
+        FailureCase{{"Exception"}, Misbehaviour::Exception, 4, link_text::kNoLink, ""},
+        FailureCase{{"BadCrc"}, Misbehaviour::BadCrc, 4, link_text::kNoLink, ""}),
+    kCaseName);
+
+// Watch mode: a failed cycle opens no box and stops nothing; the values are marked
+// stale with the time of the last good reading, and the mark goes when replies return.
+TEST_P(PollingFailures, InWatchModeTheWorkerGoesOnAndMarksTheValuesStale) {
+    Configure("1", "", true);
+    gate.Open();
+    kalvio::console::ConsoleSession session(kalvio::link::kDirectMode);
+    SensorPolling polling(session, window.Handover());
+    polling.StartPolling();
+    window.WaitFor(1);
+    EXPECT_TRUE(polling.Watching());
+    bank.Misbehave(0, GetParam().how, GetParam().times);
+    window.WaitUntil([](const PollEvent& e) { return e.kind == PollEvent::Kind::LinkLine && e.stale; });
+    // Replies return by themselves (the misbehaviour was for one poll): the mark goes.
+    window.WaitUntil([](const PollEvent& e) {
+        return e.kind == PollEvent::Kind::LinkLine && !e.stale && e.line.find("последний сбой") != std::string::npos;
+    });
+    EXPECT_EQ(polling.RunFlag(), 1);
+    polling.Stop();
+    EXPECT_TRUE(messages.All().empty());
+    const auto lines = Lines(window.Events());
+    const auto stale = std::find_if(lines.begin(), lines.end(), [](const PollEvent& e) { return e.stale; });
+    ASSERT_NE(stale, lines.end());
+    EXPECT_NE(stale->line.find("значения устарели, последнее чтение в "), std::string::npos) << stale->line;
+    const bool hinted = stale->line.find(console::PollWatch::kSilentHint) != std::string::npos;
+    EXPECT_EQ(hinted, *GetParam().hint != '\0') << stale->line;
+    // A stopped console's values are not greyed.
+    EXPECT_FALSE(lines.back().stale);
+}
 
 TEST_F(PollingTest, PortThatCannotBeOpenedStartsNoWorker) {
     Configure("1", "/dev/kalvio-no-such-port");

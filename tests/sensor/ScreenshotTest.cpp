@@ -63,5 +63,26 @@ TEST_F(ConsoleScreens, PollingWithGraphHistory) {
     console.RunModal();
 }
 
+// Watch mode on a unit that fell silent: the last values greyed, the link line under the
+// graph with the last good reading, the failure and what to try.
+TEST_F(ConsoleScreens, WatchModeWithStaleValues) {
+    WriteSettings({{"WatchMode", "1"}});
+    const auto lineHas = [](const char* text) {
+        return script::WaitUntil([text](ui::Dialog& d) {
+            return d.Text(kalvio::ids::sensor_console::kLinkLine).find(text) != std::string::npos;
+        });
+    };
+    backend.OnOpen(
+        kalvio::ids::sensor_console::kTemplate,
+        {script::Menu(kalvio::ids::sensor_console::kStart), lineHas("связь есть"),
+         script::Do([this](ui::Dialog&) { ASSERT_EQ(unit->Control("fault silent").rfind("ok", 0), 0u); }),
+         lineHas("устарели"), Save("sensor-console-watch-stale.png"),
+         script::Do([this](ui::Dialog&) { ASSERT_EQ(unit->Control("fault none"), "ok"); }), lineHas("последний сбой"),
+         Save("sensor-console-watch-recovered.png"), script::Menu(kalvio::ids::sensor_console::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_TRUE(backend.MessageTexts().empty());
+}
+
 }  // namespace
 }  // namespace kalvio::test

@@ -108,6 +108,21 @@ TEST_F(Program, SensorOnAPseudoTerminalWithItsSymlink) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
 }
 
+// "kalvio-sim line" plays a pulled USB adapter on SIGUSR1 and puts it back on SIGUSR2.
+TEST_F(Program, LineAdapterPulledAndPutBackUnderTheSameSymlink) {
+    const std::string link = Scratch("kalvio-line");
+    Start({"line", "--pty", link, "sensor:1:9600"});
+    child->Signal(SIGUSR1);
+    ASSERT_TRUE(child->WaitForOutput("adapter pulled", 10s)) << child->Output();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    child->Signal(SIGUSR2);
+    ASSERT_TRUE(child->WaitForOutput("adapter back", 10s)) << child->Output();
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadOverSerial(link, sensor::kAddress), 1);
+    StopWith(SIGTERM);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+}
+
 TEST_F(Program, SensorOnLoopbackTcp) {
     const int port = FreeLoopbackPort();
     Start({"sensor", "--unit", "1", "--tcp", "127.0.0.1:" + std::to_string(port)});

@@ -15,6 +15,7 @@
 #include "NativeRun.h"
 #include "NativeUser.h"
 #include "WindowShot.h"
+#include "platform/ui/PngFile.h"
 #include "platform/win32ui/Win32Backend.h"
 #include "resources/Resources.h"
 #include "resources/ids/ConnectionIds.h"
@@ -121,6 +122,27 @@ TEST(NativeMenus, TheMenuBarLeavesTheTemplatesClientArea) {
             console.EndDialog(ui::kIdCancel);
         });
     }
+}
+
+// Watch mode in the native window: stale values greyed and the link line under the
+// graph, as the Qt pictures show them. The picture goes beside the test program.
+TEST(NativeWatch, StaleValuesAreGreyedWithTheLinkLineBelowTheGraph) {
+    win32ui::Win32Backend backend;
+    Console console(sen::kTemplate);
+    for (int id : {sen::kThreshold1Field, sen::kThreshold2Field, sen::kConcentrationField, sen::kStateLine}) {
+        console.SetText(id, id == sen::kStateLine ? "Концентрация превышает первый порог" : "23.31");
+        console.Enable(id, false);
+    }
+    console.SetText(sen::kLinkLine,
+                    "Наблюдение: значения устарели, последнее чтение в 22:10:07. Сбой в 22:10:09: Прибор не "
+                    "ответил. Прибор не отвечает: проверьте номер блока и скорость (\"Соединить...\") или \"Поиск "
+                    "устройств...\".");
+    RunNative(console, [&](HWND window) {
+        const ui::Image shot = WindowShot(window);
+        EXPECT_EQ(ui::SavePng(shot, "sensor-console-watch-stale-native.png"), 0);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, sen::kConcentrationField)));
+        console.EndDialog(ui::kIdCancel);
+    });
 }
 
 // What the window shows at client pixel (x, y).

@@ -17,5 +17,7 @@ inline constexpr int kEchoCheck = 1040;
 inline constexpr int kReplyTimeoutField = 1041;
 inline constexpr int kRepeatCheck = 1042;
 inline constexpr int kRs485Check = 1043;
+// Added: the consoles' watch mode.
+inline constexpr int kWatchCheck = 1030;
 
 }  // namespace kalvio::ids::connection

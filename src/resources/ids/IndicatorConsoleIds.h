@@ -22,6 +22,8 @@ enum Command : int {
 
 inline constexpr int kPanel = 1116;
 inline constexpr int kFoundAddress = 1316;  // "( n )" beside the new-unit cell's number
+// Added: the link's state and last failure, and what to try, in a line of its own.
+inline constexpr int kLinkLine = 1317;
 
 // Control ids of one cell, cells 0..20 (the new-unit cell last).
 struct CellIds {

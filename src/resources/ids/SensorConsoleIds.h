@@ -39,6 +39,8 @@ enum Control : int {
     kGraphPlaceholder = 1089,
     kGraphScrollBar = 1090,
     kZeroButton = 1156,
+    // Added: the link's state and last failure, and what to try, in a line of its own.
+    kLinkLine = 1157,
     kGraphWindow = 100,  // the child window the graph is drawn into
 };
 
