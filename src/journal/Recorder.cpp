@@ -4,6 +4,7 @@
 #include "platform/MessageSink.h"
 #include "platform/WallClock.h"
 #include "readings/CsvText.h"
+#include "language/Language.h"
 
 namespace kalvio::journal {
 
@@ -30,7 +31,8 @@ void JournalRecorder::Record(const Change& change, Outcome outcome, const std::s
                       change.after,
                       outcome,
                       why};
-    if (const int error = journal_.Append(entry)) platform::ShowMessage(kNotSaved + platform::FileErrorText(error));
+    if (const int error = journal_.Append(entry))
+        platform::ShowMessage(language::Tr(kNotSaved) + platform::FileErrorText(error));
 }
 
 }  // namespace kalvio::journal

@@ -6,6 +6,7 @@
 #include "platform/LeadingInteger.h"
 #include "platform/RegistryKey.h"
 #include "platform/Trace.h"
+#include "language/Language.h"
 
 using kalvio::platform::LeadingInteger;
 using kalvio::platform::RegistryKey;
@@ -50,7 +51,7 @@ void ReportNotSaved(const WriteResult& result, PendingMessages& messages) {
         case WriteFailure::BadName:
         case WriteFailure::System: reason = "ошибка записи файла настроек"; break;
     }
-    messages.Add(std::string("Настройки не сохранены: ") + reason + ".\n" + result.path.string());
+    messages.Add(language::Tr("Настройки не сохранены: ") + language::Tr(reason) + ".\n" + result.path.string());
 }
 
 enum class KeyState { Opened, Created, Failed };

@@ -16,6 +16,7 @@
 #include "sensor/GraphLayout.h"
 #include "sensor/ServiceDialogs.h"
 #include "sensor/ZeroCorrection.h"
+#include "language/Language.h"
 
 using kalvio::ui::Rect;
 
@@ -39,7 +40,7 @@ void CDektaDlg::OnInitDialog() {
     if (Mode() == link::kRoutedMode) {
         // Each routed unit keeps its own files beside the indicator console's.
         log_.SetStem("kalvio-sensor-unit" + std::to_string(unitNumber_));
-        SetCaption("Настройка БС №" + std::to_string(unitNumber_));
+        SetCaption(language::Tr("Настройка БС №") + std::to_string(unitNumber_));
         StartPolling();
         SetMenuState(MenuState::IndicatorLinked);
     } else {
