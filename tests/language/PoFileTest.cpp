@@ -30,14 +30,15 @@ TEST_P(PoRoundTrip, ReadsBackWhatItWrote) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PoRoundTrip,
-    ::testing::Values(RoundTripCase{{"plain"}, {{"#: template:129"}, "", "Отмена", "Cancel"}},
-                      RoundTripCase{{"blanks_kept_at_either_end"}, {{}, "", " Порт закрыт ", " Port closed "}},
-                      RoundTripCase{{"quotes_and_backslashes"}, {{}, "", "Нажмите \"Тест\" \\ да", "Press \"Test\" \\ yes"}},
-                      RoundTripCase{{"line_breaks_inside"}, {{}, "", "\nНет прав на доступ к ", "\nNo permission "}},
-                      RoundTripCase{{"several_lines"}, {{}, "", "<p>Период: \n</p>\n<table>\n", "<p>Period: \n</p>\n<table>\n"}},
-                      RoundTripCase{{"tab_and_return"}, {{}, "", "а\tб\rв", "a\tb\rc"}},
-                      RoundTripCase{{"untranslated"}, {{"#: src/a.cpp", "#, fuzzy"}, "", "Порог 1", ""}},
-                      RoundTripCase{{"with_context"}, {{}, "menu", "Запись", "Write"}}),
+    ::testing::Values(
+        RoundTripCase{{"plain"}, {{"#: template:129"}, "", "Отмена", "Cancel"}},
+        RoundTripCase{{"blanks_kept_at_either_end"}, {{}, "", " Порт закрыт ", " Port closed "}},
+        RoundTripCase{{"quotes_and_backslashes"}, {{}, "", "Нажмите \"Тест\" \\ да", "Press \"Test\" \\ yes"}},
+        RoundTripCase{{"line_breaks_inside"}, {{}, "", "\nНет прав на доступ к ", "\nNo permission "}},
+        RoundTripCase{{"several_lines"}, {{}, "", "<p>Период: \n</p>\n<table>\n", "<p>Period: \n</p>\n<table>\n"}},
+        RoundTripCase{{"tab_and_return"}, {{}, "", "а\tб\rв", "a\tb\rc"}},
+        RoundTripCase{{"untranslated"}, {{"#: src/a.cpp", "#, fuzzy"}, "", "Порог 1", ""}},
+        RoundTripCase{{"with_context"}, {{}, "menu", "Запись", "Write"}}),
     kCaseName);
 
 // The catalog in the tree is kept in the written form, so a tool's rewrap or a hand edit
