@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/Help.h"
+#include "app/LanguageDlg.h"
 #include "app/ServiceRecord.h"
 #include "indicator/KalvioDlg.h"
 #include "journalview/JournalDlg.h"
@@ -49,6 +50,7 @@ console::SharedDialogs SharedConsoleDialogs() {
     shared.trafficMonitor = [] { monitor::CTrafficMonitor().RunModal(); };
     shared.serviceJournal = [] { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); };
     shared.help = [] { OpenHelp(); };
+    shared.language = [] { CLanguageDlg().RunModal(); };
     shared.about = [] { CAboutDlg().RunModal(); };
     shared.record = &ServiceRecord();
     return shared;

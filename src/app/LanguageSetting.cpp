@@ -20,8 +20,9 @@ language::Language StoredLanguage() {
 void ApplyStoredLanguage() { language::SetCurrent(StoredLanguage()); }
 
 bool StoreLanguage(language::Language language) {
-    return static_cast<bool>(
-        platform::RegistryKey(link::kSettingsKeyName).Write(kLanguageValue, language::CodeOf(language)));
+    const platform::RegistryKey key(link::kSettingsKeyName);
+    key.CreateParent();  // a failure shows in the write
+    return static_cast<bool>(key.Write(kLanguageValue, language::CodeOf(language)));
 }
 
 }  // namespace kalvio::app

@@ -1,5 +1,6 @@
 #include "console/SharedCommands.h"
 
+#include "resources/ids/LanguageChoiceIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
@@ -14,6 +15,8 @@ bool RunSharedCommand(int id, const SharedCommandIds& ids, const SharedDialogs& 
         if (dialogs.registerReader) dialogs.registerReader(console.link, console.consoleMode);
     } else if (id == ids.help) {
         run(dialogs.help);
+    } else if (id == kalvio::ids::language_choice::kOpenCommand) {
+        run(dialogs.language);
     } else if (id == ids.about) {
         run(dialogs.about);
     } else if (id == kalvio::ids::traffic_monitor::kOpenCommand) {

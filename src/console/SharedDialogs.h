@@ -24,6 +24,7 @@ struct SharedDialogs {
     std::function<void()> trafficMonitor;  // "Монитор обмена"
     std::function<void()> serviceJournal;  // "Журнал работ"
     std::function<void()> help;            // "Помощь"
+    std::function<void()> language;        // "Язык / Language..."
     std::function<void()> about;           // "О программе..."
     // Where the changes a console makes itself go (zero correction, the configuration
     // wizard); null keeps none.
