@@ -67,8 +67,8 @@ TEST_F(LanguageDlgTest, AChoiceTheSettingsDidNotTakeIsNotReportedAsMade) {
     ASSERT_NE(root, nullptr);
     std::ofstream(std::string(root) + "/Morvel") << "not a folder";
     bool stillOpen = false;
-    Run({script::Click(kEnglish), script::Click(ui::kIdOk),
-         script::Do([&](ui::Dialog& d) { stillOpen = !d.Ended(); }), script::Click(ui::kIdCancel)});
+    Run({script::Click(kEnglish), script::Click(ui::kIdOk), script::Do([&](ui::Dialog& d) { stillOpen = !d.Ended(); }),
+         script::Click(ui::kIdCancel)});
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(backend_.MessageTexts(), std::vector<std::string>{app::CLanguageDlg::kNotStored});
     EXPECT_EQ(app::StoredLanguage(), Language::Russian);
