@@ -1,5 +1,7 @@
 #include "journal/EntryText.h"
 
+#include "language/Language.h"
+
 #include <regex>
 #include <vector>
 
@@ -125,12 +127,14 @@ std::string Header() { return "Время,Прибор,Связь,Процеду
 
 const char* OutcomeText(Outcome outcome) { return outcome == Outcome::Confirmed ? kConfirmed : kRefused; }
 
+// Read by people only (the record's window and report), so in the tool's language; the
+// stored fields stay as they were written.
 std::string OutcomeAndWhy(const Entry& entry) {
-    const std::string outcome = OutcomeText(entry.outcome);
-    return entry.detail.empty() ? outcome : outcome + ": " + entry.detail;
+    const std::string outcome = language::Tr(OutcomeText(entry.outcome));
+    return entry.detail.empty() ? outcome : outcome + ": " + language::Tr(entry.detail);
 }
 
-std::string ValueText(const Value& value) { return value.name + " = " + value.value; }
+std::string ValueText(const Value& value) { return language::Tr(value.name) + " = " + value.value; }
 
 std::string ValuesText(const std::vector<Value>& values) {
     std::string text;

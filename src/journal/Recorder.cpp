@@ -12,10 +12,28 @@ void RecordChange(Recorder* recorder, const Change& change, bool confirmed, cons
     if (recorder) recorder->Record(change, confirmed ? Outcome::Confirmed : Outcome::Refused, confirmed ? "" : why);
 }
 
+namespace {
+// The pieces of a unit's name, longest first so that none is found inside another.
+constexpr const char* kRoutedPiece = "БС с ID ";
+constexpr const char* kIndicatorPiece = "БИ с адресом ";
+constexpr const char* kViaPiece = " через ";
+constexpr const char* kAddressPiece = "адрес ";
+}  // namespace
+
 std::string UnitName(const std::string& address, bool throughIndicator, int routedId) {
-    if (!throughIndicator) return "адрес " + address;
-    const std::string indicator = "БИ с адресом " + address;
-    return routedId == 0 ? indicator : "БС с ID " + std::to_string(routedId) + " через " + indicator;
+    if (!throughIndicator) return kAddressPiece + address;
+    const std::string indicator = kIndicatorPiece + address;
+    return routedId == 0 ? indicator : kRoutedPiece + std::to_string(routedId) + kViaPiece + indicator;
+}
+
+std::string ShownUnitName(const std::string& stored) {
+    std::string shown = stored;
+    for (const char* piece : {kIndicatorPiece, kRoutedPiece, kViaPiece, kAddressPiece}) {
+        const std::string english = language::Tr(piece);
+        for (std::size_t at = shown.find(piece); at != std::string::npos; at = shown.find(piece, at + english.size()))
+            shown.replace(at, std::string(piece).size(), english);
+    }
+    return shown;
 }
 
 JournalRecorder::JournalRecorder(Journal journal, std::function<Where()> where)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "journal/EntryText.h"
+#include "journal/Recorder.h"
 #include "language/Language.h"
 
 namespace kalvio::journal {
@@ -30,7 +31,7 @@ std::string ValuesCell(const std::vector<Value>& values) {
     std::string cell;
     for (const auto& value : values) {
         if (!cell.empty()) cell += "<br>";
-        cell += Escaped(entry_text::ValueText({language::Tr(value.name), value.value}));
+        cell += Escaped(entry_text::ValueText(value));
     }
     return "<td>" + cell + "</td>";
 }
@@ -59,14 +60,13 @@ std::string ReportHtml(const std::vector<Entry>& entries, const ReportScope& sco
     std::string html =
         Tr("<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Журнал работ</title></head><body>\n"
            "<h1>Журнал работ</h1>\n<p>Kalvio ") +
-        Escaped(scope.toolVersion) + Tr("</p>\n<p>Устройство: ") + Escaped(scope.unit) + Tr("</p>\n<p>Период: ") +
-        Escaped(period) +
+        Escaped(scope.toolVersion) + Tr("</p>\n<p>Устройство: ") + Escaped(ShownUnitName(scope.unit)) +
+        Tr("</p>\n<p>Период: ") + Escaped(period) +
         Tr("</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
            "width=\"100%\">\n<tr><th>Время</th><th>Подключение</th><th>Процедура</th><th>До</th>"
            "<th>После</th><th>Итог</th></tr>\n");
     for (const auto& entry : Selected(entries, scope)) {
-        const std::string why = entry.detail.empty() ? "" : ": " + Tr(entry.detail);
-        const std::string outcome = Escaped(Tr(entry_text::OutcomeText(entry.outcome)) + why);
+        const std::string outcome = Escaped(entry_text::OutcomeAndWhy(entry));
         html += "<tr><td>" + Escaped(entry.time) + "</td><td>" + Escaped(entry.via) + "</td><td>" +
                 Escaped(Tr(entry.procedure)) + "</td>" + ValuesCell(entry.before) + ValuesCell(entry.after) + "<td>" +
                 outcome + "</td></tr>\n";

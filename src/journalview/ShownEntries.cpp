@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "journal/EntryText.h"
+#include "journal/Recorder.h"
 
 namespace kalvio::journalview {
 
@@ -25,7 +26,7 @@ ShownEntries::ShownEntries(std::shared_ptr<const journal::ScannedRecord> record,
 std::vector<std::string> ShownEntries::Cells(std::size_t row) const {
     const journal::Entry e = EntryAt(row);
     return {TimeShown(e.time),
-            e.unit,
+            journal::ShownUnitName(e.unit),
             e.via,
             e.procedure,
             journal::entry_text::ValuesText(e.before),

@@ -17,6 +17,7 @@
 #include "link/ComPort.h"
 #include "link/UnitModes.h"
 #include "resources/Resources.h"
+#include "resources/ids/LanguageChoiceIds.h"
 #include "resources/ids/AboutIds.h"
 #include "resources/ids/AdcCodesIds.h"
 #include "resources/ids/AdcWizardIds.h"
@@ -55,7 +56,7 @@ namespace ids = kalvio::ids;
 const std::set<int> kWritingNothing = {
     ids::about::kTemplate,           ids::start::kTemplate,     ids::connection::kTemplate,
     ids::unit_state::kTemplate,      ids::line_scan::kTemplate, ids::traffic_monitor::kTemplate,
-    ids::service_journal::kTemplate, ids::password::kTemplate,
+    ids::service_journal::kTemplate, ids::password::kTemplate,  ids::language_choice::kTemplate,
 };
 
 // What a scene runs: the unit, the link lent to a dialog, and the application's tables.

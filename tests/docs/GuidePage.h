@@ -31,7 +31,8 @@ struct GuidePage {
         text = std::regex_replace(html, std::regex(R"(<[^>]*>)"), "");
         static const std::pair<const char*, const char*> kEntities[] = {
             {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}, {"&amp;", "&"}};
-        for (const auto& [entity, character] : kEntities) text = std::regex_replace(text, std::regex(entity), character);
+        for (const auto& [entity, character] : kEntities)
+            text = std::regex_replace(text, std::regex(entity), character);
         text = Collapsed(text);
         return !html.empty();
     }

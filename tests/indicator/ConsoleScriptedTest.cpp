@@ -4,6 +4,7 @@
 #include "NamedCase.h"
 #include "indicator/PanelView.h"
 #include "link/LinkMessages.h"
+#include "resources/ids/LanguageChoiceIds.h"
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/ServiceJournalIds.h"
@@ -149,7 +150,8 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             {kalvio::ids::readings_log::kStart, true},
             {kalvio::ids::readings_log::kStop, false},
             // The service record is read from its files, with or without a link.
-            {kalvio::ids::service_journal::kOpenCommand, true}};
+            {kalvio::ids::service_journal::kOpenCommand, true},
+            {kalvio::ids::language_choice::kOpenCommand, true}};
 }
 
 TEST_F(IndicatorConsoleTest, AFreshConsoleShowsAnEmptyPanelAndOffersOnlyWhatNeedsNoLink) {
