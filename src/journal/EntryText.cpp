@@ -134,7 +134,15 @@ std::string OutcomeAndWhy(const Entry& entry) {
     return entry.detail.empty() ? outcome : outcome + ": " + language::Tr(entry.detail);
 }
 
-std::string ValueText(const Value& value) { return language::Tr(value.name) + " = " + value.value; }
+std::string ValueText(const Value& value) {
+    // Names the procedures join from a point's or register's number and fixed pieces.
+    const std::string exact = language::Tr(value.name);
+    const std::string name =
+        exact != value.name
+            ? exact
+            : language::TrPieces(value.name, {"Точка ", ": код канала ", "Регистр ", "концентрация, % НКПР"});
+    return name + " = " + value.value;
+}
 
 std::string ValuesText(const std::vector<Value>& values) {
     std::string text;

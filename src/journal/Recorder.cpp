@@ -27,13 +27,7 @@ std::string UnitName(const std::string& address, bool throughIndicator, int rout
 }
 
 std::string ShownUnitName(const std::string& stored) {
-    std::string shown = stored;
-    for (const char* piece : {kIndicatorPiece, kRoutedPiece, kViaPiece, kAddressPiece}) {
-        const std::string english = language::Tr(piece);
-        for (std::size_t at = shown.find(piece); at != std::string::npos; at = shown.find(piece, at + english.size()))
-            shown.replace(at, std::string(piece).size(), english);
-    }
-    return shown;
+    return language::TrPieces(stored, {kIndicatorPiece, kRoutedPiece, kViaPiece, kAddressPiece});
 }
 
 JournalRecorder::JournalRecorder(Journal journal, std::function<Where()> where)

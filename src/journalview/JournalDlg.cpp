@@ -140,7 +140,7 @@ void CJournalDlg::Show(const journal::ReportScope& scope) {
                              ? language::Tr("Показано записей: ") + std::to_string(shown_->Count()) +
                                    language::Tr(" из ") + std::to_string(record.Size())
                              : std::string(kEmpty);
-    if (record.Damaged()) status += kUnreadable + std::to_string(record.Damaged());
+    if (record.Damaged()) status += language::Tr(kUnreadable) + std::to_string(record.Damaged());
     SetText(kStatus, status);
 }
 

@@ -57,4 +57,14 @@ void Translate(std::string& text) {
     if (current.load() != Language::Russian && HasNonAscii(text)) text = Tr(text);
 }
 
+std::string TrPieces(std::string text, std::initializer_list<const char*> pieces) {
+    if (current.load() == Language::Russian) return text;
+    for (const std::string_view piece : pieces) {
+        const std::string shown = Tr(piece);
+        for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + shown.size()))
+            text.replace(at, piece.size(), shown);
+    }
+    return text;
+}
+
 }  // namespace kalvio::language

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,8 @@ Language FromCode(std::string_view code);
 std::string Tr(std::string_view russian);
 // The same, in place: nothing is copied while the language is Russian.
 void Translate(std::string& text);
+// A text the tool joined from `pieces` and numbers, stored so and read back later: each
+// piece found in it translated, the rest kept. Pieces are tried in the order given.
+std::string TrPieces(std::string text, std::initializer_list<const char*> pieces);
 
 }  // namespace kalvio::language

@@ -34,7 +34,7 @@ CScanDlg::CScanDlg(scan::UnitKind console)
 
 std::string CScanDlg::OtherKindQuestion(const scan::Found& chosen, scan::UnitKind console) {
     return language::Tr("Это устройство — ") + language::Tr(scan::scan_text::Kind(chosen)) + language::Tr(", а не ") +
-           scan::scan_text::KindName(console) + ". Сохранить его настройки для связи?";
+           language::Tr(scan::scan_text::KindName(console)) + language::Tr(". Сохранить его настройки для связи?");
 }
 
 CScanDlg::~CScanDlg() { worker_.ClearRunFlag(); }
