@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/Help.h"
+#include "app/LanguageDlg.h"
 #include "app/ServiceRecord.h"
 #include "console/SharedCommands.h"
 #include "indicator/KalvioDlg.h"
@@ -16,6 +17,7 @@
 #include "options/ScanDlg.h"
 #include "registers/ReadRegister.h"
 #include "resources/ids/EventLogIds.h"
+#include "resources/ids/LanguageChoiceIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "sensor/Dekta.h"
@@ -75,6 +77,9 @@ console::SharedDialogs SharedConsoleDialogs() {
          [](console::SharedConsole&) { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); }},
         {ids::event_log::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole&) { journalview::CEventsDlg(events::EventLog()).RunModal(); }},
+        // Taken at the next start, so no window mixes two languages.
+        {ids::language_choice::kOpenCommand, console::Availability::Always(),
+         [](console::SharedConsole&) { CLanguageDlg().RunModal(); }},
     };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/DocumentOpener.h"
+#include "language/Language.h"
 #include "platform/MessageSink.h"
 #include "platform/Process.h"
 
@@ -16,18 +17,24 @@ bool IsFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-}  // namespace
-
-std::optional<std::filesystem::path> FindHelpDocument() {
-    if (IsFile(kHelpFile)) return std::filesystem::absolute(kHelpFile);
-    std::vector<std::filesystem::path> guides = {kHelpGuide};
+std::optional<std::filesystem::path> FindGuide(const char* name) {
+    std::vector<std::filesystem::path> guides = {name};
     if (const std::filesystem::path programDir = platform::ProgramDirectory(); !programDir.empty()) {
-        guides.push_back(programDir / kHelpGuide);
-        guides.push_back(programDir / ".." / "share" / "doc" / "kalvio" / kHelpGuide);
+        guides.push_back(programDir / name);
+        guides.push_back(programDir / ".." / "share" / "doc" / "kalvio" / name);
     }
     for (const auto& guide : guides)
         if (IsFile(guide)) return std::filesystem::absolute(guide).lexically_normal();
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindHelpDocument() {
+    if (language::Current() == language::Language::English)
+        if (auto guide = FindGuide(kEnglishHelpGuide)) return guide;
+    if (IsFile(kHelpFile)) return std::filesystem::absolute(kHelpFile);
+    return FindGuide(kHelpGuide);
 }
 
 void OpenHelp() {

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Consoles.h"
+#include "app/LanguageSetting.h"
 #include "app/WindowSystem.h"
 #include "platform/ui/ResourceProvider.h"
 #include "resources/Resources.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s", kThisProgram.name, missing);
         return 1;
     }
+    ApplyStoredLanguage();
     kalvio::resources::InstallResources();
     kalvio::ui::SetApplicationTitle("Kalvio");
     return RunWindowed(argc, argv, [] { return CKalvioApp(AvailableConsoles()).InitInstance(); });

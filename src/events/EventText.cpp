@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "csv/QuotedFields.h"
+#include "language/Language.h"
 #include "model/SensorMap.h"
 #include "model/StateBitText.h"
 
@@ -65,13 +66,14 @@ const char* KindText(EventKind kind) {
 }
 
 std::string WhatText(const Event& event) {
-    std::string text = KindText(event.kind);
+    // Joined from pieces, so each is translated here; the stored kind stays Russian.
+    std::string text = language::Tr(KindText(event.kind));
     if (!HasBit(event.kind)) return text;
     // The state line's texts keep blanks of their own; the window wants none.
     std::string bit = model::kStateBitTexts[static_cast<std::size_t>(event.bit)];
     bit.erase(0, bit.find_first_not_of(' '));
     bit.erase(bit.find_last_not_of(' ') + 1);
-    return text + ": " + bit;
+    return text + ": " + language::Tr(bit);
 }
 
 std::string EventLine(const Event& e) {

@@ -1,5 +1,7 @@
 #include "journal/EntryText.h"
 
+#include "language/Language.h"
+
 #include <regex>
 #include <vector>
 
@@ -75,12 +77,22 @@ std::string Header() { return "Время,Прибор,Связь,Процеду
 
 const char* OutcomeText(Outcome outcome) { return outcome == Outcome::Confirmed ? kConfirmed : kRefused; }
 
+// Read by people only (the record's window and report), so in the tool's language; the
+// stored fields stay as they were written.
 std::string OutcomeAndWhy(const Entry& entry) {
-    const std::string outcome = OutcomeText(entry.outcome);
-    return entry.detail.empty() ? outcome : outcome + ": " + entry.detail;
+    const std::string outcome = language::Tr(OutcomeText(entry.outcome));
+    return entry.detail.empty() ? outcome : outcome + ": " + language::Tr(entry.detail);
 }
 
-std::string ValueText(const Value& value) { return value.name + " = " + value.value; }
+std::string ValueText(const Value& value) {
+    // Names the procedures join from a point's or register's number and fixed pieces.
+    const std::string exact = language::Tr(value.name);
+    const std::string name =
+        exact != value.name
+            ? exact
+            : language::TrPieces(value.name, {"Точка ", ": код канала ", "Регистр ", "концентрация, % НКПР"});
+    return name + " = " + value.value;
+}
 
 std::string ValuesText(const std::vector<Value>& values) {
     std::string text;

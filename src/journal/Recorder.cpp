@@ -4,6 +4,7 @@
 #include "platform/MessageSink.h"
 #include "platform/WallClock.h"
 #include "csv/CsvText.h"
+#include "language/Language.h"
 
 namespace kalvio::journal {
 
@@ -11,10 +12,22 @@ void RecordChange(Recorder* recorder, const Change& change, bool confirmed, cons
     if (recorder) recorder->Record(change, confirmed ? Outcome::Confirmed : Outcome::Refused, confirmed ? "" : why);
 }
 
+namespace {
+// The pieces of a unit's name, longest first so that none is found inside another.
+constexpr const char* kRoutedPiece = "БС с ID ";
+constexpr const char* kIndicatorPiece = "БИ с адресом ";
+constexpr const char* kViaPiece = " через ";
+constexpr const char* kAddressPiece = "адрес ";
+}  // namespace
+
 std::string UnitName(const std::string& address, bool throughIndicator, int routedId) {
-    if (!throughIndicator) return "адрес " + address;
-    const std::string indicator = "БИ с адресом " + address;
-    return routedId == 0 ? indicator : "БС с ID " + std::to_string(routedId) + " через " + indicator;
+    if (!throughIndicator) return kAddressPiece + address;
+    const std::string indicator = kIndicatorPiece + address;
+    return routedId == 0 ? indicator : kRoutedPiece + std::to_string(routedId) + kViaPiece + indicator;
+}
+
+std::string ShownUnitName(const std::string& stored) {
+    return language::TrPieces(stored, {kIndicatorPiece, kRoutedPiece, kViaPiece, kAddressPiece});
 }
 
 JournalRecorder::JournalRecorder(Journal journal, std::function<Where()> where)
@@ -30,7 +43,8 @@ void JournalRecorder::Record(const Change& change, Outcome outcome, const std::s
                       change.after,
                       outcome,
                       why};
-    if (const int error = journal_.Append(entry)) platform::ShowMessage(kNotSaved + platform::FileErrorText(error));
+    if (const int error = journal_.Append(entry))
+        platform::ShowMessage(language::Tr(kNotSaved) + platform::FileErrorText(error));
 }
 
 }  // namespace kalvio::journal

@@ -29,6 +29,9 @@ struct Where {
 // its address; a unit the indicator unit routes to (`routedId` non-zero) by its ID there
 // and the indicator unit's address.
 std::string UnitName(const std::string& address, bool throughIndicator, int routedId);
+// That name as a person reads it, in the tool's language; the stored one (filters, files)
+// stays as UnitName made it.
+std::string ShownUnitName(const std::string& stored);
 
 // Where procedures report each change once its unit answered: the consoles hand one
 // to every dialog that changes a unit, tests hand their own.

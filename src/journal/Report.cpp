@@ -4,6 +4,8 @@
 
 #include "csv/CsvText.h"
 #include "journal/EntryText.h"
+#include "journal/Recorder.h"
+#include "language/Language.h"
 
 namespace kalvio::journal {
 
@@ -50,21 +52,23 @@ std::vector<Entry> Selected(const std::vector<Entry>& entries, const ReportScope
 
 std::string ReportHtml(const std::vector<Entry>& entries, const ReportScope& scope) {
     const std::string period = (scope.from.empty() ? "…" : scope.from) + " — " + (scope.to.empty() ? "…" : scope.to);
+    using language::Tr;
+    // A report is read by people: it speaks the tool's language, as its windows do.
     std::string html =
-        "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Журнал работ</title></head><body>\n"
-        "<h1>Журнал работ</h1>\n<p>Kalvio " +
-        Escaped(scope.toolVersion) + "</p>\n<p>Устройство: " + Escaped(scope.unit) +
-        "</p>\n<p>Период: " + Escaped(period) +
-        "</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
-        "width=\"100%\">\n<tr><th>Время</th><th>Подключение</th><th>Процедура</th><th>До</th>"
-        "<th>После</th><th>Итог</th></tr>\n";
+        Tr("<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Журнал работ</title></head><body>\n"
+           "<h1>Журнал работ</h1>\n<p>Kalvio ") +
+        Escaped(scope.toolVersion) + Tr("</p>\n<p>Устройство: ") + Escaped(ShownUnitName(scope.unit)) +
+        Tr("</p>\n<p>Период: ") + Escaped(period) +
+        Tr("</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
+           "width=\"100%\">\n<tr><th>Время</th><th>Подключение</th><th>Процедура</th><th>До</th>"
+           "<th>После</th><th>Итог</th></tr>\n");
     for (const auto& entry : Selected(entries, scope)) {
         const std::string outcome = Escaped(entry_text::OutcomeAndWhy(entry));
         html += "<tr><td>" + Escaped(entry.time) + "</td><td>" + Escaped(entry.via) + "</td><td>" +
-                Escaped(entry.procedure) + "</td>" + ValuesCell(entry.before) + ValuesCell(entry.after) + "<td>" +
+                Escaped(Tr(entry.procedure)) + "</td>" + ValuesCell(entry.before) + ValuesCell(entry.after) + "<td>" +
                 outcome + "</td></tr>\n";
     }
-    html += "</table>\n<p>Инженер: ____________________ (подпись)</p>\n</body></html>\n";
+    html += Tr("</table>\n<p>Инженер: ____________________ (подпись)</p>\n</body></html>\n");
     return html;
 }
 

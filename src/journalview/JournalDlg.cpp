@@ -15,6 +15,7 @@
 #include "readings/ConsoleLog.h"
 #include "resources/Resources.h"
 #include "resources/ids/ServiceJournalIds.h"
+#include "language/Language.h"
 
 namespace kalvio::journalview {
 
@@ -99,7 +100,7 @@ std::shared_ptr<const CJournalDlg::Found> CJournalDlg::Read(const journal::Repor
     const bool started =
         reader_.Start([this, scope, chosenLine, found, previous = shown_](const std::atomic<bool>& run) {
             auto record = journal::Scan(journal_, previous ? &previous->Record() : nullptr, run, [this](int percent) {
-                SetText(kStatus, kReading + std::to_string(percent) + " %");
+                SetText(kStatus, language::Tr(kReading) + std::to_string(percent) + " %");
             });
             if (!record) return;
             auto kept = std::make_shared<const journal::ScannedRecord>(std::move(*record));
@@ -118,10 +119,11 @@ void CJournalDlg::Show(const journal::ReportScope& scope) {
     shown_ = found->shown;
     SetRowSource(kList, shown_, found->row);
     const journal::ScannedRecord& record = shown_->Record();
-    std::string status = record.Size() || record.Damaged() ? "Показано записей: " + std::to_string(shown_->Count()) +
-                                                                 " из " + std::to_string(record.Size())
-                                                           : std::string(kEmpty);
-    if (record.Damaged()) status += kUnreadable + std::to_string(record.Damaged());
+    std::string status = record.Size() || record.Damaged()
+                             ? language::Tr("Показано записей: ") + std::to_string(shown_->Count()) +
+                                   language::Tr(" из ") + std::to_string(record.Size())
+                             : std::string(kEmpty);
+    if (record.Damaged()) status += language::Tr(kUnreadable) + std::to_string(record.Damaged());
     SetText(kStatus, status);
 }
 
@@ -163,7 +165,7 @@ void CJournalDlg::WriteReport(const journal::ReportScope& scope, const ShownEntr
     if (error)
         platform::ShowMessage(readings::FileFailureMessage(kNotSaved, file, error));
     else
-        platform::ShowInformation(kSaved + platform::PathText(file));
+        platform::ShowInformation(language::Tr(kSaved) + platform::PathText(file));
 }
 
 }  // namespace kalvio::journalview

@@ -1,6 +1,7 @@
 #include "journalview/ShownEntries.h"
 
 #include "journal/EntryText.h"
+#include "journal/Recorder.h"
 #include "journalview/LogFilter.h"
 
 namespace kalvio::journalview {
@@ -11,7 +12,7 @@ ShownEntries::ShownEntries(std::shared_ptr<const journal::ScannedRecord> record,
 std::vector<std::string> ShownEntries::Cells(std::size_t row) const {
     const journal::Entry e = EntryAt(row);
     return {TimeShown(e.time),
-            e.unit,
+            journal::ShownUnitName(e.unit),
             e.via,
             e.procedure,
             journal::entry_text::ValuesText(e.before),

@@ -7,6 +7,7 @@
 #include "platform/LeadingInteger.h"
 #include "platform/RegistryKey.h"
 #include "platform/Trace.h"
+#include "language/Language.h"
 
 using kalvio::platform::LeadingInteger;
 using kalvio::platform::RegistryKey;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/SerialPort.h"
+#include "language/Language.h"
 
 namespace kalvio::link {
 
@@ -33,7 +34,7 @@ inline std::string Rs485Refused(const std::string& detail) {
 inline constexpr const char* kNoReply = "Прибор не ответил";
 inline constexpr const char* kBadReply = "Ответ прибора не распознан";
 inline std::string Refusal(int exceptionCode) {
-    return "Прибор отклонил запрос, код исключения " + std::to_string(exceptionCode);
+    return language::Tr("Прибор отклонил запрос, код исключения ") + std::to_string(exceptionCode);
 }
 
 // A port the system refused or does not have: the known text, and one more line that
@@ -41,14 +42,14 @@ inline std::string Refusal(int exceptionCode) {
 // wrong place.
 // `group` is the group that may open the port, where the system has one.
 inline std::string PortDenied(const std::string& path, const std::string& group) {
-    const std::string denied = std::string(kPortBusy) + "\nНет прав на доступ к " + path;
+    const std::string denied = language::Tr(kPortBusy) + language::Tr("\nНет прав на доступ к ") + path;
     if (group.empty()) return denied + ".";
     return denied + ": добавьте пользователя в группу " + group + " (sudo usermod -aG " + group +
            " $USER) и войдите в систему заново.";
 }
 // A port that is not there is not busy either: the one line says what is so.
 inline std::string PortMissing(const std::string& path) {
-    return "Порт " + path + " не найден: адаптер отключён или имя порта указано неверно.";
+    return language::Tr("Порт ") + path + language::Tr(" не найден: адаптер отключён или имя порта указано неверно.");
 }
 inline std::string PortOpenFailure(const kalvio::platform::SerialOpenError& error) {
     switch (error.failure) {

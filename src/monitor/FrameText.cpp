@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "language/Language.h"
 #include "link/Frame.h"
 #include "link/SumCRC.h"
 #include "platform/LocalTime.h"
@@ -27,24 +28,25 @@ std::string Words(const std::uint8_t* at, std::size_t count) {
 // The protocol data unit: function code and what follows it, without address or CRC.
 std::string DecodePdu(bool request, const std::uint8_t* pdu, std::size_t size) {
     const std::uint8_t function = pdu[0];
-    std::string out = "функция " + std::to_string(function & ~kExceptionBit);
-    if (function & kExceptionBit) return size >= 2 ? out + ", код исключения " + std::to_string(pdu[1]) : out;
+    std::string out = language::Tr("функция ") + std::to_string(function & ~kExceptionBit);
+    if (function & kExceptionBit)
+        return size >= 2 ? out + language::Tr(", код исключения ") + std::to_string(pdu[1]) : out;
     const bool read = function == link::kReadHoldingRegisters;
     const bool write = function == link::kWriteMultipleRegisters;
     if (!read && !write) return out;
     const auto range = [&] {
-        return size >= 5 ? ", регистр " + std::to_string(link::GetWord(pdu + 1)) + ", количество " +
-                               std::to_string(link::GetWord(pdu + 3))
-                         : std::string(", короткий кадр");
+        return size >= 5 ? language::Tr(", регистр ") + std::to_string(link::GetWord(pdu + 1)) +
+                               language::Tr(", количество ") + std::to_string(link::GetWord(pdu + 3))
+                         : language::Tr(", короткий кадр");
     };
     if (read && !request) {
         const std::size_t announced = size >= 2 ? pdu[1] / 2 : 0;
         const std::size_t present = size >= 2 ? (size - 2) / 2 : 0;
-        return out + ", значения " + Words(pdu + 2, std::min(announced, present));
+        return out + language::Tr(", значения ") + Words(pdu + 2, std::min(announced, present));
     }
     if (write && request && size >= 6) {
         const std::size_t present = (size - 6) / 2;
-        return out + range() + ", значения " + Words(pdu + 6, std::min<std::size_t>(pdu[5] / 2, present));
+        return out + range() + language::Tr(", значения ") + Words(pdu + 6, std::min<std::size_t>(pdu[5] / 2, present));
     }
     return out + range();
 }
@@ -52,17 +54,17 @@ std::string DecodePdu(bool request, const std::uint8_t* pdu, std::size_t size) {
 std::string DecodeRtu(const TrafficFrame& frame) {
     const std::size_t size = frame.size;
     const std::uint8_t* bytes = frame.bytes.data();
-    if (size < 4) return "короткий кадр";
-    const std::string unit = "адрес " + std::to_string(bytes[0]);
+    if (size < 4) return language::Tr("короткий кадр");
+    const std::string unit = language::Tr("адрес ") + std::to_string(bytes[0]);
     const std::uint16_t crc = link::CSumCRC::Of(bytes, size - 2);
-    if ((crc >> 8) != bytes[size - 2] || (crc & 0xFF) != bytes[size - 1]) return unit + ", " + kCrcError;
+    if ((crc >> 8) != bytes[size - 2] || (crc & 0xFF) != bytes[size - 1]) return unit + ", " + language::Tr(kCrcError);
     return unit + ", " + DecodePdu(frame.direction == TrafficFrame::Direction::Sent, bytes + 1, size - 3);
 }
 
 std::string DecodeTcp(const TrafficFrame& frame) {
-    if (frame.size <= kTcpUnitAt + 1) return "короткий кадр";
+    if (frame.size <= kTcpUnitAt + 1) return language::Tr("короткий кадр");
     const std::uint8_t* bytes = frame.bytes.data();
-    return "адрес " + std::to_string(bytes[kTcpUnitAt]) + ", " +
+    return language::Tr("адрес ") + std::to_string(bytes[kTcpUnitAt]) + ", " +
            DecodePdu(frame.direction == TrafficFrame::Direction::Sent, bytes + kTcpUnitAt + 1,
                      frame.size - kTcpUnitAt - 1);
 }
@@ -100,10 +102,11 @@ std::string HexText(const TrafficFrame& frame) {
 
 std::string Decoded(const TrafficFrame& frame) {
     switch (frame.event) {
-        case TrafficFrame::Event::NoAnswer: return kNoAnswer;
+        case TrafficFrame::Event::NoAnswer: return language::Tr(kNoAnswer);
         case TrafficFrame::Event::LateReplyDropped:
-            return frame.dropped ? std::string(kLateReplyDropped) + ", " + std::to_string(frame.dropped) + " байт"
-                                 : kLateReplyDropped;
+            return frame.dropped
+                       ? language::Tr(kLateReplyDropped) + ", " + std::to_string(frame.dropped) + language::Tr(" байт")
+                       : language::Tr(kLateReplyDropped);
         case TrafficFrame::Event::Frame: break;
     }
     return frame.transport == TrafficFrame::Transport::Rtu ? DecodeRtu(frame) : DecodeTcp(frame);

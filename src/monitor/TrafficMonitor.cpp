@@ -12,6 +12,7 @@
 #include "platform/UserFolders.h"
 #include "resources/Resources.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "language/Language.h"
 
 namespace kalvio::monitor {
 
@@ -95,12 +96,12 @@ void CTrafficMonitor::Save() {
     std::string error;
     const std::string capture = CapturePathBeside(path);
     if (!WriteLines(path, lines, error)) {
-        platform::ShowMessage(kNotSaved + path + ": " + error);
+        platform::ShowMessage(language::Tr(kNotSaved) + path + ": " + error);
     } else if (!WriteCapture(capture, {shown_.begin(), shown_.end()}, error)) {
-        platform::ShowMessage(kNotSaved + capture + ": " + error);
+        platform::ShowMessage(language::Tr(kNotSaved) + capture + ": " + error);
     } else {
-        SetText(kCaptureText, kCaptureShown + capture);
-        platform::ShowInformation(kSaved + path + kCaptureSaved + capture);
+        SetText(kCaptureText, language::Tr(kCaptureShown) + capture);
+        platform::ShowInformation(language::Tr(kSaved) + path + language::Tr(kCaptureSaved) + capture);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
 #include "resources/ids/SerialOptionsIds.h"
+#include "language/Language.h"
 
 namespace kalvio::options {
 
@@ -141,7 +142,7 @@ std::vector<journal::Value> COptions::Described(const Words& words) const {
     const bool period = mode_ == kLowerLineMode;
     const int number = period ? words[1] * 10 : words[0];
     const std::size_t rate = period ? words[0] : words[1];
-    const std::string rateText = rate < Rates().size() ? Rates()[rate] : "индекс " + std::to_string(rate);
+    const std::string rateText = rate < Rates().size() ? Rates()[rate] : language::Tr("индекс ") + std::to_string(rate);
     return {{texts.numberLabel, std::to_string(number)}, {texts.rateLabel, rateText}};
 }
 

@@ -11,6 +11,7 @@
 #include "options/ProccesDlg.h"
 #include "resources/Resources.h"
 #include "resources/ids/DefaultSettingsIds.h"
+#include "language/Language.h"
 
 namespace kalvio::options {
 
@@ -29,7 +30,7 @@ std::string DefaultPort() { return std::to_string(indicator::kDefaultParameterBl
 
 std::string RateText(std::uint16_t index) {
     return index < indicator::kBaudRates.size() ? std::to_string(indicator::kBaudRates[index])
-                                                : "индекс " + std::to_string(index);
+                                                : language::Tr("индекс ") + std::to_string(index);
 }
 
 // The parameter block as the service record names it.

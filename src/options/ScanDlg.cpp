@@ -9,6 +9,7 @@
 #include "resources/Resources.h"
 #include "resources/ids/LineScanIds.h"
 #include "scan/ScanText.h"
+#include "language/Language.h"
 
 namespace kalvio::options {
 
@@ -32,8 +33,8 @@ CScanDlg::CScanDlg(scan::UnitKind console)
     : Dialog(kalvio::resources::DialogTemplateById(kTemplate)), console_(console) {}
 
 std::string CScanDlg::OtherKindQuestion(const scan::Found& chosen, scan::UnitKind console) {
-    return std::string("Это устройство — ") + scan::scan_text::Kind(chosen) + ", а не " +
-           scan::scan_text::KindName(console) + ". Сохранить его настройки для связи?";
+    return language::Tr("Это устройство — ") + language::Tr(scan::scan_text::Kind(chosen)) + language::Tr(", а не ") +
+           language::Tr(scan::scan_text::KindName(console)) + language::Tr(". Сохранить его настройки для связи?");
 }
 
 CScanDlg::~CScanDlg() { worker_.ClearRunFlag(); }
@@ -54,7 +55,8 @@ void CScanDlg::OnInitDialog() {
                        {"Устройство", kind},
                        {"Ответ", width - address - speed - kind - width / 30}});
     SetRange(kBar, 0, kBarSteps);
-    SetText(kStatus, "Адреса 1..247, скорости " + SpeedsText(scan::SpeedOrder(storedBaud_)) + " бод");
+    SetText(kStatus, language::Tr("Адреса 1..247, скорости ") + SpeedsText(scan::SpeedOrder(storedBaud_)) +
+                         language::Tr(" бод"));
     ShowRunning(false);
 }
 
@@ -103,8 +105,8 @@ void CScanDlg::Stop() { worker_.Stop(); }
 
 void CScanDlg::Progress(int done, int total, int baud) {
     SetPosition(kBar, total > 0 ? static_cast<int>(static_cast<long long>(done) * kBarSteps / total) : 0);
-    SetText(kStatus, "Скорость " + std::to_string(baud) + " бод, опрошено адресов " + std::to_string(done) + " из " +
-                         std::to_string(total));
+    SetText(kStatus, language::Tr("Скорость ") + std::to_string(baud) + language::Tr(" бод, опрошено адресов ") +
+                         std::to_string(done) + language::Tr(" из ") + std::to_string(total));
 }
 
 void CScanDlg::Heard(const scan::Found& found) {
@@ -122,9 +124,9 @@ void CScanDlg::Finished(const scan::ScanResult& result) {
     int units = 0;
     for (const scan::Found& f : result.found) units += f.Doubtful() ? 0 : 1;
     const int doubtful = static_cast<int>(result.found.size()) - units;
-    std::string status = result.stopped ? "Поиск остановлен" : "Поиск завершён";
-    status += ": найдено устройств " + std::to_string(units);
-    if (doubtful > 0) status += ", сомнительных ответов " + std::to_string(doubtful);
+    std::string status = language::Tr(result.stopped ? "Поиск остановлен" : "Поиск завершён");
+    status += language::Tr(": найдено устройств ") + std::to_string(units);
+    if (doubtful > 0) status += language::Tr(", сомнительных ответов ") + std::to_string(doubtful);
     SetText(kStatus, result.error.empty() ? status : "Поиск не выполнен");
     ShowRunning(false);
     if (!result.error.empty()) kalvio::platform::ShowMessage(result.error);

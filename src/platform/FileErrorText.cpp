@@ -2,21 +2,25 @@
 
 #include <cerrno>
 
+#include "language/Language.h"
+
 namespace kalvio::platform {
 
+// Always joined into a longer message, so each text is translated here.
 std::string FileErrorText(int error) {
-    if (error == QuotaExceededError()) return "исчерпана дисковая квота";
+    using language::Tr;
+    if (error == QuotaExceededError()) return Tr("исчерпана дисковая квота");
     switch (error) {
-        case ENOSPC: return "на диске нет места";
+        case ENOSPC: return Tr("на диске нет места");
         case ENOENT:
-        case ENOTDIR: return "папка не найдена (удалена или отключена)";
+        case ENOTDIR: return Tr("папка не найдена (удалена или отключена)");
         case EACCES:
-        case EPERM: return "нет права на запись в эту папку";
-        case EROFS: return "диск доступен только для чтения";
+        case EPERM: return Tr("нет права на запись в эту папку");
+        case EROFS: return Tr("диск доступен только для чтения");
         case EIO:
         case ENODEV:
-        case ENXIO: return "ошибка ввода-вывода (носитель отключён?)";
-        default: return "ошибка записи (код " + std::to_string(error) + ")";
+        case ENXIO: return Tr("ошибка ввода-вывода (носитель отключён?)");
+        default: return Tr("ошибка записи (код ") + std::to_string(error) + ")";
     }
 }
 
@@ -32,7 +36,7 @@ std::string SettingsNotSavedText(const WriteResult& result) {
         case WriteFailure::BadName:
         case WriteFailure::System: reason = "ошибка записи файла настроек"; break;
     }
-    return std::string("Настройки не сохранены: ") + reason + ".\n" + result.path.string();
+    return language::Tr("Настройки не сохранены: ") + language::Tr(reason) + ".\n" + result.path.string();
 }
 
 }  // namespace kalvio::platform

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "language/Language.h"
 #include "platform/Trace.h"
 
 namespace kalvio::platform {
@@ -63,7 +64,8 @@ private:
     bool shownBefore_ = false;
 };
 
-MessageAnswer Show(const std::string& text, MessageButtons buttons, MessageKind kind) {
+MessageAnswer Show(const std::string& russian, MessageButtons buttons, MessageKind kind) {
+    const std::string text = language::Tr(russian);
     if (MessageSink* sink = installed.load()) {
         // A question is always asked: its answer is the asker's own.
         std::optional<NoticeOnScreen> notice;

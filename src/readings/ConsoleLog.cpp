@@ -9,6 +9,7 @@
 #include "platform/WallClock.h"
 #include "platform/ui/Backend.h"
 #include "csv/CsvText.h"
+#include "language/Language.h"
 
 namespace kalvio::readings {
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t kFolderBuffer = 4097;
 
 std::string FileFailureMessage(const std::string& lead, const fs::path& file, int error) {
-    return lead + platform::FileErrorText(error) + ".\n" + file.string();
+    return language::Tr(lead) + platform::FileErrorText(error) + ".\n" + file.string();
 }
 
 ConsoleLog::ConsoleLog(ui::DialogModel& window, Commands commands, std::string stem, std::string header,

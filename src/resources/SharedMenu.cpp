@@ -1,6 +1,7 @@
 #include "resources/SharedMenu.h"
 
 #include "resources/ids/EventLogIds.h"
+#include "resources/ids/LanguageChoiceIds.h"
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/ServiceJournalIds.h"
@@ -23,7 +24,8 @@ std::vector<ui::MenuItem> JournalItems() {
 }
 
 ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated) {
-    ui::MenuItem popup{0, "Помощь", {{helpId, "Помощь", {}}}};
+    ui::MenuItem popup{
+        0, "Помощь", {{helpId, "Помощь", {}}, {ids::language_choice::kOpenCommand, "Язык / Language...", {}}}};
     if (separated) popup.items.push_back(ui::MenuItem{});
     popup.items.push_back({aboutId, "О программе...", {}});
     return popup;

@@ -11,7 +11,8 @@ std::vector<ui::MenuItem> RegistersAndTraffic(int readRegistersId);  // in "Ко
 ui::MenuItem LineScan();                                             // after "Соединить..."
 // First in "Журнал": the readings log's start and stop, then the service record.
 std::vector<ui::MenuItem> JournalItems();
-// The "Помощь" popup; `separated` puts a separator between its two items.
+// The "Помощь" popup: help, the language, and About; `separated` puts a separator
+// before About.
 ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated);
 
 }  // namespace kalvio::resources::shared_menu

@@ -1,4 +1,5 @@
 #include "scan/ScanText.h"
+#include "language/Language.h"
 
 namespace kalvio::scan::scan_text {
 
@@ -18,7 +19,7 @@ std::string Answer(const Found& found) {
         case Found::Answer::Late: return "отвечает с задержкой";
         case Found::Answer::CrcErrors: return "сомнительно: ошибки CRC";
         case Found::Answer::OtherAddress:
-            return "сомнительно: ответ пришёл на запрос к адресу " + std::to_string(found.askedAddress);
+            return language::Tr("сомнительно: ответ пришёл на запрос к адресу ") + std::to_string(found.askedAddress);
     }
     return {};
 }

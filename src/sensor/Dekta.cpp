@@ -15,6 +15,7 @@
 #include "sensor/GraphLayout.h"
 #include "sensor/ServiceDialogs.h"
 #include "sensor/ZeroCorrection.h"
+#include "language/Language.h"
 
 using kalvio::ui::Rect;
 
@@ -41,7 +42,7 @@ void CDektaDlg::OnInitDialog() {
         // Each routed unit keeps its own files beside the indicator console's.
         const std::string unit = std::to_string(session_.RoutedUnit());
         log_.SetStem("kalvio-sensor-unit" + unit);
-        SetCaption("Настройка БС №" + unit);
+        SetCaption(language::Tr("Настройка БС №") + unit);
         StartPolling();
         SetMenuState(MenuState::IndicatorLinked);
     } else {

@@ -17,6 +17,7 @@
 #include "link/ComPort.h"
 #include "link/UnitModes.h"
 #include "resources/Resources.h"
+#include "resources/ids/LanguageChoiceIds.h"
 #include "resources/ids/AboutIds.h"
 #include "resources/ids/AdcCodesIds.h"
 #include "resources/ids/AdcWizardIds.h"
@@ -55,10 +56,10 @@ namespace ids = kalvio::ids;
 
 // The dialogs that send no write of their own: what they show, ask or store on the PC.
 const std::set<int> kWritingNothing = {
-    ids::about::kTemplate,           ids::start::kTemplate,     ids::connection::kTemplate,
-    ids::unit_state::kTemplate,      ids::line_scan::kTemplate, ids::traffic_monitor::kTemplate,
-    ids::service_journal::kTemplate, ids::password::kTemplate,  ids::event_log::kTemplate,
-    ids::engineer::kTemplate,
+    ids::about::kTemplate,           ids::start::kTemplate,           ids::connection::kTemplate,
+    ids::unit_state::kTemplate,      ids::line_scan::kTemplate,       ids::traffic_monitor::kTemplate,
+    ids::service_journal::kTemplate, ids::password::kTemplate,        ids::event_log::kTemplate,
+    ids::engineer::kTemplate,        ids::language_choice::kTemplate,
 };
 
 // What a scene runs: the unit, the session whose link is lent to a dialog, and the

@@ -6,6 +6,7 @@
 
 #include "app/DocumentOpener.h"
 #include "app/Help.h"
+#include "language/Language.h"
 #include "platform/Process.h"
 #include "platform/ui/ScriptedBackend.h"
 #include "RecordingOpener.h"
@@ -44,6 +45,34 @@ TEST_F(HelpDocument, IgnoresADirectoryOfTheHelpFilesName) {
     fs::create_directory(kHelpFile);
     Touch(kHelpGuide);
     EXPECT_EQ(FindHelpDocument(), dir_ / kHelpGuide);
+}
+
+// While the tool speaks English its guide is the English one.
+class EnglishHelpDocument : public InScratchDirectory {
+protected:
+    void SetUp() override {
+        InScratchDirectory::SetUp();
+        language::SetCurrent(language::Language::English);
+    }
+    void TearDown() override {
+        language::SetCurrent(language::Language::Russian);
+        InScratchDirectory::TearDown();
+    }
+};
+
+TEST_F(EnglishHelpDocument, PrefersTheEnglishGuideToTheRussianHelp) {
+    Touch(kHelpFile);
+    Touch(kEnglishHelpGuide);
+    EXPECT_EQ(FindHelpDocument(), dir_ / kEnglishHelpGuide);
+}
+
+// The build puts the English guide beside every program, as the packages install it.
+TEST_F(EnglishHelpDocument, FindsTheEnglishGuideBesideTheProgramBeforeTheRussianHelp) {
+    Touch(kHelpFile);
+    const auto found = FindHelpDocument();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->filename(), kEnglishHelpGuide);
+    EXPECT_EQ(found->parent_path(), platform::ProgramDirectory());
 }
 
 using HelpCommand = InScratchDirectory;

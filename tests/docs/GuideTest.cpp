@@ -1,96 +1,99 @@
-// The user guide names what the tool shows: every menu command, every window (with its
-// picture) and every message, read from the tool's own tables and sources, so a window or
-// message that lands without its page fails here.
+// The user guide, in each language, names what the tool shows: every menu command, every
+// window (with its picture) and every message, read from the tool's own tables and sources
+// (and, for the English guide, their English from the catalog), so a window or message
+// that lands without its page fails here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "GuidePage.h"
+#include "NamedCase.h"
 #include "SourceMessages.h"
+#include "language/PoFile.h"
 #include "resources/Resources.h"
 
 namespace kalvio::test {
 namespace {
 
-std::string ReadGuide() {
-    std::ifstream in(KALVIO_GUIDE, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// Runs of blanks as one blank, so a line break in the page matches a blank in the tool.
-std::string Collapsed(const std::string& text) { return std::regex_replace(text, std::regex(R"(\s+)"), " "); }
-
-// What a reader sees of the page: no tags, entities decoded, blanks collapsed.
-std::string VisibleText(const std::string& html) {
-    std::string text = std::regex_replace(html, std::regex(R"(<[^>]*>)"), "");
-    static const std::pair<const char*, const char*> kEntities[] = {{"&lt;", "<"},  {"&gt;", ">"},   {"&quot;", "\""},
-                                                                    {"&#39;", "'"}, {"&nbsp;", " "}, {"&amp;", "&"}};
-    for (const auto& [entity, character] : kEntities) text = std::regex_replace(text, std::regex(entity), character);
-    return Collapsed(text);
-}
-
-// A menu item as the user reads it: without the accelerator mark and the key hint.
-std::string MenuText(const std::string& text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size() && text[i] != '\t'; ++i)
-        if (text[i] != '&' || (i + 1 < text.size() && text[i + 1] == '&' && ++i)) shown += text[i];
-    return Collapsed(shown);
-}
-
-class Guide : public ::testing::Test {
-protected:
-    void SetUp() override {
-        html_ = ReadGuide();
-        ASSERT_FALSE(html_.empty()) << "no guide at " << KALVIO_GUIDE;
-        text_ = VisibleText(html_);
-    }
-
-    // Blanks at either end of a text are not seen on the screen, so the page need not show them.
-    bool Names(const std::string& phrase) const {
-        const std::string shown = Collapsed(phrase);
-        const auto first = shown.find_first_not_of(' ');
-        if (first == std::string::npos) return true;
-        return text_.find(shown.substr(first, shown.find_last_not_of(' ') - first + 1)) != std::string::npos;
-    }
-
-    std::string html_;
-    std::string text_;
+struct GuideCase : NamedCase {
+    const char* file;
+    const char* pictures;  // the folder the page names its pictures in
+    bool english;
 };
 
-TEST_F(Guide, NamesEveryMenuCommandOfEveryWindow) {
+// A text without the blanks and colons it is joined to others by, as a message's parts are.
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t:");
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t:") - first + 1);
+}
+
+// The English of each line of the tool's texts, trimmed.
+const std::map<std::string, std::string>& EnglishLines() {
+    static const std::map<std::string, std::string> lines = [] {
+        std::ifstream in(KALVIO_ENGLISH_PO, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::map<std::string, std::string> out;
+        for (const language::PoEntry& entry : language::ParsePo(text.str()).entries) {
+            std::istringstream ids(entry.id), texts(entry.text);
+            for (std::string id, english; std::getline(ids, id) && std::getline(texts, english);)
+                out.emplace(Trimmed(id), Trimmed(english));
+        }
+        return out;
+    }();
+    return lines;
+}
+
+class Guide : public ::testing::TestWithParam<GuideCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(page_.Read(GetParam().file)) << "no guide at " << GetParam().file; }
+    // A text of the tool as the guide's reader sees it in the tool.
+    std::string Shown(const std::string& text) const {
+        if (!GetParam().english) return text;
+        const auto found = EnglishLines().find(Trimmed(text));
+        return found == EnglishLines().end() ? text : found->second;
+    }
+    bool Names(const std::string& phrase) const { return page_.Names(Shown(phrase)); }
+
+    GuidePage page_;
+    const std::string& html_ = page_.html;
+};
+
+TEST_P(Guide, NamesEveryMenuCommandOfEveryWindow) {
     std::set<std::string> missing;
     for (int id : resources::AllDialogTemplateIds()) {
         const int menuId = resources::DialogTemplateById(id).menuId;
         if (!menuId) continue;
         for (const ui::MenuItem& popup : resources::MenuById(menuId).popups) {
-            if (!Names(MenuText(popup.text))) missing.insert(MenuText(popup.text));
+            if (!Names(MenuText(popup.text))) missing.insert(Shown(MenuText(popup.text)));
             for (const ui::MenuItem& item : popup.items)
-                if (!item.text.empty() && !Names(MenuText(item.text))) missing.insert(MenuText(item.text));
+                if (!item.text.empty() && !Names(MenuText(item.text))) missing.insert(Shown(MenuText(item.text)));
         }
     }
     for (const std::string& text : missing) ADD_FAILURE() << "menu command not in the guide: \"" << text << "\"";
 }
 
-TEST_F(Guide, NamesAndPicturesEveryWindow) {
+TEST_P(Guide, NamesAndPicturesEveryWindow) {
     for (int id : resources::AllDialogTemplateIds()) {
         const ui::DialogTemplate& dialog = resources::DialogTemplateById(id);
         EXPECT_TRUE(dialog.caption.empty() || Names(dialog.caption))
-            << "window not in the guide: \"" << dialog.caption << "\"";
-        const std::string picture = "src=\"kalvio-guide/dialog-" + std::to_string(id) + ".png\"";
+            << "window not in the guide: \"" << Shown(dialog.caption) << "\"";
+        const std::string picture =
+            "src=\"" + std::string(GetParam().pictures) + "/dialog-" + std::to_string(id) + ".png\"";
         EXPECT_NE(html_.find(picture), std::string::npos) << "no picture of template " << id << " (" << picture << ")";
     }
 }
 
 // A picture the build does not draw would show as a broken image.
-TEST_F(Guide, ShowsOnlyPicturesTheBuildDraws) {
+TEST_P(Guide, ShowsOnlyPicturesTheBuildDraws) {
     static const std::regex image(R"re(<img\s[^>]*src="([^"]*)")re");
-    static const std::regex drawn(R"(kalvio-guide/dialog-(\d+)(?:-menu-(\d+))?\.png)");
+    const std::regex drawn(std::string(GetParam().pictures) + R"(/dialog-(\d+)(?:-menu-(\d+))?\.png)");
     const std::vector<int> ids = resources::AllDialogTemplateIds();
     for (std::sregex_iterator it(html_.begin(), html_.end(), image), end; it != end; ++it) {
         const std::string source = (*it)[1];
@@ -106,7 +109,7 @@ TEST_F(Guide, ShowsOnlyPicturesTheBuildDraws) {
     }
 }
 
-TEST_F(Guide, LinksOnlyToPlacesThePageHas) {
+TEST_P(Guide, LinksOnlyToPlacesThePageHas) {
     static const std::regex anchor(R"re(\bid="([^"]+)")re");
     static const std::regex link(R"re(href="#([^"]+)")re");
     std::set<std::string> places;
@@ -115,7 +118,7 @@ TEST_F(Guide, LinksOnlyToPlacesThePageHas) {
         EXPECT_TRUE(places.count((*it)[1])) << "link to a missing place: #" << (*it)[1];
 }
 
-TEST_F(Guide, NamesEveryMessageTheToolShows) {
+TEST_P(Guide, NamesEveryMessageTheToolShows) {
     const std::vector<SourceMessage> messages = MessagesInSources(KALVIO_SOURCES);
     // The reader of the sources must see the messages at all, or this test would pass empty.
     const bool helpSeen = std::any_of(messages.begin(), messages.end(), [](const SourceMessage& m) {
@@ -126,16 +129,21 @@ TEST_F(Guide, NamesEveryMessageTheToolShows) {
     for (const SourceMessage& message : messages)
         for (const std::string& part : message.parts)
             if (!Names(part) && reported.insert(part).second)
-                ADD_FAILURE() << message.where << ": message not in the guide: \"" << part << "\"";
+                ADD_FAILURE() << message.where << ": message not in the guide: \"" << Shown(part) << "\"";
 }
 
-TEST_F(Guide, NamesEveryTextOfTheStringTable) {
+TEST_P(Guide, NamesEveryTextOfTheStringTable) {
     for (int id = 0; id <= 0xFFFF; ++id) {
         const std::string text = MenuText(resources::StringById(id));
         if (text.empty()) continue;
-        EXPECT_TRUE(Names(text)) << "string " << id << " not in the guide: \"" << text << "\"";
+        EXPECT_TRUE(Names(text)) << "string " << id << " not in the guide: \"" << Shown(text) << "\"";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, Guide,
+                         ::testing::Values(GuideCase{{"Russian"}, KALVIO_GUIDE, "kalvio-guide", false},
+                                           GuideCase{{"English"}, KALVIO_ENGLISH_GUIDE, "kalvio-guide-en", true}),
+                         kCaseName);
 
 }  // namespace
 }  // namespace kalvio::test

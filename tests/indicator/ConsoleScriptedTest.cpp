@@ -4,6 +4,7 @@
 #include "NamedCase.h"
 #include "indicator/PanelView.h"
 #include "link/LinkMessages.h"
+#include "resources/ids/LanguageChoiceIds.h"
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/EventLogIds.h"
@@ -151,7 +152,8 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             {kalvio::ids::readings_log::kStop, false},
             // The service record and the event log are read from their files, with or without a link.
             {kalvio::ids::service_journal::kOpenCommand, true},
-            {kalvio::ids::event_log::kOpenCommand, true}};
+            {kalvio::ids::event_log::kOpenCommand, true},
+            {kalvio::ids::language_choice::kOpenCommand, true}};
 }
 
 TEST_F(IndicatorConsoleTest, AFreshConsoleShowsAnEmptyPanelAndOffersOnlyWhatNeedsNoLink) {

@@ -4,7 +4,9 @@
 
 #include "JournalFolder.h"
 #include "RecordingMessageSink.h"
+#include "journal/EntryText.h"
 #include "journal/Recorder.h"
+#include "language/Language.h"
 #include "platform/FileErrorText.h"
 
 namespace kalvio::test {
@@ -58,6 +60,20 @@ TEST(UnitName, NamesARoutedUnitByItsIdThroughTheIndicatorUnit) {
     EXPECT_EQ(journal::UnitName("5", false, 3), "адрес 5");
     EXPECT_EQ(journal::UnitName("1", true, 0), "БИ с адресом 1");
     EXPECT_EQ(journal::UnitName("1", true, 12), "БС с ID 12 через БИ с адресом 1");
+}
+
+// The stored name stays Russian (the record's filter and files find units by it); what a
+// reader sees of it follows the tool's language, numbers kept.
+TEST(StoredNames, AreShownInTheToolsLanguage) {
+    const std::string routed = journal::UnitName("1", true, 12);
+    EXPECT_EQ(journal::ShownUnitName(routed), routed);
+    language::SetCurrent(language::Language::English);
+    EXPECT_EQ(journal::ShownUnitName(routed), "SU with ID 12 via IU at address 1");
+    EXPECT_EQ(journal::ShownUnitName(journal::UnitName("25", false, 0)), "address 25");
+    EXPECT_EQ(journal::UnitName("1", true, 12), routed);
+    EXPECT_EQ(journal::entry_text::ValueText({"Точка 2: код канала 1", "512"}), "Point 2: channel code 1 = 512");
+    EXPECT_EQ(journal::entry_text::ValueText({"Порог 1", "10"}), "Level 1 = 10");
+    language::SetCurrent(language::Language::Russian);
 }
 
 }  // namespace

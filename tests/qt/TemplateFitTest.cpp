@@ -1,14 +1,16 @@
 // Every template, the layer's samples and the application's own, drawn by the Qt
-// renderer: no text clipped, no two controls on top of each other.
+// renderer in each language: no text clipped, no two controls on top of each other.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <ostream>
+#include <tuple>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
 #include "SampleDialogs.h"
+#include "language/Language.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/ImageArea.h"
 #include "platform/qt/QtBackend.h"
@@ -18,6 +20,9 @@ namespace kalvio::ui {
 // Names the parameter by its template in test listings.
 void PrintTo(const DialogTemplate* t, std::ostream* os) { *os << "template " << t->id; }
 }  // namespace kalvio::ui
+namespace kalvio::language {
+void PrintTo(Language language, std::ostream* os) { *os << CodeOf(language); }
+}  // namespace kalvio::language
 
 namespace kalvio::test {
 namespace {
@@ -46,18 +51,27 @@ std::vector<const ui::DialogTemplate*> AllTemplates() {
 }
 
 QString Describe(const ui::DialogTemplate& t, const ui::ControlTemplate& c) {
-    return QStringLiteral("template %1, control %2 \"%3\"").arg(t.id).arg(c.id).arg(QString::fromStdString(c.text));
+    return QStringLiteral("template %1, control %2 \"%3\"")
+        .arg(t.id)
+        .arg(c.id)
+        .arg(QString::fromStdString(language::Tr(c.text)));
 }
 
-class TemplateFitTest : public ::testing::TestWithParam<const ui::DialogTemplate*> {
+using Drawn = std::tuple<const ui::DialogTemplate*, language::Language>;
+
+class TemplateFitTest : public ::testing::TestWithParam<Drawn> {
 protected:
-    // Menus and pictures as the application has them.
-    TemplateFitTest() { resources::InstallResources(); }
+    // Menus and pictures as the application has them, texts in the language drawn.
+    TemplateFitTest() {
+        resources::InstallResources();
+        language::SetCurrent(std::get<1>(GetParam()));
+    }
+    ~TemplateFitTest() override { language::SetCurrent(language::Language::Russian); }
     qt::QtBackend backend;
 };
 
 TEST_P(TemplateFitTest, TextsFitTheirControls) {
-    const ui::DialogTemplate& t = *GetParam();
+    const ui::DialogTemplate& t = *std::get<0>(GetParam());
     ui::Dialog dialog(t);
     qt::DialogWindow window(dialog, nullptr);
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
@@ -87,7 +101,7 @@ TEST_P(TemplateFitTest, TextsFitTheirControls) {
 
 // Group boxes surround other controls by design; everything else keeps to itself.
 TEST_P(TemplateFitTest, ControlsDoNotOverlap) {
-    const ui::DialogTemplate& t = *GetParam();
+    const ui::DialogTemplate& t = *std::get<0>(GetParam());
     ui::Dialog dialog(t);
     qt::DialogWindow window(dialog, nullptr);
     for (std::size_t a = 0; a < t.controls.size(); ++a) {
@@ -103,8 +117,14 @@ TEST_P(TemplateFitTest, ControlsDoNotOverlap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, TemplateFitTest, ::testing::ValuesIn(AllTemplates()),
-                         [](const auto& info) { return "Template" + std::to_string(info.param->id); });
+INSTANTIATE_TEST_SUITE_P(Templates, TemplateFitTest,
+                         ::testing::Combine(::testing::ValuesIn(AllTemplates()),
+                                            ::testing::Values(language::Language::Russian,
+                                                              language::Language::English)),
+                         [](const auto& info) {
+                             return "Template" + std::to_string(std::get<0>(info.param)->id) +
+                                    std::string(language::CodeOf(std::get<1>(info.param)));
+                         });
 
 }  // namespace
 }  // namespace kalvio::test

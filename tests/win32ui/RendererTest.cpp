@@ -14,6 +14,7 @@
 #include "NativeRun.h"
 #include "NativeUser.h"
 #include "WindowShot.h"
+#include "language/Language.h"
 #include "platform/MessageSink.h"
 #include "platform/ui/PngFile.h"
 #include "platform/ui/ResourceProvider.h"
@@ -172,7 +173,17 @@ void KeepShot(HWND window, const std::vector<std::pair<int, RECT>>& rects, int t
 
 // Each control of every template where its dialog units put it, in the pixels of the
 // units the backend gave the model, which must be the dialog manager's own.
+// With KALVIO_LANGUAGE ("en"): the windows in that language, for their pictures.
+class ShownLanguage {
+public:
+    ShownLanguage() {
+        if (const char* code = std::getenv("KALVIO_LANGUAGE")) language::SetCurrent(language::FromCode(code));
+    }
+    ~ShownLanguage() { language::SetCurrent(language::Language::Russian); }
+};
+
 TEST(NativeLayout, EveryTemplateIsLaidOutFromItsDialogUnits) {
+    const ShownLanguage shown;
     for (int templateId : resources::AllDialogTemplateIds()) {
         SCOPED_TRACE("template " + std::to_string(templateId));
         win32ui::Win32Backend backend;

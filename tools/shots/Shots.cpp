@@ -2,7 +2,8 @@
 // that a person can look at what the renderer makes of them; beside each picture the
 // controls' rectangles in client pixels (dialog-<id>.rects: a line a control in template
 // order, index, id, left, top, right, bottom), as the Windows renderer's test writes them.
-// With --pictures first, the pictures only: the user guide's, which the build draws.
+// With --pictures first, the pictures only: the user guide's, which the build draws;
+// with --language en next, in English.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "language/Language.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/Snapshot.h"
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
 
     const bool picturesOnly = argc > 1 && std::strcmp(argv[1], "--pictures") == 0;
     if (picturesOnly) --argc, ++argv;
+    if (argc > 2 && std::strcmp(argv[1], "--language") == 0) {
+        kalvio::language::SetCurrent(kalvio::language::FromCode(argv[2]));
+        argc -= 2, argv += 2;
+    }
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots"));
     if (!QDir().mkpath(dir.path())) return 1;
     const kalvio::ui::ResourceProvider provider = kalvio::ui::Resources();

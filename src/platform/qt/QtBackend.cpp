@@ -9,6 +9,7 @@
 #include <future>
 #include <thread>
 
+#include "language/Language.h"
 #include "platform/qt/DialogFont.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/PdfDocument.h"
@@ -55,12 +56,12 @@ bool QtBackend::PumpOnce(std::chrono::milliseconds upTo) {
 std::optional<std::filesystem::path> QtBackend::ChoosePath(const ui::PathRequest& request) {
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent) parent = TopWindow();
-    const QString caption = QString::fromStdString(request.caption);
+    const QString caption = QString::fromStdString(language::Tr(request.caption));
     const QString start = QString::fromStdString(request.start.string());
-    const QString chosen =
-        request.kind == ui::PathRequest::Kind::Folder
-            ? QFileDialog::getExistingDirectory(parent, caption, start)
-            : QFileDialog::getSaveFileName(parent, caption, start, QString::fromStdString(request.filter));
+    const QString chosen = request.kind == ui::PathRequest::Kind::Folder
+                               ? QFileDialog::getExistingDirectory(parent, caption, start)
+                               : QFileDialog::getSaveFileName(parent, caption, start,
+                                                              QString::fromStdString(language::Tr(request.filter)));
     if (chosen.isEmpty()) return std::nullopt;
     return std::filesystem::path(chosen.toStdString());
 }

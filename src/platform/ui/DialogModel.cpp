@@ -4,8 +4,10 @@
 #include <iterator>
 #include <utility>
 
+#include "language/Language.h"
 #include "platform/ui/FieldText.h"
 #include "platform/ui/ResourceProvider.h"
+#include "platform/ui/ShownTexts.h"
 
 namespace kalvio::ui {
 namespace {
@@ -31,11 +33,11 @@ void CollectCommands(const std::vector<MenuItem>& items, std::map<int, bool>& ou
 }  // namespace
 
 DialogModel::DialogModel(const DialogTemplate& dialogTemplate, BaseUnits units)
-    : template_(dialogTemplate), units_(units), caption_(dialogTemplate.caption) {
+    : template_(Shown(dialogTemplate)), units_(units), caption_(template_.caption) {
     const Rect client = DialogToPixels(units_, 0, 0, template_.width, template_.height);
     clientWidth_ = client.Width();
     clientHeight_ = client.Height();
-    if (const MenuTemplate* menu = FindMenu(template_.menuId)) menu_ = *menu;
+    if (const MenuTemplate* menu = FindMenu(template_.menuId)) menu_ = Shown(*menu);
     CollectCommands(menu_.popups, menuEnabled_);
     icon_ = FindIcon(template_.iconId);
     controls_.reserve(template_.controls.size());
@@ -130,8 +132,10 @@ void DialogModel::MarkFlag(bool Changes::*flag) {
 
 void DialogModel::SetText(int id, std::string_view text) {
     Change(id, [&](ControlState& c) {
-        if (c.text == text) return false;
-        c.text = std::string(text);
+        std::string shown(text);
+        if (!TakesTyping(c.kind, c.flags)) language::Translate(shown);
+        if (c.text == shown) return false;
+        c.text = std::move(shown);
         return true;
     });
 }
@@ -217,7 +221,7 @@ void DialogModel::CheckRadio(int id) {
 
 void DialogModel::SetItems(int id, std::vector<std::string> items) {
     Change(id, [&](ControlState& c) {
-        c.items = std::move(items);
+        c.items = Shown(std::move(items));
         c.selection = -1;
         if (c.kind == ControlKind::ComboList) c.text.clear();
         return true;
@@ -273,7 +277,7 @@ int DialogModel::Selection(int id) const {
 
 void DialogModel::SetColumns(int id, std::vector<ListColumn> columns) {
     Change(id, [&](ControlState& c) {
-        c.columns = std::move(columns);
+        c.columns = Shown(std::move(columns));
         return true;
     });
 }
@@ -297,6 +301,7 @@ int DialogModel::InsertRow(int id, int row, std::string firstCell) {
     int at = -1;
     Change(id, [&](ControlState& c) {
         at = std::clamp(row, 0, static_cast<int>(c.rows.size()));
+        language::Translate(firstCell);
         c.rows.insert(c.rows.begin() + at, std::vector<std::string>{std::move(firstCell)});
         if (c.selection >= at) ++c.selection;
         return true;
@@ -307,6 +312,7 @@ int DialogModel::InsertRow(int id, int row, std::string firstCell) {
 void DialogModel::AppendRows(int id, std::vector<std::vector<std::string>> rows, std::size_t maxRows) {
     Change(id, [&](ControlState& c) {
         if (rows.empty()) return false;
+        rows = Shown(std::move(rows));
         c.rows.insert(c.rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         if (c.rows.size() > maxRows) {
             const auto dropped = static_cast<int>(c.rows.size() - maxRows);
@@ -322,6 +328,7 @@ void DialogModel::SetCell(int id, int row, int column, std::string text) {
         if (row < 0 || row >= static_cast<int>(c.rows.size()) || column < 0) return false;
         auto& cells = c.rows[row];
         if (column >= static_cast<int>(cells.size())) cells.resize(column + 1);
+        language::Translate(text);
         if (cells[column] == text) return false;
         cells[column] = std::move(text);
         return true;
@@ -331,7 +338,7 @@ void DialogModel::SetCell(int id, int row, int column, std::string text) {
 void DialogModel::SetRowSource(int id, std::shared_ptr<const RowSource> source, int selection) {
     Change(id, [&](ControlState& c) {
         c.rows.clear();
-        c.source = std::move(source);
+        c.source = Shown(std::move(source));
         c.selection = selection >= 0 && selection < static_cast<int>(c.RowCount()) ? selection : -1;
         return true;
     });
@@ -461,6 +468,7 @@ bool DialogModel::AddControl(int id, ControlKind kind, Rect pixels, std::string 
         c.kind = kind;
         c.flags = flags;
         c.rect = pixels;
+        if (!TakesTyping(kind, flags)) language::Translate(text);
         c.text = std::move(text);
         c.enabled = (flags & kDisabled) == 0;
         c.visible = (flags & kHidden) == 0;
@@ -518,6 +526,7 @@ void DialogModel::NoteWindowGeometry(Point position, Point clientOffset) {
 
 void DialogModel::SetCaption(std::string caption) {
     {
+        language::Translate(caption);
         std::lock_guard lock(mutex_);
         if (caption_ == caption) return;
         caption_ = std::move(caption);
@@ -567,6 +576,7 @@ bool DialogModel::IsMenuItemEnabled(int command) const {
 void DialogModel::AppendSystemMenuItem(int command, std::string text) {
     {
         std::lock_guard lock(mutex_);
+        language::Translate(text);
         systemItems_.push_back({command, std::move(text), {}});
     }
     MarkFlag(&Changes::menu);

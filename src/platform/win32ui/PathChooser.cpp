@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "language/Language.h"
 #include "platform/win32/Wide.h"
 
 namespace kalvio::win32ui {
@@ -34,7 +35,7 @@ int CALLBACK StartIn(HWND browser, UINT message, LPARAM, LPARAM start) {
 }
 
 std::optional<std::filesystem::path> ChooseFolder(HWND owner, const ui::PathRequest& request) {
-    const std::wstring caption = Wide(request.caption);
+    const std::wstring caption = Wide(language::Tr(request.caption));
     const std::wstring start = request.start.wstring();
     BROWSEINFOW info{};
     info.hwndOwner = owner;
@@ -52,8 +53,8 @@ std::optional<std::filesystem::path> ChooseFolder(HWND owner, const ui::PathRequ
 }
 
 std::optional<std::filesystem::path> ChooseSaveFile(HWND owner, const ui::PathRequest& request) {
-    const std::wstring caption = Wide(request.caption);
-    const std::wstring filter = FilterOf(request.filter);
+    const std::wstring caption = Wide(language::Tr(request.caption));
+    const std::wstring filter = FilterOf(language::Tr(request.filter));
     std::wstring file(32768, L'\0');
     const std::wstring start = request.start.filename().wstring();
     file.replace(0, start.size(), start);
