@@ -1,0 +1,240 @@
+// The renderer suite's user in real Qt windows: each step is done on the window thread
+// with Qt's own mouse and key events. On an X server with xdotool at hand, input "by
+// hand" goes through the X server, which queues it as it queues a hand's.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <atomic>
+#include <thread>
+#include <type_traits>
+
+#include "ChildProcess.h"
+#include "QtDriver.h"
+#include "User.h"
+#include "WaitFor.h"
+#include "platform/ui/ScriptedBackend.h"
+
+namespace kalvio::test::renderer {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs `action` on the window thread and returns its result once it has run; a wait
+// that serves the window (an exchange's) runs it too.
+template <class Action>
+auto OnWindow(Action action) {
+    using Result = std::invoke_result_t<Action>;
+    if constexpr (std::is_void_v<Result>) {
+        QMetaObject::invokeMethod(qApp, action, Qt::BlockingQueuedConnection);
+    } else {
+        Result result{};
+        QMetaObject::invokeMethod(
+            qApp, [&] { result = action(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+}
+
+// Runs `action` on the window thread once it gets to it, returning at once.
+void Later(std::function<void()> action) { QMetaObject::invokeMethod(qApp, std::move(action), Qt::QueuedConnection); }
+
+Qt::Key QtKey(Key key) {
+    switch (key) {
+        case Key::Tab: return Qt::Key_Tab;
+        case Key::Return: return Qt::Key_Return;
+        case Key::Escape: return Qt::Key_Escape;
+    }
+    return Qt::Key_unknown;
+}
+
+const char* XKey(Key key) {
+    switch (key) {
+        case Key::Tab: return "Tab";
+        case Key::Return: return "Return";
+        case Key::Escape: return "Escape";
+    }
+    return "";
+}
+
+ui::Rect AsRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+class QtWindowUser final : public User {
+public:
+    explicit QtWindowUser(qt::DialogWindow& window)
+        : window_(&window),
+          xdotool_(QGuiApplication::platformName() == "xcb" ? QStandardPaths::findExecutable("xdotool").toStdString()
+                                                            : std::string()) {}
+
+    void Click(int id) override {
+        OnWindow([&] {
+            if (QWidget* w = Target(id)) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        });
+    }
+    void Type(const std::string& text) override {
+        OnWindow([&] {
+            if (QWidget* w = Focus()) QTest::keyClicks(w, QString::fromStdString(text));
+        });
+    }
+    void Clear() override {
+        OnWindow([&] {
+            auto* line = qobject_cast<QLineEdit*>(Focus());
+            if (!line) return;
+            QTest::keyClick(line, Qt::Key_End);
+            for (auto shown = line->text().size(); shown > 0; --shown) QTest::keyClick(line, Qt::Key_Backspace);
+        });
+    }
+    void Press(Key key) override {
+        Later([this, key] {
+            if (QWidget* w = Focus()) QTest::keyClick(w, QtKey(key));
+        });
+    }
+    void PressRepeat(Key key) override {
+        Later([this, key] {
+            QKeyEvent repeat(QEvent::KeyPress, QtKey(key), Qt::NoModifier, QString(), true);
+            if (QWidget* w = Focus()) QApplication::sendEvent(w, &repeat);
+        });
+    }
+    void CloseBox() override {
+        Later([window = window_] {
+            if (window) window->close();
+        });
+    }
+    void PutFocus(int id) override {
+        OnWindow([&] {
+            if (QWidget* w = Target(id)) w->setFocus(Qt::OtherFocusReason);
+        });
+    }
+
+    void ClickByHand(int id) override {
+        if (xdotool_.empty()) {
+            Later([this, id] {
+                if (QWidget* w = Target(id)) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+            });
+            return;
+        }
+        const QPoint at = OnWindow([&] {
+            QWidget* w = Target(id);
+            return w ? w->mapToGlobal(w->rect().center()) : QPoint();
+        });
+        X({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+    }
+    void PressByHand(Key key) override {
+        if (xdotool_.empty()) return Press(key);
+        X({"key", XKey(key)});
+    }
+    void TypeByHand(const std::string& text) override {
+        if (xdotool_.empty()) {
+            Later([this, text] {
+                if (QWidget* w = Focus()) QTest::keyClicks(w, QString::fromStdString(text));
+            });
+            return;
+        }
+        X({"type", text});
+    }
+
+    void Settle() override {
+        OnWindow([] { QApplication::processEvents(); });
+    }
+
+    int Focused() override {
+        return OnWindow([&] {
+            QWidget* focus = QApplication::focusWidget();
+            if (!window_ || !focus) return ui::kStaticId;
+            for (std::size_t i = 0; i < window_->Model().ControlCount(); ++i) {
+                const int id = window_->Model().ControlAt(i).id;
+                QWidget* widget = window_->ControlWidget(id);
+                if (widget && (widget == focus || widget->isAncestorOf(focus))) return id;
+            }
+            return ui::kStaticId;
+        });
+    }
+    std::string Shows(int id) override {
+        return OnWindow([&] {
+            auto* line = qobject_cast<QLineEdit*>(Target(id));
+            return line ? line->text().toStdString() : std::string();
+        });
+    }
+    bool ShowsSelected(int id) override {
+        return OnWindow([&] {
+            auto* line = qobject_cast<QLineEdit*>(Target(id));
+            return line && line->selectedText() == line->text();
+        });
+    }
+    bool Enabled(int id) override {
+        return OnWindow([&] {
+            QWidget* w = Target(id);
+            return w && w->isEnabled();
+        });
+    }
+    ui::Rect Frame() override {
+        return OnWindow([&] { return window_ ? AsRect(window_->frameGeometry()) : ui::Rect{}; });
+    }
+    ui::Rect WorkArea() override {
+        return OnWindow([&] { return window_ ? AsRect(window_->screen()->availableGeometry()) : ui::Rect{}; });
+    }
+
+private:
+    // The widget a user's click or typing meets: an editable combo's own line.
+    QWidget* Target(int id) const {
+        QWidget* w = window_ ? window_->ControlWidget(id) : nullptr;
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable()) return combo->lineEdit();
+        return w;
+    }
+    QWidget* Focus() const {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : window_.data();
+    }
+    // Spawned, not forked by QProcess: ThreadSanitizer's runtime fails on Qt's fork.
+    void X(std::vector<std::string> words) const {
+        words.insert(words.begin(), xdotool_);
+        std::string output;
+        ChildProcess::Run(words, output, 30s);
+    }
+
+    QPointer<qt::DialogWindow> window_;
+    const std::string xdotool_;
+};
+
+class QtRenderer final : public Renderer {
+public:
+    int Run(ui::Dialog& dialog, const std::function<void(User&)>& steps) override {
+        std::atomic<bool> finished{false}, stepsDone{false};
+        std::thread acting;
+        WhenOpen(backend_, [&](qt::DialogWindow& window) {
+            window.activateWindow();
+            acting = std::thread([&, w = &window] {
+                QtWindowUser user(*w);
+                EXPECT_TRUE(WaitFor([&] { return OnWindow([&] { return w->isActiveWindow(); }); }, 2s))
+                    << "the dialog's window is not active";
+                steps(user);
+                if (!WaitFor([&] { return finished.load(); })) {
+                    ADD_FAILURE() << "the window was still open after the user's steps";
+                    dialog.EndDialog(ui::ScriptedBackend::kForcedEnd);
+                }
+                stepsDone = true;
+            });
+        });
+        const int result = dialog.RunModal();
+        finished = true;
+        // Served meanwhile: a step given after the window closed still gets its answer.
+        while (acting.joinable() && !stepsDone) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (acting.joinable()) acting.join();
+        return result;
+    }
+
+private:
+    qt::QtBackend backend_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> MakeRenderer() { return std::make_unique<QtRenderer>(); }
+
+}  // namespace kalvio::test::renderer
