@@ -12,12 +12,14 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 #include <type_traits>
 
 #include "ChildProcess.h"
-#include "QtDriver.h"
+#include "platform/qt/DialogWindow.h"
+#include "platform/qt/QtBackend.h"
 #include "User.h"
 #include "WaitFor.h"
 #include "platform/ui/ScriptedBackend.h"
@@ -67,8 +69,8 @@ ui::Rect AsRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(
 
 class QtWindowUser final : public User {
 public:
-    explicit QtWindowUser(qt::DialogWindow& window)
-        : window_(&window),
+    explicit QtWindowUser(QPointer<qt::DialogWindow> window)
+        : window_(std::move(window)),
           xdotool_(QGuiApplication::platformName() == "xcb" ? QStandardPaths::findExecutable("xdotool").toStdString()
                                                             : std::string()) {}
 
@@ -207,11 +209,14 @@ public:
     int Run(ui::Dialog& dialog, const std::function<void(User&)>& steps) override {
         std::atomic<bool> finished{false}, stepsDone{false};
         std::thread acting;
-        WhenOpen(backend_, [&](qt::DialogWindow& window) {
-            window.activateWindow();
-            acting = std::thread([&, w = &window] {
-                QtWindowUser user(*w);
-                EXPECT_TRUE(WaitFor([&] { return OnWindow([&] { return w->isActiveWindow(); }); }, 2s))
+        QTimer::singleShot(0, qApp, [&] {
+            // A dialog that ended as it opened leaves nothing to act in.
+            const QPointer<qt::DialogWindow> window = backend_.TopWindow();
+            if (!window) return;
+            window->activateWindow();
+            acting = std::thread([&, window] {
+                QtWindowUser user(window);
+                EXPECT_TRUE(WaitFor([&] { return OnWindow([&] { return window && window->isActiveWindow(); }); }, 2s))
                     << "the dialog's window is not active";
                 steps(user);
                 if (!WaitFor([&] { return finished.load(); })) {
