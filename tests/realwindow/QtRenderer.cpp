@@ -75,32 +75,29 @@ public:
                                                             : std::string()) {}
 
     void Click(int id) override {
-        OnWindow([&] {
-            if (QWidget* w = Target(id)) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        });
+        OnWindow([&] { ClickOn(window_, id); });
     }
     void Type(const std::string& text) override {
-        OnWindow([&] {
-            if (QWidget* w = Focus()) QTest::keyClicks(w, QString::fromStdString(text));
-        });
+        OnWindow([&] { TypeInto(window_, text); });
     }
     void Clear() override {
         OnWindow([&] {
-            auto* line = qobject_cast<QLineEdit*>(Focus());
+            auto* line = qobject_cast<QLineEdit*>(Focus(window_));
             if (!line) return;
             QTest::keyClick(line, Qt::Key_End);
             for (auto shown = line->text().size(); shown > 0; --shown) QTest::keyClick(line, Qt::Key_Backspace);
         });
     }
+    // What runs later holds the window, never this user, which may be gone by then.
     void Press(Key key) override {
-        Later([this, key] {
-            if (QWidget* w = Focus()) QTest::keyClick(w, QtKey(key));
+        Later([window = window_, key] {
+            if (QWidget* w = Focus(window)) QTest::keyClick(w, QtKey(key));
         });
     }
     void PressRepeat(Key key) override {
-        Later([this, key] {
+        Later([window = window_, key] {
             QKeyEvent repeat(QEvent::KeyPress, QtKey(key), Qt::NoModifier, QString(), true);
-            if (QWidget* w = Focus()) QApplication::sendEvent(w, &repeat);
+            if (QWidget* w = Focus(window)) QApplication::sendEvent(w, &repeat);
         });
     }
     void CloseBox() override {
@@ -110,19 +107,14 @@ public:
     }
     void PutFocus(int id) override {
         OnWindow([&] {
-            if (QWidget* w = Target(id)) w->setFocus(Qt::OtherFocusReason);
+            if (QWidget* w = Target(window_, id)) w->setFocus(Qt::OtherFocusReason);
         });
     }
 
     void ClickByHand(int id) override {
-        if (xdotool_.empty()) {
-            Later([this, id] {
-                if (QWidget* w = Target(id)) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-            });
-            return;
-        }
+        if (xdotool_.empty()) return Later([window = window_, id] { ClickOn(window, id); });
         const QPoint at = OnWindow([&] {
-            QWidget* w = Target(id);
+            QWidget* w = Target(window_, id);
             return w ? w->mapToGlobal(w->rect().center()) : QPoint();
         });
         X({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
@@ -132,12 +124,7 @@ public:
         X({"key", XKey(key)});
     }
     void TypeByHand(const std::string& text) override {
-        if (xdotool_.empty()) {
-            Later([this, text] {
-                if (QWidget* w = Focus()) QTest::keyClicks(w, QString::fromStdString(text));
-            });
-            return;
-        }
+        if (xdotool_.empty()) return Later([window = window_, text] { TypeInto(window, text); });
         X({"type", text});
     }
 
@@ -159,19 +146,19 @@ public:
     }
     std::string Shows(int id) override {
         return OnWindow([&] {
-            auto* line = qobject_cast<QLineEdit*>(Target(id));
+            auto* line = qobject_cast<QLineEdit*>(Target(window_, id));
             return line ? line->text().toStdString() : std::string();
         });
     }
     bool ShowsSelected(int id) override {
         return OnWindow([&] {
-            auto* line = qobject_cast<QLineEdit*>(Target(id));
+            auto* line = qobject_cast<QLineEdit*>(Target(window_, id));
             return line && line->selectedText() == line->text();
         });
     }
     bool Enabled(int id) override {
         return OnWindow([&] {
-            QWidget* w = Target(id);
+            QWidget* w = Target(window_, id);
             return w && w->isEnabled();
         });
     }
@@ -184,14 +171,21 @@ public:
 
 private:
     // The widget a user's click or typing meets: an editable combo's own line.
-    QWidget* Target(int id) const {
-        QWidget* w = window_ ? window_->ControlWidget(id) : nullptr;
+    static QWidget* Target(const QPointer<qt::DialogWindow>& window, int id) {
+        QWidget* w = window ? window->ControlWidget(id) : nullptr;
         if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable()) return combo->lineEdit();
         return w;
     }
-    QWidget* Focus() const {
+    static QWidget* Focus(const QPointer<qt::DialogWindow>& window) {
+        if (!window) return nullptr;
         QWidget* focus = QApplication::focusWidget();
-        return focus ? focus : window_.data();
+        return focus ? focus : window.data();
+    }
+    static void ClickOn(const QPointer<qt::DialogWindow>& window, int id) {
+        if (QWidget* w = Target(window, id)) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    static void TypeInto(const QPointer<qt::DialogWindow>& window, const std::string& text) {
+        if (QWidget* w = Focus(window)) QTest::keyClicks(w, QString::fromStdString(text));
     }
     // Spawned, not forked by QProcess: ThreadSanitizer's runtime fails on Qt's fork.
     void X(std::vector<std::string> words) const {
