@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
@@ -111,6 +113,42 @@ public:
         });
     }
 
+    void ChooseMenuItem(int command) override {
+        const std::vector<std::string> path = OnWindow([&] {
+            std::vector<std::string> texts;
+            if (window_) PathTo(window_->Model().Menu().popups, command, texts);
+            return texts;
+        });
+        if (path.empty()) return;
+        OnWindow([&] {
+            QMenuBar* bar = window_ ? window_->MenuBar() : nullptr;
+            if (QAction* entry = bar ? Named(bar->actions(), path.front()) : nullptr)
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
+        });
+        // Each popup as it opens, its item clicked: a popup's item opens the next.
+        for (std::size_t level = 1; level < path.size(); ++level) {
+            WaitFor([&] { return OnWindow([&] { return OpenMenuWith(path[level]) != nullptr; }); }, 2s);
+            OnWindow([&] {
+                QMenu* menu = OpenMenuWith(path[level]);
+                if (!menu) return;
+                const QPoint at = menu->actionGeometry(Named(menu->actions(), path[level])).center();
+                // A menu takes a click only from a mouse that has moved in it since it opened.
+                for (int step = 0; step < 8; ++step) QTest::mouseMove(menu, at + QPoint(step - 4, 0));
+                QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+            });
+        }
+        WaitFor([] { return OnWindow([] { return QApplication::activePopupWidget() == nullptr; }); }, 500ms);
+    }
+    void CloseMenus() override {
+        WaitFor([] {
+            return OnWindow([] {
+                QWidget* popup = QApplication::activePopupWidget();
+                if (popup) QTest::keyClick(popup, Qt::Key_Escape);
+                return QApplication::activePopupWidget() == nullptr;
+            });
+        });
+    }
+
     void ClickByHand(int id) override {
         if (xdotool_.empty()) return Later([window = window_, id] { ClickOn(window, id); });
         const QPoint at = OnWindow([&] {
@@ -162,6 +200,17 @@ public:
             return w && w->isEnabled();
         });
     }
+    bool MenuItemGreyed(int command) override {
+        return OnWindow([&] {
+            std::vector<std::string> path;
+            QMenuBar* bar = window_ ? window_->MenuBar() : nullptr;
+            if (!bar || !PathTo(window_->Model().Menu().popups, command, path)) return false;
+            QAction* item = Named(bar->actions(), path.front());
+            for (std::size_t level = 1; item && level < path.size(); ++level)
+                item = item->menu() ? Named(item->menu()->actions(), path[level]) : nullptr;
+            return item && !item->isEnabled();
+        });
+    }
     ui::Rect Frame() override {
         return OnWindow([&] { return window_ ? AsRect(window_->frameGeometry()) : ui::Rect{}; });
     }
@@ -186,6 +235,25 @@ private:
     }
     static void TypeInto(const QPointer<qt::DialogWindow>& window, const std::string& text) {
         if (QWidget* w = Focus(window)) QTest::keyClicks(w, QString::fromStdString(text));
+    }
+    // The texts of the menu items that lead to `command`, from the bar's entry on.
+    static bool PathTo(const std::vector<ui::MenuItem>& items, int command, std::vector<std::string>& path) {
+        for (const ui::MenuItem& item : items) {
+            path.push_back(item.text);
+            if (item.items.empty() ? item.command == command : PathTo(item.items, command, path)) return true;
+            path.pop_back();
+        }
+        return false;
+    }
+    static QAction* Named(const QList<QAction*>& actions, const std::string& text) {
+        for (QAction* action : actions)
+            if (action->text().toStdString() == text) return action;
+        return nullptr;
+    }
+    // The menu open in front, when it holds an item named `text`.
+    static QMenu* OpenMenuWith(const std::string& text) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && Named(menu->actions(), text) ? menu : nullptr;
     }
     // Spawned, not forked by QProcess: ThreadSanitizer's runtime fails on Qt's fork.
     void X(std::vector<std::string> words) const {

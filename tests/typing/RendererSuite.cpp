@@ -2,8 +2,9 @@
 // Xvfb and offscreen, the native windows under Wine): Tab walks every dialog in the order
 // of its controls, a field the focus comes to or the program refills shows its text
 // selected, the focus comes back to a button greyed for a run, a dialog that grows stays
-// on its screen's work area, and input given during an exchange is taken at once while
-// the dialog's commands are refused and nothing runs after the exchange.
+// on its screen's work area, input given during an exchange is taken at once while the
+// dialog's commands are refused and nothing runs after the exchange, and a greyed menu
+// item is never delivered.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Console.h"
 #include "KeyboardCases.h"
 #include "User.h"
 #include "WaitFor.h"
@@ -226,6 +228,29 @@ TEST_F(Renderers, RepeatsOfAHeldKeyReachNoDialog) {
         dialog.EndDialog(0);
     });
     EXPECT_THAT(dialog.commands, ElementsAre(ui::kIdCancel));
+}
+
+TEST_F(Renderers, AChosenMenuItemReachesTheDialogOnceAndAGreyedOneOnlyOnceTheModelUngreysIt) {
+    namespace ind = ids::indicator_console;
+    Console console(ind::kTemplate);
+    renderer->Run(console, [&](User& user) {
+        user.ChooseMenuItem(ind::kStart);
+        EXPECT_TRUE(WaitFor([&] { return !console.Commands().empty(); })) << "the chosen item did not arrive";
+        EXPECT_EQ(console.Commands(), std::vector<int>{ind::kStart});
+
+        EXPECT_TRUE(user.MenuItemGreyed(ind::kStop));
+        user.ChooseMenuItem(ind::kStop);
+        user.CloseMenus();
+        EXPECT_EQ(console.Commands(), std::vector<int>{ind::kStart}) << "a greyed item was chosen";
+
+        // Ungreyed from another thread, as a worker does.
+        console.EnableMenuItem(ind::kStop, true);
+        EXPECT_TRUE(WaitFor([&] { return !user.MenuItemGreyed(ind::kStop); })) << "the item stayed greyed";
+        user.ChooseMenuItem(ind::kStop);
+        EXPECT_TRUE(WaitFor([&] { return console.Commands().size() == 2; }));
+        EXPECT_EQ(console.Commands(), (std::vector<int>{ind::kStart, ind::kStop}));
+        console.EndDialog(ui::kIdCancel);
+    });
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ public:
     virtual void CloseBox() = 0;  // the caption's close box
     // The focus put on control `id` as the window's own dialog manager puts it.
     virtual void PutFocus(int id) = 0;
+    // The menu bar's item `command` chosen as a user chooses it (the keyboard natively, the
+    // mouse on Qt); returns once the menus have closed or, on a greyed item, stayed open.
+    virtual void ChooseMenuItem(int command) = 0;
+    virtual void CloseMenus() = 0;  // Escape until no menu is open
 
     // Through the windowing system's input queue, as a hand gives it, where the renderer
     // has one (the X server, Windows); straight to the control where it has none. Each
@@ -46,6 +50,7 @@ public:
     virtual std::string Shows(int id) = 0;   // a field's text
     virtual bool ShowsSelected(int id) = 0;  // a field's whole text selected
     virtual bool Enabled(int id) = 0;
+    virtual bool MenuItemGreyed(int command) = 0;
     virtual ui::Rect Frame() = 0;     // the window's frame on the screen
     virtual ui::Rect WorkArea() = 0;  // of the screen the window is on
 };

@@ -40,6 +40,9 @@ public:
         SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(user_.Control(id)), TRUE);
     }
 
+    void ChooseMenuItem(int command) override { user_.ChooseMenuItem(command); }
+    void CloseMenus() override { user_.CloseMenus(); }
+
     void ClickByHand(int id) override { user_.ClickByMouse(id); }
     void PressByHand(Key key) override { user_.PressByKeyboard(VirtualKey(key)); }
     void TypeByHand(const std::string& text) override {
@@ -69,6 +72,9 @@ public:
         return start == 0 && end == static_cast<DWORD>(GetWindowTextLengthW(field));
     }
     bool Enabled(int id) override { return IsWindowEnabled(user_.Control(id)); }
+    bool MenuItemGreyed(int command) override {
+        return (GetMenuState(GetMenu(window_), static_cast<UINT>(command), MF_BYCOMMAND) & MF_GRAYED) != 0;
+    }
     ui::Rect Frame() override {
         RECT r;
         GetWindowRect(window_, &r);
