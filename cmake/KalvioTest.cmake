@@ -18,6 +18,8 @@ function(kalvio_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES} ${ARG_WINDOWS_SOURCES})
     target_link_libraries(${name} PRIVATE kalvio_test_support ${ARG_LIBS} GTest::gmock)
+    # Windows sources sit in a win32/ folder beside the program's shared headers.
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     # One test per program under Wine: listing the cases first would start Wine twice.
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "KALVIO_LOOPBACK_ONLY=1" LABELS windows)

@@ -116,26 +116,12 @@ TEST_F(QtRendererTest, ClickingTheChosenRadioButtonAgainKeepsScreenAndStateAlike
     }
 }
 
-TEST_F(QtRendererTest, EscapeAndTheCloseBoxCancel) {
-    for (bool closeBox : {false, true}) {
-        ChoiceDialog dialog;
-        WhenOpen(backend, [closeBox](qt::DialogWindow& window) {
-            if (closeBox)
-                window.close();
-            else
-                QTest::keyClick(&window, Qt::Key_Escape);
-        });
-        EXPECT_EQ(dialog.RunModal(), ui::kIdCancel);
-    }
-}
-
 // Reads the typed text back through the model, as a dialog's handler does.
 class Panel : public ui::Dialog {
 public:
     Panel() : Dialog(PanelTemplate()) {}
     int count = -1;
     std::vector<std::pair<int, int>> doubleClicks;
-    int ticks = 0;
 
 protected:
     void OnCommand(int id) override {
@@ -145,12 +131,6 @@ protected:
     void OnDoubleClick(int x, int y) override { doubleClicks.emplace_back(x, y); }
     void OnScroll(int id, ui::ScrollRequest request, int) override {
         if (id == kScroll && request == ui::ScrollRequest::Right) SetPosition(kScroll, 400);
-    }
-    void OnTimer(int id) override {
-        if (++ticks == 3) {
-            KillTimer(id);
-            EndDialog(7);
-        }
     }
 };
 
@@ -189,13 +169,6 @@ TEST_F(QtRendererTest, DoubleClicksPassThroughLampsButNotButtons) {
     panel.RunModal();
     const ui::Rect lamp = panel.ControlRect(kLampA);
     EXPECT_THAT(panel.doubleClicks, ElementsAre(std::pair{lamp.left + 3, lamp.top + 4}));
-}
-
-TEST_F(QtRendererTest, TimersTickOnTheWindowThread) {
-    Panel panel;
-    panel.SetTimer(2, 5);
-    EXPECT_EQ(panel.RunModal(), 7);
-    EXPECT_EQ(panel.ticks, 3);
 }
 
 TEST_F(QtRendererTest, ScrollBarsStayWhereTheHandlerPutsThem) {

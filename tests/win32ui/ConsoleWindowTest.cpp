@@ -1,6 +1,6 @@
-// The consoles' templates in native windows: the menu bar and the window menu chosen
-// with the keyboard, pictures and lamps drawn from the model's images, double-clicks
-// on the panel's cells, and the IP address control typed into.
+// The consoles' templates in native windows: the window menu chosen with the keyboard
+// (the menu bar is in the renderer suite, tests/typing), pictures and lamps drawn from the model's images,
+// double-clicks on the panel's cells, and the IP address control typed into.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include "NativeRun.h"
+#include "Console.h"
 #include "NativeUser.h"
 #include "WindowShot.h"
 #include "platform/ui/PngFile.h"
@@ -30,72 +30,8 @@ namespace {
 namespace ind = ids::indicator_console;
 namespace sen = ids::sensor_console;
 
-constexpr int kAboutCommand = 16;  // a window-menu command, as the indicator console adds
-
-// A console's template with no logic of its own: keeps the commands and double-clicks it
-// is given; Escape and the close box do not end it, the test does.
-class Console : public ui::Dialog {
-public:
-    explicit Console(int templateId) : Dialog(resources::DialogTemplateById(templateId)) {}
-
-    std::vector<int> Commands() const {
-        std::lock_guard lock(mutex_);
-        return commands_;
-    }
-    std::vector<ui::Point> DoubleClicks() const {
-        std::lock_guard lock(mutex_);
-        return doubleClicks_;
-    }
-
-protected:
-    void OnInitDialog() override {
-        EnableMenuItem(ind::kStop, false);
-        AppendSystemMenuItem(kAboutCommand, "О программе...");
-    }
-    void OnCommand(int id) override {
-        std::lock_guard lock(mutex_);
-        commands_.push_back(id);
-    }
-    void OnCancel() override {}
-    void OnDoubleClick(int x, int y) override {
-        std::lock_guard lock(mutex_);
-        doubleClicks_.push_back({x, y});
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<int> commands_;
-    std::vector<ui::Point> doubleClicks_;
-};
-
-bool Greyed(HWND window, int command) {
-    return (GetMenuState(GetMenu(window), static_cast<UINT>(command), MF_BYCOMMAND) & MF_GRAYED) != 0;
-}
-
-TEST(NativeMenus, AChosenItemReachesTheDialogOnceAndAGreyedOneOnlyOnceTheModelUngreysIt) {
-    win32ui::Win32Backend backend;
-    Console console(ind::kTemplate);
-    RunNative(console, [&](HWND window) {
-        const NativeUser user(window);
-        ASSERT_NE(GetMenu(window), nullptr) << "no menu bar";
-        user.ChooseMenuItem(ind::kStart);
-        EXPECT_TRUE(WaitFor([&] { return !console.Commands().empty(); })) << "the chosen item did not arrive";
-        EXPECT_EQ(console.Commands(), std::vector<int>{ind::kStart});
-
-        EXPECT_TRUE(Greyed(window, ind::kStop));
-        user.ChooseMenuItem(ind::kStop);
-        user.CloseMenus();
-        EXPECT_EQ(console.Commands(), std::vector<int>{ind::kStart}) << "a greyed item was chosen";
-
-        // Ungreyed from another thread, as a worker does.
-        console.EnableMenuItem(ind::kStop, true);
-        EXPECT_TRUE(WaitFor([&] { return !Greyed(window, ind::kStop); })) << "the item stayed greyed";
-        user.ChooseMenuItem(ind::kStop);
-        EXPECT_TRUE(WaitFor([&] { return console.Commands().size() == 2; }));
-        EXPECT_EQ(console.Commands(), (std::vector<int>{ind::kStart, ind::kStop}));
-        console.EndDialog(ui::kIdCancel);
-    });
-}
+using renderer::Console;
+constexpr int kAboutCommand = Console::kAboutCommand;
 
 TEST(NativeMenus, TheWindowMenusOwnItemReachesTheDialog) {
     win32ui::Win32Backend backend;

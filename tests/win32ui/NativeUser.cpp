@@ -1,7 +1,6 @@
 #include "NativeUser.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "platform/win32/Wide.h"
@@ -229,15 +228,6 @@ void NativeUser::Press(WPARAM key) const {
     HWND target = Focused() ? Focused() : dialog_;
     PostMessageW(target, WM_KEYDOWN, key, 1);
     PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
-}
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 }  // namespace kalvio::test

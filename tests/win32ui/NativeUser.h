@@ -1,11 +1,10 @@
 #pragma once
 #include <windows.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <utility>
 
+#include "WaitFor.h"
 #include "platform/ui/Template.h"
 
 namespace kalvio::test {
@@ -69,8 +68,5 @@ private:
     HWND dialog_;
     const ui::MenuTemplate* menu_ = nullptr;
 };
-
-// Polls `done` until it holds or `bound` runs out.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(10));
 
 }  // namespace kalvio::test

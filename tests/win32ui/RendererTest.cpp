@@ -1,7 +1,7 @@
 // The dialog model in native windows: real templates made into Windows dialogs, each
-// control where the template's dialog units put it, and what a user does to the real
-// controls (a click into each field, typed characters, one click on the button, Escape,
-// Enter) reaching the dialog as the same input does through the scripted backend.
+// control where the template's dialog units put it, in the shell dialog face; a worker's
+// changes and boxes, modal runs and the focus as a dialog appears. What a user types and
+// clicks, compared with the scripted backend, is in the renderer suite (tests/typing).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 
 #include "NativeRun.h"
 #include "NativeUser.h"
+#include "Recorder.h"
 #include "WindowShot.h"
 #include "language/Language.h"
 #include "platform/MessageSink.h"
 #include "platform/ui/PngFile.h"
 #include "platform/ui/ResourceProvider.h"
-#include "platform/ui/ScriptedBackend.h"
 #include "platform/win32/Wide.h"
 #include "platform/win32ui/Win32Backend.h"
 #include "resources/Resources.h"
@@ -28,133 +28,9 @@
 namespace kalvio::test {
 namespace {
 
-namespace script = ui::script;
-
-struct Field {
-    int id;
-    std::string text;
-};
-
-// The user's part: fields typed in order, then one action.
-struct Input {
-    std::vector<Field> fields;
-    enum class Then { Click, Enter, Escape, CloseBox } then = Then::Click;
-    int button = 0;  // for Click
-};
-
-// What the dialog saw: the command that ended it and its fields' texts at that moment.
-struct Seen {
-    int result = 0;
-    int command = 0;
-    std::vector<std::string> texts;
-    friend bool operator==(const Seen&, const Seen&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Seen& s) {
-        out << "result " << s.result << ", command " << s.command << ", texts";
-        for (const auto& t : s.texts) out << " '" << t << "'";
-        return out;
-    }
-};
-
-// A real template with no logic of its own: ends on its first push-button command, OK or
-// Cancel, keeping what its fields held then.
-class Recorder : public ui::Dialog {
-public:
-    Recorder(int templateId, std::vector<Field> fields)
-        : Dialog(resources::DialogTemplateById(templateId)), fields_(std::move(fields)) {}
-    Seen seen;
-
-protected:
-    void OnCommand(int id) override {
-        const ui::ControlKind kind = KindOf(id);
-        if (kind == ui::ControlKind::Button || kind == ui::ControlKind::DefaultButton) Record(id);
-    }
-    void OnOK() override { Record(ui::kIdOk); }
-    void OnCancel() override { Record(ui::kIdCancel); }
-
-private:
-    void Record(int command) {
-        seen.command = command;
-        for (const Field& f : fields_) seen.texts.push_back(Text(f.id));
-        EndDialog(command);
-    }
-    std::vector<Field> fields_;
-};
-
-Seen RunScripted(int templateId, const Input& input) {
-    ui::ScriptedBackend backend;
-    std::vector<ui::Step> steps;
-    for (const Field& f : input.fields) steps.push_back(script::Type(f.id, f.text));
-    switch (input.then) {
-        case Input::Then::Click: steps.push_back(script::Click(input.button)); break;
-        case Input::Then::Enter: steps.push_back(script::Enter()); break;
-        case Input::Then::Escape: steps.push_back(script::Escape()); break;
-        case Input::Then::CloseBox: steps.push_back(script::CloseBox()); break;
-    }
-    backend.OnOpen(templateId, steps);
-    Recorder dialog(templateId, input.fields);
-    dialog.seen.result = dialog.RunModal();
-    EXPECT_THAT(backend.Errors(), testing::IsEmpty());
-    return dialog.seen;
-}
-
-Seen RunInWindows(int templateId, const Input& input) {
-    win32ui::Win32Backend backend;
-    Recorder dialog(templateId, input.fields);
-    dialog.seen.result = RunNative(dialog, [&](HWND window) {
-        const NativeUser user(window);
-        for (const Field& f : input.fields) {
-            user.Click(f.id);
-            EXPECT_EQ(user.Focused(), user.Control(f.id))
-                << "a click into field " << f.id << " left the focus elsewhere";
-            user.Type(f.text);
-        }
-        switch (input.then) {
-            case Input::Then::Click: user.Click(input.button); break;
-            case Input::Then::Enter: user.Press(VK_RETURN); break;
-            case Input::Then::Escape: user.Press(VK_ESCAPE); break;
-            case Input::Then::CloseBox: user.CloseBox(); break;
-        }
-    });
-    return dialog.seen;
-}
-
-struct TypingCase {
-    const char* name;
-    int templateId;
-    Input input;
-};
-
-class TypingInNativeWindows : public testing::TestWithParam<TypingCase> {};
-
-TEST_P(TypingInNativeWindows, TheDialogSeesWhatTheScriptedBackendGives) {
-    const TypingCase& c = GetParam();
-    const Seen scripted = RunScripted(c.templateId, c.input);
-    const Seen native = RunInWindows(c.templateId, c.input);
-    EXPECT_EQ(native, scripted);
-    EXPECT_NE(native.command, 0);
-}
-
-using Then = Input::Then;
+using renderer::Recorder;
 namespace th = ids::thresholds;
 namespace cn = ids::connection;
-
-INSTANTIATE_TEST_SUITE_P(
-    RealTemplates, TypingInNativeWindows,
-    testing::Values(
-        TypingCase{"ThresholdsApplied",
-                   th::kTemplate,
-                   {{{th::kThreshold1Field, "125"}, {th::kThreshold2Field, "340"}}, Then::Click, th::kApply}},
-        TypingCase{
-            "ThresholdsCancelled", th::kTemplate, {{{th::kThreshold1Field, "7"}}, Then::Click, th::kCancelButton}},
-        TypingCase{"ThresholdsEnter", th::kTemplate, {{{th::kThreshold2Field, "99"}}, Then::Enter}},
-        TypingCase{"ThresholdsEscape", th::kTemplate, {{{th::kThreshold1Field, "12"}}, Then::Escape}},
-        TypingCase{"ThresholdsCloseBox", th::kTemplate, {{{th::kThreshold2Field, "8"}}, Then::CloseBox}},
-        TypingCase{
-            "ConnectionApplied",
-            cn::kTemplate,
-            {{{cn::kScanField, "250"}, {cn::kTcpPortField, "502"}, {cn::kUnitField, "17"}}, Then::Click, cn::kApply}},
-        TypingCase{"ConnectionEnter", cn::kTemplate, {{{cn::kUnitField, "3"}}, Then::Enter}}),
-    [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
 // With KALVIO_SHOTS naming a folder: the window's picture there as <template>.png, to be
 // looked at, and its controls' client rectangles as <template>.rects, one line a control
@@ -354,31 +230,6 @@ TEST(NativeFocus, AButtonClickedAsTheDialogAppearsIsNotLost) {
         const int result = RunNative(dialog, [](HWND window) { NativeUser(window).Click(cn::kApply); });
         ASSERT_EQ(result, cn::kApply) << "round " << round;
     }
-}
-
-// A dialog that ends on its timer's third tick.
-class Ticker : public ui::Dialog {
-public:
-    Ticker() : Dialog(resources::DialogTemplateById(th::kTemplate)) {}
-    int ticks = 0;
-
-protected:
-    void OnInitDialog() override { SetTimer(kTimer, 200); }
-    void OnTimer(int id) override {
-        if (id != kTimer || ++ticks < 3) return;
-        KillTimer(kTimer);
-        EndDialog(ui::kIdOk);
-    }
-
-private:
-    static constexpr int kTimer = 7;
-};
-
-TEST(NativeTimers, AWindowTimerTicksUntilTheDialogStopsIt) {
-    win32ui::Win32Backend backend;
-    Ticker dialog;
-    EXPECT_EQ(RunNative(dialog, [](HWND) {}), ui::kIdOk);
-    EXPECT_EQ(dialog.ticks, 3);
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ struct DeviceWatch::System {
     }
 };
 
+// The root names Linux's device folder, which the watch there keeps; the serial-port map
+// has none, so it goes unused.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 DeviceWatch::DeviceWatch(std::filesystem::path) : system_(std::make_unique<System>()) {
     System& s = *system_;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceMap, 0, KEY_NOTIFY | KEY_READ, &s.map) != ERROR_SUCCESS)

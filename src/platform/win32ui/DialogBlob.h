@@ -11,6 +11,6 @@ namespace kalvio::win32ui {
 // template order with the class and styles of ControlClassOf. Not visible: the window
 // shows itself once the dialog has initialised, so a dialog that ends in its
 // initialisation never flashes.
-std::vector<std::uint32_t> DialogBlob(const ui::DialogTemplate& dialogTemplate);
+std::vector<std::uint32_t> DialogBlob(const ui::DialogTemplate& t);
 
 }  // namespace kalvio::win32ui
