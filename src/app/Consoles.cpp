@@ -84,6 +84,7 @@ console::SharedDialogs SharedConsoleDialogs() {
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };
     shared.recorder = ServiceRecordOf;
+    shared.eventFeed = [](const ConsoleSession& session) { return std::make_unique<console::EventFeed>(session); };
     return shared;
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/Commands.h"
 #include "console/ConsoleSession.h"
+#include "console/EventFeed.h"
 #include "journal/Recorder.h"
 #include "scan/UnitIdentity.h"
 
@@ -33,6 +34,8 @@ struct SharedDialogs {
     // Makes the recorder of the changes a console makes itself (zero correction, the
     // configuration wizard), naming the session's place; empty keeps none.
     std::function<std::unique_ptr<journal::Recorder>(const ConsoleSession&)> recorder;
+    // Makes what tells the event log of a console's polling; empty logs nothing.
+    std::function<std::unique_ptr<EventFeed>(const ConsoleSession&)> eventFeed;
 };
 
 }  // namespace kalvio::console

@@ -62,6 +62,7 @@ std::optional<model::StateRecord> IndicatorPolling::StateOf(int cell) {
 bool IndicatorPolling::Start(CConnect* link) {
     if (!link) return false;
     watching_ = link::ReadWatchMode();
+    if (feed_) feed_->Started();
     return poller_.Start([this, link](const std::atomic<bool>& run) { Loop(link, run); });
 }
 
@@ -86,12 +87,14 @@ void IndicatorPolling::Loop(CConnect* link, const std::atomic<bool>& run) {
     }
     // A stopped console's values are not waiting for the line.
     ShowLinkState(shownLine_, false);
+    if (feed_) feed_->Stopped();
 }
 
 bool IndicatorPolling::AfterFailure(CConnect& link, console::PollWatch& watch, const std::string& why,
                                     const std::atomic<bool>& run) {
     link::PortPlace lost;
     const bool gone = link.PortLost(lost);
+    if (feed_) feed_->Failed();
     ShowLinkState(watch.Failed(platform::WallNow(), why, gone), watch.On());
     if (!watch.On()) {
         platform::SleepFor(PollPause());
@@ -160,6 +163,7 @@ void IndicatorPolling::ShowRecords(const link::FrameBuffer& reply, int count, co
         SetLamp(cell, model::IsAlarm(state) ? panel_view::kLampRed : panel_view::kLampGreen, state);
     }
     if (onCycle_) onCycle_(cycle);
+    if (feed_) feed_->Polled(cycle);
 }
 
 bool IndicatorPolling::CountChanged(int count) {

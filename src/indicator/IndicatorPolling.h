@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/PollWatch.h"
+#include "console/EventFeed.h"
 #include "link/Frame.h"
 #include "link/LinkFwd.h"
 #include "model/IndicatorMap.h"
@@ -41,6 +42,8 @@ public:
 
     // Set before polling starts.
     void SetCycleHandler(CycleHandler handler) { onCycle_ = std::move(handler); }
+    // Where each cycle, failure, start and stop goes for the event log.
+    void SetEventFeed(console::EventFeed* feed) { feed_ = feed; }
 
     // The entries to poll, taken together so that a cycle never decodes with IDs of
     // another count. A count outside 0..21 is not a configuration and is kept as 0.
@@ -98,6 +101,7 @@ private:
 
     ui::DialogModel& window_;
     CycleHandler onCycle_;
+    console::EventFeed* feed_ = nullptr;
     std::atomic<bool> watching_ = false;
     // What the worker showed last.
     std::string shownLine_;

@@ -48,11 +48,13 @@ CKalvioDlg::CKalvioDlg(IndicatorDialogs dialogs, std::chrono::milliseconds stopB
       dialogs_(std::move(dialogs)),
       session_(link::kIndicatorMode),
       record_(dialogs_.shared.recorder ? dialogs_.shared.recorder(session_) : nullptr),
+      feed_(dialogs_.shared.eventFeed ? dialogs_.shared.eventFeed(session_) : nullptr),
       log_(*this, {ids::readings_log::kStart, ids::readings_log::kStop}, "kalvio-indicator",
            readings::rows::IndicatorHeader(), stopBound),
       job_(stopBound),
       polling_(*this, stopBound) {
     console::ConsoleSession::SetRegisterBase(0);
+    polling_.SetEventFeed(feed_.get());
     polling_.SetCycleHandler([this](const std::vector<readings::rows::CellReading>& cells) {
         if (!log_.Active()) return;
         const auto now = platform::WallNow();

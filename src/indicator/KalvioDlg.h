@@ -95,6 +95,8 @@ private:
     console::ConsoleSession session_;
     // Where the console's own changes go (the configuration wizard); made from the session.
     const std::unique_ptr<journal::Recorder> record_;
+    // What its polling tells the event log, for every cell's unit.
+    const std::unique_ptr<console::EventFeed> feed_;
     std::uint16_t routeCommand_ = 0;
     int routeReadRegister_ = 0;
     int selectedId_ = 0;

@@ -28,9 +28,13 @@ CDektaDlg::CDektaDlg(int consoleMode, SensorServiceDialogs dialogs, std::chrono:
            readings::rows::SensorHeader(), stopBound),
       session_(consoleMode),
       record_(dialogs_.shared.recorder ? dialogs_.shared.recorder(session_) : nullptr),
+      feed_(dialogs_.shared.eventFeed && consoleMode != link::kRoutedMode ? dialogs_.shared.eventFeed(session_)
+                                                                          : nullptr),
       job_(stopBound),
       polling_(
-          session_, [this](const PollEvent& event) { Apply(event); }, stopBound) {}
+          session_, [this](const PollEvent& event) { Apply(event); }, stopBound) {
+    polling_.SetEventFeed(feed_.get());
+}
 
 CDektaDlg::~CDektaDlg() { polling_.Stop(); }
 

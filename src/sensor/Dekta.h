@@ -102,6 +102,9 @@ private:
     console::ConsoleSession session_;
     // Where the console's own changes go (zero correction); made from the session.
     const std::unique_ptr<journal::Recorder> record_;
+    // What its polling tells the event log; none for a routed unit, whose indicator
+    // console logs it already.
+    const std::unique_ptr<console::EventFeed> feed_;
     // Last: destroyed first, so their workers never outlive what they draw into or the
     // session's link.
     kalvio::ui::Worker job_;  // traffic the window waits for (zero correction)

@@ -54,6 +54,7 @@ bool SensorPolling::StartWorker() {
     CConnect* link = Link();
     if (!link) return false;
     watching_ = link::ReadWatchMode();
+    if (feed_) feed_->Started();
     return worker_.Start([this, link](const std::atomic<bool>& run) { Loop(link, run); });
 }
 
@@ -80,6 +81,8 @@ void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
             concentration_ = event.snapshot.concentration;
             handover_(event);
             HandLine(watch.Succeeded(platform::WallNow()), false);
+            // After the window has all of this poll: the log may wait for its disk.
+            if (feed_) feed_->Polled(event.snapshot);
         } else {
             handover_({PollEvent::Kind::PortClosed, {}, 0});
         }
@@ -89,12 +92,14 @@ void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
     }
     // A stopped console's values are not waiting for the line.
     HandLine(handedLine_, false);
+    if (feed_) feed_->Stopped();
 }
 
 bool SensorPolling::AfterFailure(CConnect& link, console::PollWatch& watch, const std::string& why,
                                  const std::atomic<bool>& run) {
     link::PortPlace lost;
     const bool gone = link.PortLost(lost);
+    if (feed_) feed_->Failed();
     HandLine(watch.Failed(platform::WallNow(), why, gone), watch.On());
     if (!watch.On()) {
         // The unit's failure ends the worker, as it always did; a routed console goes

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/ConsoleSession.h"
+#include "console/EventFeed.h"
 #include "console/PollWatch.h"
 #include "link/LinkFwd.h"
 #include "model/PollSnapshot.h"
@@ -43,6 +44,8 @@ public:
     // Whether the running worker watches (PollWatch): taken from the settings at each start.
     bool Watching() const { return watching_ && worker_.Active(); }
     CConnect* Link() const { return session_.Link(); }
+    // Where each poll, failure, start and stop goes for the event log; set before polling.
+    void SetEventFeed(console::EventFeed* feed) { feed_ = feed; }
 
     // In direct mode opens a new serial link for the session first; then starts a
     // worker on the session's link.
@@ -69,6 +72,7 @@ private:
     void HandLine(const std::string& line, bool stale);
 
     console::ConsoleSession& session_;
+    console::EventFeed* feed_ = nullptr;
     std::atomic<bool> watching_ = false;
     Handover handover_;
     // What the worker handed over last.

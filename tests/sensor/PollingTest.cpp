@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "LinkFixture.h"
 #include "NamedCase.h"
@@ -14,7 +15,9 @@
 #include "link/UnitModes.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/SensorPolling.h"
+#include "console/EventFeed.h"
 #include "console/PollWatch.h"
+#include "TempFolder.h"
 
 namespace kalvio::test {
 
@@ -346,6 +349,53 @@ TEST_F(PollingTest, StartingAgainWaitsForTheEndingWorker) {
     polling.Stop();
     EXPECT_EQ(peer.Garbled(), 0);
     EXPECT_TRUE(messages.All().empty());
+}
+
+}  // namespace
+}  // namespace kalvio::test
+
+namespace kalvio::test {
+namespace {
+
+// What the event log holds of a watch: the start, what was wrong at the first poll, a
+// threshold crossed and cleared, a lost link and its return, the stop, in that order.
+TEST_F(PollingTest, WhatChangesWhilePollingGoesToTheEventLogOnce) {
+    Configure("1", "", true);
+    gate.Open();
+    TempFolder folder{"events"};
+    const events::EventLog log(folder.Path());
+    kalvio::console::ConsoleSession session(kalvio::link::kDirectMode);
+    kalvio::console::EventFeed feed(session, log);
+    SensorPolling polling(session, window.Handover());
+    polling.SetEventFeed(&feed);
+    bank.Set(30, 0);  // 0 %: below both thresholds of 20 and 40
+    bank.Set(31, 0);
+    polling.StartPolling();
+    const auto polls = [&] { return window.Events().size(); };
+    const auto afterMorePolls = [&](std::size_t more) { window.WaitFor(polls() + more); };
+    afterMorePolls(2);
+    bank.Set(30, 2500);  // 25 %: threshold 1 exceeded
+    afterMorePolls(3);
+    bank.Misbehave(0, Misbehaviour::Silent, 1);
+    window.WaitUntil([](const PollEvent& e) { return e.kind == PollEvent::Kind::LinkLine && e.stale; });
+    bank.Set(30, 500);  // back, and below threshold 1 again
+    // Replies are back once a live line follows the stale one.
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
+        const auto lines = Lines(window.Events());
+        const auto stale = std::find_if(lines.begin(), lines.end(), [](const PollEvent& e) { return e.stale; });
+        if (stale != lines.end() && std::any_of(stale, lines.end(), [](const PollEvent& e) { return !e.stale; })) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    afterMorePolls(2);
+    polling.Stop();
+    std::vector<events::EventKind> kinds;
+    for (const auto& e : log.Read()) {
+        kinds.push_back(e.event.kind);
+        EXPECT_EQ(e.event.unit, session.Where().unit);
+    }
+    using K = events::EventKind;
+    EXPECT_EQ(kinds, (std::vector<K>{K::PollingStarted, K::Threshold1Exceeded, K::LinkLost, K::LinkBack,
+                                     K::Threshold1Cleared, K::PollingStopped}));
 }
 
 }  // namespace

@@ -67,7 +67,12 @@ TEST_P(SensorPulledAdapter, PortClosesAtOnceAndPollingResumesWhenItReturns) {
                         EXPECT_TRUE(unit->PutBackAdapter(&error)) << error;
                     }),
                     // No click: polling resumes by itself when the port is back.
-                    WaitForText(console_ids::kConcentrationField, "7.5"), script::Do([&](ui::Dialog& d) {
+                    // The values come first, the link line with them.
+                    script::WaitUntil([](ui::Dialog& d) {
+                        return d.Text(console_ids::kConcentrationField) == "7.5" &&
+                               d.Text(console_ids::kLinkLine).find("устарели") == std::string::npos;
+                    }),
+                    script::Do([&](ui::Dialog& d) {
                         EXPECT_TRUE(ValuesEnabled(d, true));
                         EXPECT_EQ(d.Text(console_ids::kLinkLine).find("устарели"), std::string::npos);
                     }),

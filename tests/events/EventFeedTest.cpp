@@ -1,0 +1,43 @@
+#include <gmock/gmock.h>
+
+#include "TempFolder.h"
+#include "console/EventFeed.h"
+#include "events/EventText.h"
+#include "journal/Recorder.h"
+#include "link/UnitModes.h"
+
+namespace kalvio::console {
+namespace {
+
+using events::EventKind;
+
+// The indicator console's cells: each unit is watched apart, under its ID behind the
+// indicator unit, and the indicator unit's own link is one unit more.
+TEST(EventFeed, TellsEachCellOfAnIndicatorCycleApartAndTheConsolesOwnLink) {
+    test::TempFolder folder{"feed"};
+    const events::EventLog log(folder.Path());
+    ConsoleSession session(link::kIndicatorMode);
+    EventFeed feed(session, log);
+    model::LiveRecord quiet, alarm, lost;
+    quiet.threshold1 = alarm.threshold1 = 10;
+    quiet.threshold2 = alarm.threshold2 = 20;
+    alarm.concentration = 1500;
+    lost.linkLost = 1;
+    feed.Started();
+    feed.Polled({{0, 5, quiet}, {1, 7, alarm}, {2, 9, lost}});
+    feed.Polled({{0, 5, quiet}, {1, 7, alarm}, {2, 9, lost}});  // nothing new
+    feed.Failed();
+    feed.Polled({{0, 5, quiet}, {1, 7, quiet}, {2, 9, quiet}});
+    feed.Stopped();
+    std::vector<std::string> seen;
+    for (const auto& e : log.Read()) seen.push_back(e.event.unit + ": " + events::event_text::KindText(e.event.kind));
+    const std::string indicator = session.Where().unit;
+    const auto HasID = [](int id) { return journal::UnitName("0", true, id); };
+    EXPECT_THAT(seen, ::testing::ElementsAre(indicator + ": Опрос начат", HasID(7) + ": Превышен порог 1",
+                                             HasID(9) + ": Нет связи", indicator + ": Нет связи",
+                                             indicator + ": Связь восстановлена", HasID(7) + ": Ниже порога 1",
+                                             HasID(9) + ": Связь восстановлена", indicator + ": Опрос остановлен"));
+}
+
+}  // namespace
+}  // namespace kalvio::console
