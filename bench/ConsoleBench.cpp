@@ -14,7 +14,7 @@
 #include "ChildProcess.h"
 #include "link/ConnectionSettings.h"
 #include "platform/RegistryKey.h"
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 #include "sim/PollPeriod.h"
 
 namespace kalvio::bench {

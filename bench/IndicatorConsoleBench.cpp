@@ -10,7 +10,7 @@
 #include "ConsoleBench.h"
 #include "indicator/KalvioDlg.h"
 #include "model/IndicatorMap.h"
-#include "platform/qt/QtBackend.h"
+#include "ui/qt/QtBackend.h"
 #include "resources/Resources.h"
 #include "resources/ids/IndicatorConsoleIds.h"
 

@@ -24,8 +24,8 @@
 #include "journal/EntryText.h"
 #include "journal/Journal.h"
 #include "journalview/JournalDlg.h"
-#include "platform/qt/DialogWindow.h"
-#include "platform/qt/QtBackend.h"
+#include "ui/qt/DialogWindow.h"
+#include "ui/qt/QtBackend.h"
 #include "resources/Resources.h"
 #include "resources/ids/ServiceJournalIds.h"
 

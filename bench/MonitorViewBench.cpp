@@ -9,7 +9,7 @@
 
 #include "link/TrafficTap.h"
 #include "monitor/TrafficMonitor.h"
-#include "platform/qt/DialogWindow.h"
+#include "ui/qt/DialogWindow.h"
 #include "resources/Resources.h"
 #include "resources/ids/TrafficMonitorIds.h"
 

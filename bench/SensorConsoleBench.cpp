@@ -6,7 +6,7 @@
 #include <QApplication>
 
 #include "ConsoleBench.h"
-#include "platform/qt/QtBackend.h"
+#include "ui/qt/QtBackend.h"
 #include "resources/Resources.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/Dekta.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 namespace kalvio::app {
 

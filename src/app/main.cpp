@@ -6,7 +6,7 @@
 #include "app/Consoles.h"
 #include "app/LanguageSetting.h"
 #include "app/WindowSystem.h"
-#include "platform/ui/ResourceProvider.h"
+#include "ui/ResourceProvider.h"
 #include "resources/Resources.h"
 
 int main(int argc, char** argv) {

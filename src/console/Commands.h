@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/DialogModel.h"
+#include "ui/DialogModel.h"
 
 namespace kalvio::console {
 

@@ -47,8 +47,8 @@ void EventFeed::Polled(const std::vector<readings::rows::CellReading>& cells) {
     // The indicator unit answered: its own link is back, if it was lost.
     std::vector<events::Event> events = watch_.Observe(Unit(), {}, time);
     for (const auto& cell : cells) {
-        const auto more = watch_.Observe(journal::UnitName(address, true, cell.unitId),
-                                         events::ConditionOf(cell.record), time);
+        const auto more =
+            watch_.Observe(journal::UnitName(address, true, cell.unitId), events::ConditionOf(cell.record), time);
         events.insert(events.end(), more.begin(), more.end());
     }
     Log(events);

@@ -3,7 +3,7 @@
 
 #include "journal/Recorder.h"
 #include "link/LinkFwd.h"
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 namespace kalvio::indicator {
 

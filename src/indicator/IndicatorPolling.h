@@ -14,8 +14,8 @@
 #include "link/LinkFwd.h"
 #include "model/IndicatorMap.h"
 #include "model/LiveRecords.h"
-#include "platform/ui/DialogModel.h"
-#include "platform/ui/Worker.h"
+#include "ui/DialogModel.h"
+#include "ui/Worker.h"
 #include "readings/ReadingRows.h"
 
 namespace kalvio::indicator {

@@ -9,8 +9,8 @@
 #include "indicator/IndicatorPolling.h"
 #include "link/LinkFwd.h"
 #include "link/UnitModes.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 #include "readings/ConsoleLog.h"
 
 namespace kalvio::indicator {

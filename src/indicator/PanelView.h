@@ -2,7 +2,7 @@
 #include <string>
 
 #include "model/LiveRecords.h"
-#include "platform/ui/DialogModel.h"
+#include "ui/DialogModel.h"
 
 // How the indicator console's 21-cell panel shows its entries. Every call only sets
 // controls, so the polling worker may make it without waiting for the window.

@@ -10,7 +10,7 @@
 #include "platform/MessageSink.h"
 #include "platform/PathText.h"
 #include "platform/ReplaceFile.h"
-#include "platform/ui/Backend.h"
+#include "ui/Backend.h"
 #include "readings/ConsoleLog.h"
 #include "resources/Resources.h"
 

@@ -8,8 +8,8 @@
 #include "events/EventScope.h"
 #include "journalview/LogFilter.h"
 #include "journalview/ShownEvents.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 #include "resources/ids/EventLogIds.h"
 
 namespace kalvio::journalview {

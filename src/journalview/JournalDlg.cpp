@@ -11,7 +11,7 @@
 #include "platform/MessageSink.h"
 #include "platform/PathText.h"
 #include "platform/ReplaceFile.h"
-#include "platform/ui/Backend.h"
+#include "ui/Backend.h"
 #include "readings/ConsoleLog.h"
 #include "resources/Resources.h"
 #include "resources/ids/ServiceJournalIds.h"

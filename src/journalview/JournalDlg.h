@@ -5,8 +5,8 @@
 
 #include "journal/Journal.h"
 #include "journal/Report.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 #include "journalview/LogFilter.h"
 #include "journalview/ShownEntries.h"
 #include "resources/ids/ServiceJournalIds.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/DialogModel.h"
+#include "ui/DialogModel.h"
 
 // What the windows that list a stored log (the service record, the event log) share:
 // the unit drop-down, the period of days, and how a stored time is shown.

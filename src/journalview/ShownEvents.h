@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "events/EventLog.h"
-#include "platform/ui/ControlState.h"
+#include "ui/ControlState.h"
 
 namespace kalvio::journalview {
 

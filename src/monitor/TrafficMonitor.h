@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "link/TrafficTap.h"
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 namespace kalvio::monitor {
 

@@ -7,8 +7,8 @@
 #include "link/LineOptions.h"
 #include "platform/DeviceWatch.h"
 #include "platform/SerialPortList.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 
 namespace kalvio::options {
 

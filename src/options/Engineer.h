@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 // Who does the work: the engineer's name, a setting of the tool that acknowledgements
 // and the service record name. Asked once, when first needed.

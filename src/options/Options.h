@@ -6,8 +6,8 @@
 
 #include "journal/Recorder.h"
 #include "link/Connect1.h"
-#include "platform/ui/OffWindowTraffic.h"
-#include "platform/ui/Dialog.h"
+#include "ui/OffWindowTraffic.h"
+#include "ui/Dialog.h"
 #include "resources/ids/SerialOptionsIds.h"
 
 namespace kalvio::options {

@@ -1,8 +1,8 @@
 #pragma once
 #include "journal/Recorder.h"
 #include "link/Connect1.h"
-#include "platform/ui/OffWindowTraffic.h"
-#include "platform/ui/Dialog.h"
+#include "ui/OffWindowTraffic.h"
+#include "ui/Dialog.h"
 #include "resources/ids/DefaultSettingsIds.h"
 
 namespace kalvio::options {

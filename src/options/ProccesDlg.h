@@ -7,8 +7,8 @@
 #include "journal/Recorder.h"
 #include "model/IndicatorMap.h"
 #include "options/ProccesStart.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 
 namespace kalvio::options {
 

@@ -2,8 +2,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 #include "scan/LineScan.h"
 
 namespace kalvio::options {

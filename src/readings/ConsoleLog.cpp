@@ -7,7 +7,7 @@
 #include "platform/RegistryKey.h"
 #include "platform/Trace.h"
 #include "platform/WallClock.h"
-#include "platform/ui/Backend.h"
+#include "ui/Backend.h"
 #include "csv/CsvText.h"
 #include "language/Language.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/DialogModel.h"
+#include "ui/DialogModel.h"
 #include "readings/ReadingsLog.h"
 
 namespace kalvio::readings {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Worker.h"
+#include "ui/Worker.h"
 #include "csv/DailyCsvFile.h"
 
 namespace kalvio::readings {

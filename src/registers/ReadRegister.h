@@ -7,8 +7,8 @@
 
 #include "journal/Recorder.h"
 #include "link/Connect1.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 #include "registers/RegisterSpace.h"
 
 namespace kalvio::registers {

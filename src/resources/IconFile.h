@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Image.h"
+#include "ui/Image.h"
 
 namespace kalvio::resources {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/ui/Image.h"
-#include "platform/ui/Template.h"
+#include "ui/Image.h"
+#include "ui/Template.h"
 
 namespace kalvio::resources {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/ui/ResourceProvider.h"
+#include "ui/ResourceProvider.h"
 #include "resources/Registration.h"
 #include "resources/Resources.h"
 #include "resources/ids/SharedIds.h"

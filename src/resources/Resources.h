@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Image.h"
-#include "platform/ui/Template.h"
+#include "ui/Image.h"
+#include "ui/Template.h"
 
 namespace kalvio::resources {
 

@@ -2,7 +2,7 @@
 // Small shapes the bitmaps are drawn from.
 #include <cmath>
 
-#include "platform/ui/Image.h"
+#include "ui/Image.h"
 
 namespace kalvio::resources {
 

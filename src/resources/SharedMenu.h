@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/ui/Template.h"
+#include "ui/Template.h"
 
 // The menu items of the commands every console has, each written once; a console's
 // menu places them and gives the ids that differ between consoles.

@@ -3,7 +3,7 @@
 // table: kind, id, text and the position in dialog units.
 #include <string>
 
-#include "platform/ui/Template.h"
+#include "ui/Template.h"
 
 namespace kalvio::resources::parts {
 

@@ -5,7 +5,7 @@
 #include "console/SharedCommands.h"
 #include "link/LinkFwd.h"
 #include "link/UnitModes.h"
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 #include "readings/ConsoleLog.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/Graphic.h"

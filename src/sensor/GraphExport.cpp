@@ -6,8 +6,8 @@
 #include "platform/LocalTime.h"
 #include "platform/MessageSink.h"
 #include "platform/WallClock.h"
-#include "platform/ui/Backend.h"
-#include "platform/ui/PngFile.h"
+#include "ui/Backend.h"
+#include "ui/PngFile.h"
 #include "readings/ConsoleLog.h"
 
 namespace kalvio::sensor::graph_export {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/ui/Image.h"
+#include "ui/Image.h"
 
 namespace kalvio::sensor {
 

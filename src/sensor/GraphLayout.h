@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ControlState.h"
-#include "platform/ui/Dialog.h"
+#include "ui/ControlState.h"
+#include "ui/Dialog.h"
 #include "resources/ids/SensorConsoleIds.h"
 
 namespace kalvio::sensor {

@@ -9,7 +9,7 @@
 #include "console/PollWatch.h"
 #include "link/LinkFwd.h"
 #include "model/PollSnapshot.h"
-#include "platform/ui/Worker.h"
+#include "ui/Worker.h"
 
 namespace kalvio::sensor {
 

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "model/LiveRecords.h"
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 namespace kalvio::sensor {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "link/LinkFwd.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 #include "resources/ids/AdcCodesIds.h"
 #include "service/AdcRecord.h"
 

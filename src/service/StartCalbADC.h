@@ -3,8 +3,8 @@
 
 #include "journal/Recorder.h"
 #include "link/LinkFwd.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 #include "resources/ids/AdcWizardIds.h"
 #include "service/AdcRecord.h"
 

@@ -4,8 +4,8 @@
 
 #include "journal/Recorder.h"
 #include "link/LinkFwd.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 #include "resources/ids/DacPercentTestIds.h"
 
 namespace kalvio::service {

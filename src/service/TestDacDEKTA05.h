@@ -1,8 +1,8 @@
 #pragma once
 #include "journal/Recorder.h"
 #include "link/LinkFwd.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 #include "resources/ids/DacCurrentTestIds.h"
 
 namespace kalvio::service {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 #include "resources/ids/PasswordIds.h"
 
 namespace kalvio::service {

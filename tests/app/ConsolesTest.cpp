@@ -10,7 +10,7 @@
 #include "link/UnitModes.h"
 #include "sensor/SensorPolling.h"
 #include "sensor/ServiceDialogs.h"
-#include "platform/ui/ScriptedBackend.h"
+#include "ui/ScriptedBackend.h"
 #include "resources/Resources.h"
 #include "RecordingOpener.h"
 #include "resources/ids/AdcWizardIds.h"

@@ -8,7 +8,7 @@
 #include "app/Help.h"
 #include "language/Language.h"
 #include "platform/Process.h"
-#include "platform/ui/ScriptedBackend.h"
+#include "ui/ScriptedBackend.h"
 #include "RecordingOpener.h"
 #include "ScratchDirectory.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/Kalvio.h"
 #include "app/StartDlg.h"
-#include "platform/ui/ScriptedBackend.h"
+#include "ui/ScriptedBackend.h"
 
 namespace kalvio::test {
 

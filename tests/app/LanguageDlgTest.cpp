@@ -8,7 +8,7 @@
 #include "ScratchSettingsRoot.h"
 #include "app/LanguageDlg.h"
 #include "app/LanguageSetting.h"
-#include "platform/ui/ScriptedBackend.h"
+#include "ui/ScriptedBackend.h"
 #include "resources/ids/LanguageChoiceIds.h"
 
 namespace kalvio::test {

@@ -12,9 +12,9 @@
 #include <functional>
 
 #include "app/StartDlg.h"
-#include "platform/qt/DialogWindow.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/ui/ResourceProvider.h"
+#include "ui/qt/DialogWindow.h"
+#include "ui/qt/QtBackend.h"
+#include "ui/ResourceProvider.h"
 #include "resources/Resources.h"
 
 namespace kalvio::test {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/StartDlg.h"
-#include "platform/ui/ScriptedBackend.h"
+#include "ui/ScriptedBackend.h"
 
 namespace kalvio::test {
 

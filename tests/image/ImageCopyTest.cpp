@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NamedCase.h"
-#include "platform/ui/Image.h"
+#include "ui/Image.h"
 
 namespace kalvio::test {
 namespace {

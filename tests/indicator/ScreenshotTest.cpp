@@ -7,8 +7,8 @@
 
 #include "IndicatorFixture.h"
 #include "indicator/ConfCreateID.h"
-#include "platform/qt/DialogFont.h"
-#include "platform/qt/Snapshot.h"
+#include "ui/qt/DialogFont.h"
+#include "ui/qt/Snapshot.h"
 #include "resources/ids/UnitCountIds.h"
 #include "resources/ids/UnitIdsIds.h"
 #include "resources/ids/UnitStateIds.h"

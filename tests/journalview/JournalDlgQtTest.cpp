@@ -16,8 +16,8 @@
 #include "QtDriver.h"
 #include "QtUser.h"
 #include "journal/Report.h"
-#include "platform/qt/PdfDocument.h"
-#include "platform/qt/Snapshot.h"
+#include "ui/qt/PdfDocument.h"
+#include "ui/qt/Snapshot.h"
 
 namespace kalvio::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "RecordingMessageSink.h"
 #include "language/Language.h"
 #include "platform/MessageSink.h"
-#include "platform/ui/DialogModel.h"
+#include "ui/DialogModel.h"
 
 namespace kalvio::test {
 namespace {

@@ -38,19 +38,19 @@ struct Edge {
 
 // clang-format off
 const std::vector<Edge> kForbidden = {
-    {"Qt is the Linux renderer's alone", {"src", "sim"}, {"src/platform/qt"}, {kQt}},
+    {"Qt is the Linux renderer's alone", {"src", "sim"}, {"src/ui/qt"}, {kQt}},
     {"Windows headers belong in Windows folders", {"src", "sim", "tests", "bench", "fuzz"}, {}, {kWin32}, WindowsFolder},
     {"the application sits on top: nothing below includes it", {"src"}, {"src/app"}, {"src/app"}},
     {"the simulator plays a unit and shares nothing with the tool", {"sim"}, {}, {"src"}},
-    {"the link speaks the wire only: no register maps, no windows", {"src/link"}, {}, {"src/model", "src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
-    {"the register maps know no windows", {"src/model"}, {}, {"src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
-    {"the line scan is a core the Windows program and kalvio-scan share: no windows", {"src/scan"}, {}, {"src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
-    {"the service record and the event log are cores the Windows program shares: no windows", {"src/journal", "src/events"}, {}, {"src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
-    {"the trends read the readings files back, free of windows, for the Windows program and the Qt one alike", {"src/trends"}, {}, {"src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
+    {"the link speaks the wire only: no register maps, no windows", {"src/link"}, {}, {"src/model", "src/ui"}},
+    {"the register maps know no windows", {"src/model"}, {}, {"src/ui"}},
+    {"the line scan is a core the Windows program and kalvio-scan share: no windows", {"src/scan"}, {}, {"src/ui"}},
+    {"the service record and the event log are cores the Windows program shares: no windows", {"src/journal", "src/events"}, {}, {"src/ui"}},
+    {"the trends read the readings files back, free of windows, for the Windows program and the Qt one alike", {"src/trends"}, {}, {"src/ui"}},
     {"the service record keeps its own files: it knows no readings log", {"src/journal"}, {}, {"src/readings"}},
-    {"the CSV files serve the readings logs, the service record and the event log, and know none of them, nor any window", {"src/csv"}, {}, {"src/readings", "src/journal", "src/events", "src/platform/ui", "src/platform/qt", "src/platform/win32ui"}},
+    {"the CSV files serve the readings logs, the service record and the event log, and know none of them, nor any window", {"src/csv"}, {}, {"src/readings", "src/journal", "src/events", "src/ui"}},
     {"the platform layer stands below the link", {"src/platform"}, {}, {"src/link"}},
-    {"the dialog model knows no renderer", {"src/platform/ui"}, {}, {"src/platform/qt", "src/platform/win32ui"}},
+    {"the dialog model knows no renderer", {"src/ui"}, {"src/ui/qt", "src/ui/win32"}, {"src/ui/qt", "src/ui/win32"}},
     {"a dialog never reaches into a console", {"src/options", "src/service", "src/registers", "src/monitor", "src/readings", "src/journalview"}, {}, {"src/sensor", "src/indicator", "src/console"}},
 };
 // clang-format on
@@ -136,7 +136,7 @@ TEST(Layers, NoIncludeCrossesAForbiddenEdge) {
             if (i.folder == from && i.target == to) return true;
         return false;
     };
-    ASSERT_TRUE(seen("src/platform/qt", kQt));
+    ASSERT_TRUE(seen("src/ui/qt", kQt));
     ASSERT_TRUE(seen("src/app", "src/sensor"));
     ASSERT_TRUE(fs::exists(fs::path(KALVIO_WIN32_HEADERS) / "windows.h"))
         << "the MinGW-w64 headers are missing: ./kalvio setup installs them";

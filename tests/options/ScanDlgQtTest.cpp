@@ -13,7 +13,7 @@
 #include "link/ConnectionSettings.h"
 #include "options/ScanDlg.h"
 #include "platform/RegistryKey.h"
-#include "platform/qt/Snapshot.h"
+#include "ui/qt/Snapshot.h"
 #include "resources/Resources.h"
 #include "resources/ids/LineScanIds.h"
 #include "sim/SharedLine.h"

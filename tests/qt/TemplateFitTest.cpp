@@ -11,9 +11,9 @@
 
 #include "SampleDialogs.h"
 #include "language/Language.h"
-#include "platform/qt/DialogWindow.h"
-#include "platform/qt/ImageArea.h"
-#include "platform/qt/QtBackend.h"
+#include "ui/qt/DialogWindow.h"
+#include "ui/qt/ImageArea.h"
+#include "ui/qt/QtBackend.h"
 #include "resources/Resources.h"
 
 namespace kalvio::ui {

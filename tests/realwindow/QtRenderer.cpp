@@ -20,11 +20,11 @@
 #include <type_traits>
 
 #include "ChildProcess.h"
-#include "platform/qt/DialogWindow.h"
-#include "platform/qt/QtBackend.h"
+#include "ui/qt/DialogWindow.h"
+#include "ui/qt/QtBackend.h"
 #include "User.h"
 #include "WaitFor.h"
-#include "platform/ui/ScriptedBackend.h"
+#include "ui/ScriptedBackend.h"
 
 namespace kalvio::test::renderer {
 namespace {

@@ -22,8 +22,8 @@
 #include "options/OptionsDefault.h"
 #include "monitor/TrafficMonitor.h"
 #include "options/OptionsEthernet.h"
-#include "platform/qt/DialogFont.h"
-#include "platform/qt/Snapshot.h"
+#include "ui/qt/DialogFont.h"
+#include "ui/qt/Snapshot.h"
 #include "registers/ReadRegister.h"
 
 namespace kalvio::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ResourceProvider.h"
+#include "ui/ResourceProvider.h"
 #include "resources/Resources.h"
 
 namespace kalvio::test {

@@ -7,8 +7,8 @@
 #include "resources/ids/SensorConsoleIds.h"
 #include "ConsoleFixture.h"
 #include "LinkSettings.h"
-#include "platform/qt/DialogFont.h"
-#include "platform/qt/Snapshot.h"
+#include "ui/qt/DialogFont.h"
+#include "ui/qt/Snapshot.h"
 #include "sensor/Dekta.h"
 #include "sim/Simulator.h"
 

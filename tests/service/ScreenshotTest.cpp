@@ -5,8 +5,8 @@
 #include <QImage>
 
 #include "UnitFixture.h"
-#include "platform/qt/DialogFont.h"
-#include "platform/qt/Snapshot.h"
+#include "ui/qt/DialogFont.h"
+#include "ui/qt/Snapshot.h"
 #include "resources/ids/AdcCodesIds.h"
 #include "service/Bc25Dlg.h"
 #include "service/CalibDAC.h"

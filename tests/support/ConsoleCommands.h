@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "console/SharedCommands.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Template.h"
+#include "ui/Dialog.h"
+#include "ui/Template.h"
 
 namespace kalvio::test {
 

@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/qt/DialogWindow.h"
-#include "platform/qt/QtBackend.h"
+#include "ui/qt/DialogWindow.h"
+#include "ui/qt/QtBackend.h"
 
 namespace kalvio::test {
 

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/ui/ScriptedBackend.h"
+#include "ui/ScriptedBackend.h"
 
 namespace kalvio::test {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 #include "resources/Resources.h"
 #include "resources/ids/IndicatorConsoleIds.h"
 

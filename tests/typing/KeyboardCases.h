@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Dialog.h"
-#include "platform/ui/OffWindowTraffic.h"
+#include "ui/Dialog.h"
+#include "ui/OffWindowTraffic.h"
 
 namespace kalvio::test::keyboard {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 #include "resources/Resources.h"
 
 namespace kalvio::test::renderer {

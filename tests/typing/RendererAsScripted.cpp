@@ -11,7 +11,7 @@
 
 #include "Recorder.h"
 #include "User.h"
-#include "platform/ui/ScriptedBackend.h"
+#include "ui/ScriptedBackend.h"
 #include "resources/Resources.h"
 #include "resources/ids/ConnectionIds.h"
 #include "resources/ids/ThresholdsIds.h"

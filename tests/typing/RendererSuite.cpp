@@ -17,7 +17,7 @@
 #include "KeyboardCases.h"
 #include "User.h"
 #include "WaitFor.h"
-#include "platform/ui/Worker.h"
+#include "ui/Worker.h"
 #include "resources/Resources.h"
 #include "resources/ids/ConnectionIds.h"
 #include "service/StartCalbADC.h"

@@ -9,8 +9,8 @@
 #include "NamedCase.h"
 #include "Seen.h"
 #include "link/Connect1.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/ScriptedBackend.h"
+#include "ui/Dialog.h"
+#include "ui/ScriptedBackend.h"
 
 namespace kalvio::test::typing {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Image.h"
+#include "ui/Dialog.h"
+#include "ui/Image.h"
 
 namespace kalvio::test::renderer {
 

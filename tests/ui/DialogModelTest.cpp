@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "SampleScriptedFixture.h"
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 namespace kalvio::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "SampleScriptedFixture.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 
 namespace kalvio::test {
 namespace {

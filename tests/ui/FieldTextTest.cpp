@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "platform/ui/DialogUnits.h"
-#include "platform/ui/FieldText.h"
+#include "ui/DialogUnits.h"
+#include "ui/FieldText.h"
 
 namespace kalvio::test {
 

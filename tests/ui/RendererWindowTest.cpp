@@ -7,7 +7,7 @@
 
 #include "NamedCase.h"
 #include "SampleScriptedFixture.h"
-#include "platform/ui/RendererWindow.h"
+#include "ui/RendererWindow.h"
 
 namespace kalvio::test {
 namespace {

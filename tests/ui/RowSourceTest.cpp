@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SampleScriptedFixture.h"
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 namespace kalvio::test {
 namespace {

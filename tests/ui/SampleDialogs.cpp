@@ -1,7 +1,7 @@
 #include "SampleDialogs.h"
 
-#include "platform/ui/Dialog.h"
-#include "platform/ui/ResourceProvider.h"
+#include "ui/Dialog.h"
+#include "ui/ResourceProvider.h"
 
 namespace kalvio::test::samples {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Template.h"
+#include "ui/Template.h"
 
 // Two small templates that use every kind of control, for the layer's own tests and for
 // pictures of the renderer before the application's resources exist.

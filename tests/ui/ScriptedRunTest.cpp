@@ -3,7 +3,7 @@
 
 #include "SampleScriptedFixture.h"
 #include "platform/MessageSink.h"
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 namespace kalvio::test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "SampleScriptedFixture.h"
 #include "platform/MessageSink.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Worker.h"
+#include "ui/Dialog.h"
+#include "ui/Worker.h"
 
 namespace kalvio::test {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "NativeUser.h"
 #include "platform/MessageSink.h"
-#include "platform/ui/ResourceProvider.h"
+#include "ui/ResourceProvider.h"
 #include "platform/win32/Wide.h"
-#include "platform/win32ui/Win32Backend.h"
+#include "ui/win32/Win32Backend.h"
 
 namespace kalvio::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "NativeUser.h"
 #include "User.h"
 #include "platform/win32/Wide.h"
-#include "platform/win32ui/Win32Backend.h"
+#include "ui/win32/Win32Backend.h"
 
 namespace kalvio::test::renderer {
 namespace {

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "NativeUser.h"
-#include "platform/ui/ScriptedBackend.h"
-#include "platform/win32ui/Win32Backend.h"
+#include "ui/ScriptedBackend.h"
+#include "ui/win32/Win32Backend.h"
 #include "resources/Resources.h"
 
 namespace kalvio::test {

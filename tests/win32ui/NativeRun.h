@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 namespace kalvio::test {
 

@@ -18,10 +18,10 @@
 #include "TypingCases.h"
 #include "UnitProgram.h"
 #include "link/ComPort.h"
-#include "platform/ui/ResourceProvider.h"
+#include "ui/ResourceProvider.h"
 #include "platform/win32/Wide.h"
-#include "platform/win32ui/DialogWindow.h"
-#include "platform/win32ui/Win32Backend.h"
+#include "ui/win32/DialogWindow.h"
+#include "ui/win32/Win32Backend.h"
 #include "resources/Resources.h"
 
 namespace kalvio::test {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "WaitFor.h"
-#include "platform/ui/Template.h"
+#include "ui/Template.h"
 
 namespace kalvio::test {
 

@@ -12,9 +12,9 @@
 #include "NativeRun.h"
 #include "NativeUser.h"
 #include "WindowShot.h"
-#include "platform/ui/PngFile.h"
+#include "ui/PngFile.h"
 #include "platform/win32/Wide.h"
-#include "platform/win32ui/Win32Backend.h"
+#include "ui/win32/Win32Backend.h"
 #include "resources/Resources.h"
 #include "resources/ids/ServiceJournalIds.h"
 

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "platform/qt/ImageConvert.h"
+#include "ui/qt/ImageConvert.h"
 #include "resources/Resources.h"
 
 int main(int argc, char** argv) {

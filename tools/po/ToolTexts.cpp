@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/ui/ShownTexts.h"
+#include "ui/ShownTexts.h"
 #include "resources/Resources.h"
 
 namespace kalvio::po {

@@ -15,10 +15,10 @@
 #include <cstring>
 
 #include "language/Language.h"
-#include "platform/qt/DialogWindow.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/qt/Snapshot.h"
-#include "platform/ui/ResourceProvider.h"
+#include "ui/qt/DialogWindow.h"
+#include "ui/qt/QtBackend.h"
+#include "ui/qt/Snapshot.h"
+#include "ui/ResourceProvider.h"
 
 #include "resources/Resources.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/Process.h"
-#include "platform/ui/Backend.h"
-#include "platform/ui/InputHold.h"
+#include "ui/Backend.h"
+#include "ui/InputHold.h"
 
 namespace kalvio::app {
 

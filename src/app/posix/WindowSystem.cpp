@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/qt/QtApplication.h"
+#include "ui/qt/QtApplication.h"
 #include "resources/Resources.h"
 #include "resources/ids/SharedIds.h"
 

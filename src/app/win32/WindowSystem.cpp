@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/win32ui/Win32Backend.h"
+#include "ui/win32/Win32Backend.h"
 
 namespace kalvio::app {
 
