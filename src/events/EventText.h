@@ -27,7 +27,7 @@ std::string Header();
 std::string EventLine(const Event& event);
 std::string AcknowledgementLine(const Acknowledgement& acknowledgement);
 // What a line (without its line break) holds: nothing for a damaged one.
-std::optional<Line> Parse(std::string_view line);
+std::optional<Line> Parse(std::string_view text);
 
 // The kind as stored and shown: "Превышен порог 1".
 const char* KindText(EventKind kind);
