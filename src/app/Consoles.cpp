@@ -76,7 +76,10 @@ console::SharedDialogs SharedConsoleDialogs() {
         {ids::service_journal::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole&) { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); }},
         {ids::event_log::kOpenCommand, console::Availability::Always(),
-         [](console::SharedConsole&) { journalview::CEventsDlg(events::EventLog()).RunModal(); }},
+         [](console::SharedConsole& console) {
+             journalview::CEventsDlg(events::EventLog()).RunModal();
+             console.AfterEventWindow();
+         }},
         // Taken at the next start, so no window mixes two languages.
         {ids::language_choice::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole&) { CLanguageDlg().RunModal(); }},

@@ -1,9 +1,12 @@
 #include "console/EventFeed.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "csv/CsvText.h"
+#include "events/EventScope.h"
 #include "journal/Recorder.h"
+#include "language/Language.h"
 #include "link/Connect1.h"
 #include "platform/FileErrorText.h"
 #include "platform/Trace.h"
@@ -59,12 +62,25 @@ void EventFeed::Failed() {
     Log(watch_.LinkFailed(Unit(), Now()));
 }
 
+void EventFeed::Recount() {
+    if (onAwaiting_) onAwaiting_(events::AwaitingAcknowledgement(log_.Read()));
+}
+
 void EventFeed::Log(const std::vector<events::Event>& events) {
     if (events.empty()) return;
-    const int error = log_.Append(events);
-    if (!error || told_) return;
-    told_ = true;
-    platform::Trace("event log not written: " + platform::FileErrorText(error));
+    if (const int error = log_.Append(events); error && !told_) {
+        told_ = true;
+        platform::Trace("event log not written: " + platform::FileErrorText(error));
+    }
+    if (std::any_of(events.begin(), events.end(), [](const events::Event& e) { return events::IsAlarm(e.kind); }))
+        Recount();
+}
+
+void ShowAwaitingInCaption(EventFeed& feed, ui::DialogModel& window) {
+    feed.SetAwaitingHandler([&window, caption = window.Caption()](std::size_t awaiting) {
+        window.SetCaption(awaiting ? caption + language::Tr(" — тревог без квитирования: ") + std::to_string(awaiting)
+                                   : caption);
+    });
 }
 
 }  // namespace kalvio::console

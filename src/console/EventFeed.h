@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "console/ConsoleSession.h"
+#include "ui/DialogModel.h"
 #include "events/EventLog.h"
 #include "events/UnitWatch.h"
 #include "model/PollSnapshot.h"
@@ -28,6 +31,13 @@ public:
     // The console's own link failed this cycle.
     void Failed();
 
+    // Hears how many alarms of the whole log wait for an engineer, each time this feed
+    // logs an alarm and on Recount, from the thread that did. Set before polling.
+    void SetAwaitingHandler(std::function<void(std::size_t)> handler) { onAwaiting_ = std::move(handler); }
+    // Reads the log (acknowledgements come from any window): from a worker, never the
+    // window thread.
+    void Recount();
+
 private:
     void Log(const std::vector<events::Event>& events);
     std::string Unit() const;
@@ -38,6 +48,12 @@ private:
     events::UnitWatch watch_;
     bool polling_ = false;
     bool told_ = false;  // a failed append was traced
+    std::function<void(std::size_t)> onAwaiting_;
 };
+
+// From now on the window's caption says how many alarms wait for an engineer: "<the
+// caption it has now> — тревог без квитирования: 3", the caption alone when none does.
+// So an alarm is seen with the event window closed, and no box stops the work.
+void ShowAwaitingInCaption(EventFeed& feed, ui::DialogModel& window);
 
 }  // namespace kalvio::console

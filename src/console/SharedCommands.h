@@ -16,6 +16,8 @@ public:
     virtual scan::UnitKind UnitKind() const = 0;
     // "Соединить..." is about to open its dialog.
     virtual void BeforeConnectionDialog() {}
+    // The event window has closed: acknowledgements there change what waits.
+    virtual void AfterEventWindow() {}
     // The user saved new connection settings (in the connection dialog or from the line
     // scan): the console connects with them.
     virtual void OnConnectionChosen() = 0;

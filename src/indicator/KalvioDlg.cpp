@@ -70,6 +70,11 @@ void CKalvioDlg::OnInitDialog() {
     polling_.ClearPanel();
     SetMenuState(console::ConsoleState::Stopped);
     log_.ShowMenuState();
+    if (feed_) console::ShowAwaitingInCaption(*feed_, *this);
+}
+
+void CKalvioDlg::AfterEventWindow() {
+    if (feed_) kalvio::ui::RunOffWindow(job_, [this] { feed_->Recount(); });
 }
 
 void CKalvioDlg::OnPaint() {

@@ -73,6 +73,7 @@ private:
     scan::UnitKind UnitKind() const override { return scan::UnitKind::Indicator; }
     void BeforeConnectionDialog() override { BeforeConnect(); }
     void OnConnectionChosen() override { Connect(); }
+    void AfterEventWindow() override;
     void Close(int result);
     void BeforeConnect();
     void Connect();

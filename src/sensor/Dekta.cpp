@@ -54,6 +54,11 @@ void CDektaDlg::OnInitDialog() {
         console::ConsoleSession::SetRegisterBase(0);
     }
     SetIcon(kalvio::resources::IconById(ids::kProgramIcon));
+    if (feed_) console::ShowAwaitingInCaption(*feed_, *this);
+}
+
+void CDektaDlg::AfterEventWindow() {
+    if (feed_) kalvio::ui::RunOffWindow(job_, [this] { feed_->Recount(); });
 }
 
 void CDektaDlg::SetUpGraph() {

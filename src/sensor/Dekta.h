@@ -89,6 +89,7 @@ private:
     scan::UnitKind UnitKind() const override { return scan::UnitKind::Sensor; }
     // Polling with the settings a dialog has just stored.
     void OnConnectionChosen() override { OnStart(); }
+    void AfterEventWindow() override;
 
     const SensorServiceDialogs dialogs_;
     MenuState state_ = MenuState::Stopped;

@@ -39,5 +39,30 @@ TEST(EventFeed, TellsEachCellOfAnIndicatorCycleApartAndTheConsolesOwnLink) {
                                              HasID(9) + ": Связь восстановлена", indicator + ": Опрос остановлен"));
 }
 
+TEST(EventFeed, SaysHowManyAlarmsWaitAsItLogsOneAndWhenAskedAfterAnAcknowledgement) {
+    test::TempFolder folder{"feed"};
+    const events::EventLog log(folder.Path());
+    ConsoleSession session(link::kDirectMode);
+    EventFeed feed(session, log);
+    std::vector<std::size_t> heard;
+    feed.SetAwaitingHandler([&](std::size_t n) { heard.push_back(n); });
+    model::PollSnapshot poll;
+    poll.threshold1 = 10;
+    poll.threshold2 = 20;
+    feed.Started();  // no alarm: nothing heard
+    poll.concentration = 15;
+    feed.Polled(poll);
+    feed.Failed();
+    poll.concentration = 3;
+    feed.Polled(poll);  // back and cleared: no new alarm
+    EXPECT_EQ(heard, (std::vector<std::size_t>{1, 2}));
+    std::vector<events::Event> alarms;
+    for (const auto& e : log.Read())
+        if (events::IsAlarm(e.event.kind)) alarms.push_back(e.event);
+    ASSERT_EQ(log.Acknowledge(alarms, "Иванов", "2026-12-20T08:00:00.000+03:00"), 0);
+    feed.Recount();
+    EXPECT_EQ(heard.back(), 0u);
+}
+
 }  // namespace
 }  // namespace kalvio::console
