@@ -14,10 +14,12 @@
 #include "options/OptionsDefault.h"
 #include "options/OptionsEthernet.h"
 #include "options/ScanDlg.h"
+#include "readings/ConsoleLog.h"
 #include "registers/ReadRegister.h"
 #include "resources/ids/EventLogIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/TrendsIds.h"
 #include "sensor/Dekta.h"
 #include "service/Bc25Dlg.h"
 #include "service/CalibDAC.h"
@@ -27,6 +29,7 @@
 #include "service/TestDacDEKTA05.h"
 #include "service/TestDiskOut.h"
 #include "service/WritePassword.h"
+#include "trendview/TrendsDlg.h"
 
 namespace kalvio::app {
 
@@ -75,6 +78,9 @@ console::SharedDialogs SharedConsoleDialogs() {
          [](console::SharedConsole&) { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); }},
         {ids::event_log::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole&) { journalview::CEventsDlg(events::EventLog()).RunModal(); }},
+        // Past days' files are read with nothing connected; today's grow while a console polls.
+        {ids::trends_window::kOpenCommand, console::Availability::Always(),
+         [](console::SharedConsole&) { trendview::CTrendsDlg(readings::ConsoleLog::RememberedFolder()).RunModal(); }},
     };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };
