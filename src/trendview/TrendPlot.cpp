@@ -20,7 +20,7 @@ float ValueTop(const std::vector<trends::Series>& series) {
     highest *= 1.05f;
     float step = 1;
     while (step * 10 < highest) step *= 10;
-    for (const float factor : {1.f, 2.f, 5.f, 10.f})
+    for (const float factor : {1.f, 1.5f, 2.f, 3.f, 4.f, 5.f, 6.f, 8.f})
         if (step * factor >= highest) return step * factor;
     return step * 10;
 }

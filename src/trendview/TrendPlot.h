@@ -23,13 +23,13 @@ struct Curve {
     const char* name;  // as the legend says it
 };
 // The curves' colours, a unit each, again from the first past the last.
-inline constexpr Curve kCurves[] = {{{0, 0, 0}, "чёрный"},     {{0, 0, 200}, "синий"},
-                                    {{0, 140, 0}, "зелёный"},  {{170, 0, 170}, "лиловый"},
+inline constexpr Curve kCurves[] = {{{0, 0, 0}, "чёрный"},         {{0, 0, 200}, "синий"},
+                                    {{0, 140, 0}, "зелёный"},      {{170, 0, 170}, "лиловый"},
                                     {{140, 90, 30}, "коричневый"}, {{0, 150, 160}, "бирюзовый"}};
 const Curve& CurveOf(std::size_t series);
 
 // The value at the top of the plot: above every reading and threshold shown, rounded up
-// to a figure the axis reads well (1, 2 or 5 times a power of ten), 1 at least.
+// to a figure whose quarters read well on the axis, 1 at least.
 float ValueTop(const std::vector<trends::Series>& series);
 
 // The row of `value` in a plot `height` pixels high whose top is `top`, clamped inside.

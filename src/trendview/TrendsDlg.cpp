@@ -72,8 +72,8 @@ void CTrendsDlg::OnCommand(int id) {
             if (ReadPeriod()) Read();
             return;
         case kChooseFolder: {
-            const auto chosen =
-                kalvio::ui::CurrentBackend().ChoosePath({kalvio::ui::PathRequest::Kind::Folder, kFolderCaption, folder_, {}});
+            const auto chosen = kalvio::ui::CurrentBackend().ChoosePath(
+                {kalvio::ui::PathRequest::Kind::Folder, kFolderCaption, folder_, {}});
             if (!chosen) return;
             folder_ = *chosen;
             files_.reset();  // summaries of another folder's files
@@ -91,13 +91,7 @@ void CTrendsDlg::OnCommand(int id) {
             return MoveView({centre - view_.Length(), centre + view_.Length()});
         }
         case kWholePeriod: return MoveView(period_);
-        case kExportPng: {
-            if (series_.empty()) {
-                platform::ShowMessage(kNothingToExport);
-                return;
-            }
-            return sensor::graph_export::Save(ImageOf(kPlot));
-        }
+        case kExportPng: return sensor::graph_export::Save(ImageOf(kPlot));
         case kExportCsv: return ExportCsv();
         default: return;
     }
@@ -134,6 +128,7 @@ void CTrendsDlg::Read() {
     if (!fs::is_directory(folder_)) {
         files_.reset();
         series_.clear();
+        readings_ = 0;
         SetText(kStatus, kNoFolder + platform::PathText(folder_));
         return Draw();
     }
@@ -161,11 +156,11 @@ void CTrendsDlg::Read() {
     std::vector<std::string> names;
     for (const auto& unit : units_) names.push_back(UnitLabel(unit));
     unitChoice_.Show(*this, std::move(names));
-    std::uint64_t readings = 0;
+    readings_ = 0;
     for (const auto& s : series_)
-        for (const auto& c : s.columns) readings += c.rows;
-    std::string status = readings ? kShown + std::to_string(series_.size()) + kReadings + std::to_string(readings)
-                                  : std::string(kEmpty);
+        for (const auto& c : s.columns) readings_ += c.rows;
+    std::string status = readings_ ? kShown + std::to_string(series_.size()) + kReadings + std::to_string(readings_)
+                                   : std::string(kEmpty);
     if (files_->Damaged()) status += journalview::kUnreadable + std::to_string(files_->Damaged());
     SetText(kStatus, status);
     Draw();
@@ -175,7 +170,8 @@ void CTrendsDlg::Draw() {
     const kalvio::ui::Rect plot = ControlRect(kPlot);
     top_ = ValueTop(series_);
     const auto marks = trends::TimeMarks(view_.from, view_.to, kTimeLabelCount);
-    SetImage(kPlot, DrawPlot(series_, marks, view_.from, view_.to, top_, {0, 0, plot.Width(), plot.Height()}, cursorX_));
+    SetImage(kPlot,
+             DrawPlot(series_, marks, view_.from, view_.to, top_, {0, 0, plot.Width(), plot.Height()}, cursorX_));
     // The axes' labels.
     const kalvio::ui::Rect valueModel = ControlRect(kValueLabels[0]);
     for (int i = 0; i < kValueLabelCount; ++i) {
@@ -184,7 +180,8 @@ void CTrendsDlg::Draw() {
         const int top = std::clamp(row - valueModel.Height() / 2, plot.top - valueModel.Height() / 2,
                                    plot.bottom - valueModel.Height() / 2);
         MoveControl(kValueLabels[i], {valueModel.left, top, valueModel.right, top + valueModel.Height()});
-        SetText(kValueLabels[i], ValueText(top_ * static_cast<float>(kValueLabelCount - 1 - i) / (kValueLabelCount - 1)));
+        SetText(kValueLabels[i],
+                ValueText(top_ * static_cast<float>(kValueLabelCount - 1 - i) / (kValueLabelCount - 1)));
     }
     const kalvio::ui::Rect timeModel = ControlRect(kTimeLabels[0]);
     for (int i = 0; i < kTimeLabelCount; ++i) {
@@ -203,7 +200,8 @@ void CTrendsDlg::Draw() {
     const Millis length = std::max<Millis>(period_.Length() / kScrollUnit, 1);
     SetScrollInfo(kScroll, {0, static_cast<int>(length), static_cast<int>(view_.Length() / kScrollUnit),
                             static_cast<int>((view_.from - period_.from) / kScrollUnit)});
-    for (const int id : {kZoomIn, kZoomOut, kWholePeriod, kExportPng, kExportCsv}) Enable(id, !series_.empty());
+    // Nothing to zoom into or save until something is drawn.
+    for (const int id : {kZoomIn, kZoomOut, kWholePeriod, kExportPng, kExportCsv}) Enable(id, readings_ > 0);
 }
 
 void CTrendsDlg::OnDoubleClick(int x, int y) {
@@ -250,15 +248,10 @@ void CTrendsDlg::OnScroll(int id, kalvio::ui::ScrollRequest request, int thumbPo
 }
 
 void CTrendsDlg::ExportCsv() {
-    if (series_.empty()) {
-        platform::ShowMessage(kNothingToExport);
-        return;
-    }
     const auto chosen = kalvio::ui::CurrentBackend().ChoosePath(
         {kalvio::ui::PathRequest::Kind::SaveFile, kExportCaption, folder_ / "kalvio-trend.csv", kCsvFilter});
     if (!chosen) return;
-    const int error =
-        platform::ReplaceFile(*chosen, trends::ExportText(series_), platform::FileAccess::Document).error;
+    const int error = platform::ReplaceFile(*chosen, trends::ExportText(series_), platform::FileAccess::Document).error;
     if (error)
         platform::ShowMessage(readings::FileFailureMessage(kNotExported, *chosen, error));
     else

@@ -22,12 +22,11 @@ public:
     static constexpr const char* kReading = "Чтение показаний... ";  // and the share read, "40 %"
     static constexpr const char* kNoFolder = "Папка показаний не найдена: ";
     static constexpr const char* kEmpty = "За выбранный период показаний нет";
-    static constexpr const char* kShown = "Приборов: ";       // and the count
+    static constexpr const char* kShown = "Приборов: ";        // and the count
     static constexpr const char* kReadings = "; показаний: ";  // and the count
     static constexpr const char* kFolderCaption = "Папка показаний";
     static constexpr const char* kCursorHint = "Двойной щелчок по графику покажет время и значение";
     static constexpr const char* kNothingThere = "Здесь показаний нет";
-    static constexpr const char* kNothingToExport = "Нет показанных показаний";
     static constexpr const char* kExportCaption = "Сохранить тренд";
     static constexpr const char* kExported = "Тренд сохранён в файл ";
     static constexpr const char* kNotExported = "Тренд не сохранён: ";
@@ -64,6 +63,7 @@ private:
     Span period_, view_;
     std::optional<trends::TrendFiles> files_;
     std::vector<trends::Series> series_;
+    std::uint64_t readings_ = 0;          // what the series fold
     std::vector<trends::UnitKey> units_;  // as listed after "all"
     float top_ = 1;
     std::optional<int> cursorX_;
