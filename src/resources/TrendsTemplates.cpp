@@ -17,7 +17,7 @@ static ui::DialogTemplate TrendsTemplate() {
     d.controls.push_back(Edit(trends_window::kTo, 292, 8, 56));
     d.controls.push_back(DefaultButton(trends_window::kShow, "Показать", 542, 7, 50, 14));
     d.controls.push_back(Label("Папка", 8, 26, 30));
-    d.controls.push_back(Text(trends_window::kFolder, "", 40, 26, 440, 8, ui::kSunken));
+    d.controls.push_back(Text(trends_window::kFolder, "", 40, 25, 440, 10, ui::kSunken));
     d.controls.push_back(Button(trends_window::kChooseFolder, "Папка...", 486, 23, 50, 14));
     d.controls.push_back(Text(trends_window::kStatus, "", 8, 42, 584));
     d.controls.push_back(Frame(trends_window::kPlot, 40, 54, 552, 190));

@@ -26,7 +26,8 @@ class TrendsDlgTest : public ConsoleTest, public ReadingsFolder {
 public:
     // Opens the window on the folder, shows the day, runs `steps`, closes it.
     CTrendsDlg& Run(std::vector<ui::Step> steps, const std::string& day = kTrendDay) {
-        steps.insert(steps.begin(), {script::Type(id::kFrom, day), script::Type(id::kTo, day), script::Click(id::kShow)});
+        steps.insert(steps.begin(),
+                     {script::Type(id::kFrom, day), script::Type(id::kTo, day), script::Click(id::kShow)});
         steps.push_back(script::Click(ui::kIdCancel));
         backend.OnOpen(id::kTemplate, std::move(steps));
         dialog_ = std::make_unique<CTrendsDlg>(folder);
@@ -87,29 +88,24 @@ TEST_F(TrendsDlgTest, ListsTheUnitsOfTheDayAndDrawsEachWithItsThresholdsAndTheLo
 
 TEST_F(TrendsDlgTest, ZoomsAndPansWithinThePeriod) {
     WriteTrendDay(folder);
-    const CTrendsDlg& d = Run({script::Click(id::kZoomIn), script::Click(id::kZoomIn),
-                               script::Do([](ui::Dialog& w) {
-                                   // A quarter of the day, about its middle.
-                                   const ui::ScrollInfo info = w.GetScrollInfo(id::kScroll);
-                                   EXPECT_EQ(info.max, 24 * 3600);
-                                   EXPECT_EQ(info.page, 6 * 3600);
-                                   EXPECT_EQ(info.position, 9 * 3600);
-                                   EXPECT_EQ(w.Text(id::kTimeLabels[0]), "09:00");
-                               }),
-                               script::Scroll(id::kScroll, ui::ScrollRequest::Right),
-                               script::Do([](ui::Dialog& w) {
-                                   EXPECT_EQ(w.GetScrollInfo(id::kScroll).position, 18 * 3600);
-                               }),
-                               script::Scroll(id::kScroll, ui::ScrollRequest::PageRight),  // already at the end
-                               script::Do([](ui::Dialog& w) {
-                                   EXPECT_EQ(w.GetScrollInfo(id::kScroll).position, 18 * 3600);
-                               }),
-                               script::Scroll(id::kScroll, ui::ScrollRequest::ThumbPosition, 3600),
-                               script::Do([](ui::Dialog& w) {
-                                   EXPECT_EQ(w.GetScrollInfo(id::kScroll).position, 3600);
-                                   EXPECT_EQ(w.Text(id::kTimeLabels[0]), "01:00");
-                               }),
-                               script::Click(id::kZoomOut), script::Click(id::kZoomOut), script::Click(id::kZoomOut)});
+    const CTrendsDlg& d =
+        Run({script::Click(id::kZoomIn), script::Click(id::kZoomIn), script::Do([](ui::Dialog& w) {
+                 // A quarter of the day, about its middle.
+                 const ui::ScrollInfo info = w.GetScrollInfo(id::kScroll);
+                 EXPECT_EQ(info.max, 24 * 3600);
+                 EXPECT_EQ(info.page, 6 * 3600);
+                 EXPECT_EQ(info.position, 9 * 3600);
+                 EXPECT_EQ(w.Text(id::kTimeLabels[0]), "09:00");
+             }),
+             script::Scroll(id::kScroll, ui::ScrollRequest::Right),
+             script::Do([](ui::Dialog& w) { EXPECT_EQ(w.GetScrollInfo(id::kScroll).position, 18 * 3600); }),
+             script::Scroll(id::kScroll, ui::ScrollRequest::PageRight),  // already at the end
+             script::Do([](ui::Dialog& w) { EXPECT_EQ(w.GetScrollInfo(id::kScroll).position, 18 * 3600); }),
+             script::Scroll(id::kScroll, ui::ScrollRequest::ThumbPosition, 3600), script::Do([](ui::Dialog& w) {
+                 EXPECT_EQ(w.GetScrollInfo(id::kScroll).position, 3600);
+                 EXPECT_EQ(w.Text(id::kTimeLabels[0]), "01:00");
+             }),
+             script::Click(id::kZoomOut), script::Click(id::kZoomOut), script::Click(id::kZoomOut)});
     // Out past the period stops at the whole day.
     EXPECT_EQ(d.GetScrollInfo(id::kScroll).page, 24 * 3600);
     EXPECT_EQ(d.GetScrollInfo(id::kScroll).position, 0);
@@ -193,7 +189,8 @@ TEST_F(TrendsDlgTest, SaysWhatAnEmptyDamagedOrMissingFolderHolds) {
         c.write(*this);
         const CTrendsDlg& d = Run({});
         EXPECT_EQ(d.Text(id::kStatus), c.status);
-        for (const int command : {id::kExportCsv, id::kExportPng, id::kZoomIn}) EXPECT_EQ(d.IsEnabled(command), c.drawn);
+        for (const int command : {id::kExportCsv, id::kExportPng, id::kZoomIn})
+            EXPECT_EQ(d.IsEnabled(command), c.drawn);
     }
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
 }
