@@ -10,9 +10,9 @@
 #include "platform/ReplaceFile.h"
 #include "platform/WallClock.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/PngFile.h"
 #include "readings/ConsoleLog.h"
 #include "resources/Resources.h"
-#include "sensor/GraphExport.h"
 #include "trends/TimeMarks.h"
 #include "trends/TrendExport.h"
 #include "trends/TrendRows.h"
@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCsvFilter = "CSV (*.csv)";
+constexpr const char* kPngFilter = "PNG (*.png)";
 constexpr Millis kShortestView = 2 * trends::kMinute;
 constexpr Millis kScrollUnit = trends::kSecond;  // a scroll bar's position counts seconds
 constexpr int kLineSteps = 10;                   // a scroll arrow moves a tenth of the view
@@ -91,8 +92,18 @@ void CTrendsDlg::OnCommand(int id) {
             return MoveView({centre - view_.Length(), centre + view_.Length()});
         }
         case kWholePeriod: return MoveView(period_);
-        case kExportPng: return sensor::graph_export::Save(ImageOf(kPlot));
-        case kExportCsv: return ExportCsv();
+        case kExportPng: {
+            // The picture as shown when asked, whatever a later read draws.
+            const kalvio::ui::Image shown = ImageOf(kPlot);
+            return Export(kPngFilter, ".png",
+                          [shown](const fs::path& file) { return kalvio::ui::SavePng(shown, file); });
+        }
+        case kExportCsv: {
+            const std::string table = trends::ExportText(series_);
+            return Export(kCsvFilter, ".csv", [table](const fs::path& file) {
+                return platform::ReplaceFile(file, table, platform::FileAccess::Document).error;
+            });
+        }
         default: return;
     }
 }
@@ -247,15 +258,17 @@ void CTrendsDlg::OnScroll(int id, kalvio::ui::ScrollRequest request, int thumbPo
     MoveView({from, from + length});
 }
 
-void CTrendsDlg::ExportCsv() {
-    const auto chosen = kalvio::ui::CurrentBackend().ChoosePath(
-        {kalvio::ui::PathRequest::Kind::SaveFile, kExportCaption, folder_ / "kalvio-trend.csv", kCsvFilter});
+void CTrendsDlg::Export(const char* filter, const char* extension, const std::function<int(const fs::path&)>& write) {
+    const auto chosen =
+        kalvio::ui::CurrentBackend().ChoosePath({kalvio::ui::PathRequest::Kind::SaveFile, kExportCaption,
+                                                 folder_ / (std::string("kalvio-trend") + extension), filter});
     if (!chosen) return;
-    const int error = platform::ReplaceFile(*chosen, trends::ExportText(series_), platform::FileAccess::Document).error;
-    if (error)
-        platform::ShowMessage(readings::FileFailureMessage(kNotExported, *chosen, error));
+    fs::path file = *chosen;
+    if (file.extension() != extension) file += extension;
+    if (const int error = write(file))
+        platform::ShowMessage(readings::FileFailureMessage(kNotExported, file, error));
     else
-        platform::ShowInformation(kExported + platform::PathText(*chosen));
+        platform::ShowInformation(kExported + platform::PathText(file));
 }
 
 std::string CTrendsDlg::UnitLabel(const trends::UnitKey& unit) const {

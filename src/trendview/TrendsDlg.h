@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +57,9 @@ private:
     void MoveView(Span view);
     void Draw();
     void PlaceLabels();
-    void ExportCsv();
+    // Asks where (the name given `extension`), then has `write` write the file: 0, else errno.
+    void Export(const char* filter, const char* extension,
+                const std::function<int(const std::filesystem::path&)>& write);
     std::string UnitLabel(const trends::UnitKey& unit) const;
 
     std::filesystem::path folder_;

@@ -200,7 +200,8 @@ TEST_F(TrendsDlgTest, SavesThePlotAsShownAsPng) {
     const auto file = folder / "trend";
     Run({script::Do([&](ui::Dialog&) { backend.ChooseNext(file); }), script::Click(id::kExportPng)});
     EXPECT_THAT(Contents(folder / "trend.png"), StartsWith("\x89PNG"));
-    EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    EXPECT_THAT(backend.MessageTexts(),
+                ElementsAre(std::string(CTrendsDlg::kExported) + (folder / "trend.png").string()));
 }
 
 TEST_F(TrendsDlgTest, AChosenFolderIsReadAndADateThatIsNoneIsRefused) {
