@@ -64,13 +64,13 @@ void CTrendsDlg::OnInitDialog() {
     SetText(kFolder, platform::PathText(folder_));
     SetText(kCursor, kCursorHint);
     unitChoice_.Show(*this, {});
-    if (ReadPeriod()) Read();
+    if (Span period; ReadPeriod(period)) Read(period, period);
 }
 
 void CTrendsDlg::OnCommand(int id) {
     switch (id) {
         case kShow:
-            if (ReadPeriod()) Read();
+            if (Span period; ReadPeriod(period)) Read(period, period);
             return;
         case kChooseFolder: {
             const auto chosen = kalvio::ui::CurrentBackend().ChoosePath(
@@ -79,7 +79,7 @@ void CTrendsDlg::OnCommand(int id) {
             folder_ = *chosen;
             files_.reset();  // summaries of another folder's files
             SetText(kFolder, platform::PathText(folder_));
-            if (ReadPeriod()) Read();
+            if (Span period; ReadPeriod(period)) Read(period, period);
             return;
         }
         case kZoomIn: {
@@ -113,13 +113,12 @@ void CTrendsDlg::OnCancel() {
     EndDialog(kalvio::ui::kIdCancel);
 }
 
-bool CTrendsDlg::ReadPeriod() {
+bool CTrendsDlg::ReadPeriod(Span& period) {
     std::string from, to;
     if (!journalview::ReadPeriod(*this, kFrom, kTo, from, to)) return false;
     if (to.empty()) to = from.empty() ? csv::text::DayStamp(platform::WallNow()) : from;
     if (from.empty()) from = to;
-    period_ = {LocalDayStart(from), LocalDayStart(NextDay(to))};
-    view_ = period_;
+    period = {LocalDayStart(from), LocalDayStart(NextDay(to))};
     return true;
 }
 
@@ -129,40 +128,44 @@ void CTrendsDlg::MoveView(Span view) {
     view.from = std::clamp(view.from, period_.from, period_.to - length);
     view.to = view.from + length;
     if (view.from == view_.from && view.to == view_.to) return;
-    view_ = view;
-    Read();
+    Read(period_, view);
 }
 
-void CTrendsDlg::Read() {
+void CTrendsDlg::Read(Span period, Span view) {
     cursorX_.reset();
     SetText(kCursor, kCursorHint);
     if (!fs::is_directory(folder_)) {
         files_.reset();
         series_.clear();
         readings_ = 0;
+        period_ = period;
+        view_ = view;
         SetText(kStatus, kNoFolder + platform::PathText(folder_));
         return Draw();
     }
-    trends::TrendRequest request{folder_, view_.from, view_.to, ControlRect(kPlot).Width(), {}};
+    trends::TrendRequest request{folder_, view.from, view.to, ControlRect(kPlot).Width(), {}};
     // "All units" asks the files which they hold; so does a unit no longer listed.
     const std::string unitShown = unitChoice_.Chosen(*this);
     for (const auto& unit : units_)
         if (UnitLabel(unit) == unitShown) request.units = {unit};
     const bool all = request.units.empty();
     SetText(kStatus, std::string(kReading) + "0 %");
-    auto view = std::make_shared<std::optional<trends::TrendView>>();
+    auto read = std::make_shared<std::optional<trends::TrendView>>();
     const trends::TrendFiles* previous = files_ ? &*files_ : nullptr;
     const auto progress = [this](int percent) { SetText(kStatus, kReading + std::to_string(percent) + " %"); };
-    // Closing the window clears the flag and ends a long read early.
-    const bool done = reader_.Start([request, previous, all, view, progress](const std::atomic<bool>& run) mutable {
-        *view = trends::Read(request, previous, run, progress);
-        if (!all || !*view) return;
-        request.units = (*view)->files.Units();
-        *view = trends::Read(request, &(*view)->files, run, progress);
+    // Nothing changes until the read is done: a scroll served while it runs starts none
+    // and leaves the view as drawn.
+    const bool done = reader_.Start([request, previous, all, read, progress](const std::atomic<bool>& run) mutable {
+        *read = trends::Read(request, previous, run, progress);
+        if (!all || !*read) return;
+        request.units = (*read)->files.Units();
+        *read = trends::Read(request, &(*read)->files, run, progress);
     }) && reader_.Await();
-    if (!done || !*view) return;
-    files_ = std::move((*view)->files);
-    series_ = std::move((*view)->series);
+    if (!done || !*read) return;
+    period_ = period;
+    view_ = view;
+    files_ = std::move((*read)->files);
+    series_ = std::move((*read)->series);
     units_ = files_->Units();
     std::vector<std::string> names;
     for (const auto& unit : units_) names.push_back(UnitLabel(unit));

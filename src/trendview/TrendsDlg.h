@@ -50,9 +50,9 @@ private:
 
     // The period the fields name (a day each, the local midnights); false, the user
     // told, for a date that is none.
-    bool ReadPeriod();
-    // Reads the view's span off the window and draws it.
-    void Read();
+    bool ReadPeriod(Span& period);
+    // Reads `view` of `period` off the window and draws it; both become the shown ones.
+    void Read(Span period, Span view);
     // Moves the view to `view`, kept inside the period, and reads it.
     void MoveView(Span view);
     void Draw();
