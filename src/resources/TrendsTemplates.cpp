@@ -24,7 +24,7 @@ static ui::DialogTemplate TrendsTemplate() {
     for (int i = 0; i < trends_window::kValueLabelCount; ++i)
         d.controls.push_back(Text(trends_window::kValueLabels[i], "", 4, 54 + i * 44, 32, 8, ui::kRight));
     for (int i = 0; i < trends_window::kTimeLabelCount; ++i)
-        d.controls.push_back(Text(trends_window::kTimeLabels[i], "", 40 + i * 66, 247, 40, 8));
+        d.controls.push_back(Text(trends_window::kTimeLabels[i], "", 40 + i * 66, 247, 40, 8, ui::kCenter));
     d.controls.push_back(Control(trends_window::kScroll, ControlKind::ScrollBar, "", 40, 258, 552, 8));
     d.controls.push_back(Text(trends_window::kCursor, "", 40, 270, 552));
     d.controls.push_back(Text(trends_window::kLegend, "", 40, 281, 552));

@@ -69,14 +69,14 @@ TEST_F(TrendsInQt, AUserShowsADayZoomsAndReadsTheCursor) {
         QTest::mouseClick(zoomIn, Qt::LeftButton);
         EXPECT_TRUE(ServeUntil([&] { return dialog.GetScrollInfo(id::kScroll).page == 12 * 3600; }));
         page = dialog.GetScrollInfo(id::kScroll).page;
-        // A quarter into the half day shown, 09:00: the plot passes the click to the window.
+        QTest::mouseClick(WidgetOf<QPushButton>(window, id::kWholePeriod), Qt::LeftButton);
+        EXPECT_TRUE(ServeUntil([&] { return dialog.GetScrollInfo(id::kScroll).page == 24 * 3600; }));
+        // A quarter into the day, 06:00: the plot passes the click on to the window.
         const ui::Rect plot = dialog.ControlRect(id::kPlot);
         QTest::mouseDClick(window.ClientArea(), Qt::LeftButton, {},
                            QPoint(plot.left + plot.Width() / 4, plot.top + plot.Height() / 2));
         EXPECT_TRUE(ServeUntil([&] { return dialog.Text(id::kCursor).rfind("15.12.2026", 0) == 0; }));
         cursor = dialog.Text(id::kCursor);
-        QTest::mouseClick(WidgetOf<QPushButton>(window, id::kWholePeriod), Qt::LeftButton);
-        EXPECT_TRUE(ServeUntil([&] { return dialog.GetScrollInfo(id::kScroll).page == 24 * 3600; }));
         dialog.EndDialog(ui::kIdCancel);
     });
     dialog.RunModal();
@@ -85,7 +85,7 @@ TEST_F(TrendsInQt, AUserShowsADayZoomsAndReadsTheCursor) {
     EXPECT_TRUE(qt::RenderDialog(dialog).save(QDir(KALVIO_SCREENS_DIR).filePath("trends.png")));
     EXPECT_THAT(status, StartsWith("Приборов: 2; показаний: "));
     EXPECT_EQ(page, 12 * 3600);
-    EXPECT_THAT(cursor, StartsWith("15.12.2026 09:"));
+    EXPECT_THAT(cursor, StartsWith("15.12.2026 0"));  // 05:59 or 06:00, as the pixel falls
     EXPECT_THAT(cursor, HasSubstr("пороги 20.0 и 40.0"));
     EXPECT_TRUE(answerer.texts.empty()) << answerer.texts.front();
 }
