@@ -203,7 +203,10 @@ void CTrendsDlg::Draw() {
         Show(kTimeLabels[i], shown);
         if (!shown) continue;
         const auto& mark = marks[static_cast<std::size_t>(i)];
-        const int left = plot.left + XOf(mark.time, view_.from, view_.to, plot.Width()) - timeModel.Width() / 2;
+        // Centred on its mark, the last one kept inside the window.
+        const int left =
+            std::min(plot.left + XOf(mark.time, view_.from, view_.to, plot.Width()) - timeModel.Width() / 2,
+                     ClientRect().right - timeModel.Width());
         MoveControl(kTimeLabels[i], {left, timeModel.top, left + timeModel.Width(), timeModel.bottom});
         SetText(kTimeLabels[i], mark.label);
     }

@@ -42,7 +42,8 @@ void WriteLastDay(const std::filesystem::path& folder) {
         const bool fresh = !std::filesystem::exists(file);
         std::ofstream out(file, std::ios::binary | std::ios::app);
         if (fresh) out << csv::text::kByteOrderMark << readings::rows::SensorHeader();
-        reading.concentration = 30.f + 25.f * std::sin(2 * std::numbers::pi_v<float> * static_cast<float>(minute) / 360);
+        reading.concentration =
+            30.f + 25.f * std::sin(2 * std::numbers::pi_v<float> * static_cast<float>(minute) / 360);
         out << readings::rows::SensorRow(time, reading);
     }
 }
