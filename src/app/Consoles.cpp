@@ -15,11 +15,13 @@
 #include "options/OptionsDefault.h"
 #include "options/OptionsEthernet.h"
 #include "options/ScanDlg.h"
+#include "readings/ConsoleLog.h"
 #include "registers/ReadRegister.h"
 #include "resources/ids/EventLogIds.h"
 #include "resources/ids/LanguageChoiceIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/TrendsIds.h"
 #include "sensor/Dekta.h"
 #include "service/Bc25Dlg.h"
 #include "service/CalibDAC.h"
@@ -29,6 +31,7 @@
 #include "service/TestDacDEKTA05.h"
 #include "service/TestDiskOut.h"
 #include "service/WritePassword.h"
+#include "trendview/TrendsDlg.h"
 
 namespace kalvio::app {
 
@@ -80,6 +83,9 @@ console::SharedDialogs SharedConsoleDialogs() {
              journalview::CEventsDlg(events::EventLog()).RunModal();
              console.AfterEventWindow();
          }},
+        // Past days' files are read with nothing connected; today's grow while a console polls.
+        {ids::trends_window::kOpenCommand, console::Availability::Always(),
+         [](console::SharedConsole&) { trendview::CTrendsDlg(readings::ConsoleLog::RememberedFolder()).RunModal(); }},
         // Taken at the next start, so no window mixes two languages.
         {ids::language_choice::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole&) { CLanguageDlg().RunModal(); }},

@@ -6,6 +6,7 @@
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/TrendsIds.h"
 
 namespace kalvio::resources::shared_menu {
 
@@ -20,7 +21,8 @@ std::vector<ui::MenuItem> JournalItems() {
             {ids::readings_log::kStop, "Остановить запись", {}},
             ui::MenuItem{},
             {ids::service_journal::kOpenCommand, "Журнал работ...", {}},
-            {ids::event_log::kOpenCommand, "События...", {}}};
+            {ids::event_log::kOpenCommand, "События...", {}},
+            {ids::trends_window::kOpenCommand, "Тренды...", {}}};
 }
 
 ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated) {

@@ -42,6 +42,7 @@
 #include "resources/ids/StartIds.h"
 #include "resources/ids/ThresholdsIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/TrendsIds.h"
 #include "resources/ids/UnitCountIds.h"
 #include "resources/ids/UnitIdsIds.h"
 #include "resources/ids/UnitStateIds.h"
@@ -59,7 +60,7 @@ const std::set<int> kWritingNothing = {
     ids::about::kTemplate,           ids::start::kTemplate,           ids::connection::kTemplate,
     ids::unit_state::kTemplate,      ids::line_scan::kTemplate,       ids::traffic_monitor::kTemplate,
     ids::service_journal::kTemplate, ids::password::kTemplate,        ids::event_log::kTemplate,
-    ids::engineer::kTemplate,        ids::language_choice::kTemplate,
+    ids::engineer::kTemplate,        ids::language_choice::kTemplate, ids::trends_window::kTemplate,
 };
 
 // What a scene runs: the unit, the session whose link is lent to a dialog, and the

@@ -11,6 +11,7 @@
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/SharedIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/TrendsIds.h"
 #include "resources/ids/UnitStateIds.h"
 #include "sensor/StateError.h"
 
@@ -150,9 +151,10 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             // Logging may be armed before any link: rows come with the polls.
             {kalvio::ids::readings_log::kStart, true},
             {kalvio::ids::readings_log::kStop, false},
-            // The service record and the event log are read from their files, with or without a link.
+            // The service record, the event log and the trends are read from their files, with or without a link.
             {kalvio::ids::service_journal::kOpenCommand, true},
             {kalvio::ids::event_log::kOpenCommand, true},
+            {kalvio::ids::trends_window::kOpenCommand, true},
             {kalvio::ids::language_choice::kOpenCommand, true}};
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "LinkSettings.h"
 #include "indicator/ConfCreateID.h"
@@ -32,12 +33,16 @@
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/ThresholdsIds.h"
+#include "resources/ids/TrendsIds.h"
 #include "resources/ids/UnitCountIds.h"
 #include "resources/ids/UnitIdsIds.h"
 #include "service/Bc25Dlg.h"
 #include "service/InstalLevel.h"
 #include "service/StartCalbADC.h"
 #include "service/WritePassword.h"
+#include "trendview/TrendsDlg.h"
+#include "csv/CsvText.h"
+#include "readings/ReadingRows.h"
 
 namespace kalvio::test::typing {
 namespace {
@@ -102,6 +107,27 @@ int RunServiceJournal(link::CConnect*) {
           std::pair{"2026-12-01T13:00:00.000+03:00", "адрес 6"}})
         EXPECT_EQ(record.Append({time, unit, "COM1, 9600", "Установка порогов", {}, {{"Порог 1", "30"}}}), 0);
     return journalview::CJournalDlg(record, "1.2.0").RunModal();
+}
+
+// Readings of two sensor units on 15 December, a row every ten minutes, in the test's
+// data folder.
+int RunTrends(link::CConnect*) {
+    const auto folder = journal::Journal().Folder().parent_path() / "trend-readings";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char* stem : {"kalvio-sensor", "kalvio-sensor-7"}) {
+        std::ofstream out(folder / (std::string(stem) + "-2026-12-15.csv"), std::ios::binary);
+        out << csv::text::kByteOrderMark << readings::rows::SensorHeader();
+        model::PollSnapshot reading;
+        reading.threshold1 = 20;
+        reading.threshold2 = 40;
+        reading.concentration = 12;
+        const auto day = std::chrono::sys_days{std::chrono::year{2026} / 12 / 15};
+        for (int minute = 0; minute < 24 * 60; minute += 10)
+            out << readings::rows::SensorRow(std::chrono::system_clock::time_point(day + std::chrono::minutes(minute)),
+                                             reading);
+    }
+    return trendview::CTrendsDlg(folder).RunModal();
 }
 
 // The requests the links sent since `next`, a request repeated in a row once.
@@ -247,6 +273,16 @@ const std::vector<TypingCase>& Cases() {
                  [](const ui::Dialog& d) { return d.RowCount(service_journal::kList) == 1; },
                  [](const ui::Dialog& d) { return d.RowCount(service_journal::kList) == 3; }}},
                RunServiceJournal},
+    TypingCase{{"Trends"}, Unit::None, 0,
+               {{trends_window::kTemplate, {{trends_window::kFrom, "2026-12-15"}, {trends_window::kTo, "2026-12-15"}},
+                 trends_window::kShow, ui::kIdCancel,
+                 [](const ui::Dialog& d) { return d.Text(trends_window::kStatus).rfind("Приборов: 2", 0) == 0; },
+                 // Once today's files have been read: the window reads them on opening.
+                 [](const ui::Dialog& d) {
+                     const std::string status = d.Text(trends_window::kStatus);
+                     return !status.empty() && status.rfind(trendview::CTrendsDlg::kReading, 0) != 0;
+                 }}},
+               RunTrends},
     TypingCase{{"Password"}, Unit::None, 0,
                {{password::kTemplate, {{password::kPasswordField, "572"}}, password::kOkButton}},
                RunPassword},
