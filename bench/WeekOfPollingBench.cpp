@@ -1,11 +1,11 @@
 // Each console through a week of polling in minutes: a real (offscreen) Qt window
-// polling kalvio-sim (sensor: RTU on a pseudo-terminal; indicator: loopback TCP) with every wait skipped and a wall clock that
-// moves a simulated day every KALVIO_BENCH_WAITS_PER_DAY waits, with the readings log
-// on, the event log on, the graph (sensor console) and the traffic monitor open.
-// Prints resident memory, open descriptors, threads, the window thread's longest stall
-// and the readings files written, at the start and after every simulated day.
+// polling kalvio-sim (sensor: RTU on a pseudo-terminal; indicator: loopback TCP) with every wait skipped and a wall
+// clock that moves a simulated day every KALVIO_BENCH_WAITS_PER_DAY waits, with the readings log on, the event log on,
+// the graph (sensor console) and the traffic monitor open. Prints resident memory, open descriptors, threads, the
+// window thread's longest stall and the readings files written, at the start and after every simulated day.
 //   KALVIO_BENCH_WAITS_PER_DAY  skipped waits per simulated day (default 20000; a poll
 //                               cycle asks for about two: its reply and its pause)
+//   KALVIO_BENCH_MONITOR=0      leaves the traffic monitor closed, to tell its share
 //   argument: sensor | indicator (default both, one after the other)
 #include <QApplication>
 
@@ -88,6 +88,11 @@ private:
     fs::path folder_;
 };
 
+bool MonitorOpen() {
+    const char* text = std::getenv("KALVIO_BENCH_MONITOR");
+    return !text || std::string(text) != "0";
+}
+
 long CountIn(const fs::path& folder) {
     std::error_code error;
     long count = 0;
@@ -107,9 +112,10 @@ console::SharedDialogs WithEventLog(const fs::path& folder) {
 // Non-zero when the readings files did not roll over each day.
 int RunWeek(ui::Dialog& console, int startCommand, int exitCommand, SkippedTime& time, const fs::path& readings,
             const fs::path& events, const char* what) {
-    std::printf("%s, %d simulated days of %ld skipped waits:\n", what, kDays, WaitsPerDay());
-    std::printf("  %-6s %10s %6s %8s %12s %14s %12s\n", "day", "RSS kB", "fds", "threads", "stall ms",
-                "readings files", "event files");
+    std::printf("%s, %d simulated days of %ld skipped waits, traffic monitor %s:\n", what, kDays, WaitsPerDay(),
+                MonitorOpen() ? "open" : "closed");
+    std::printf("  %-6s %10s %6s %8s %12s %14s %12s\n", "day", "RSS kB", "fds", "threads", "stall ms", "readings files",
+                "event files");
     long dayShown = -1;
     long firstDayKb = 0, lastDayKb = 0;
     bench::WindowHeartbeat* beat = nullptr;
@@ -124,10 +130,17 @@ int RunWeek(ui::Dialog& console, int startCommand, int exitCommand, SkippedTime&
         dayShown = day;
     };
     monitor::CTrafficMonitor trafficMonitor;
+    const bool withMonitor = MonitorOpen();
+    bool ended = false;
     bench::WindowHeartbeat heartbeat([&](qint64) {
         const long day = std::min<long>(time.Day(), kDays);
         if (day > dayShown) show(day);
-        if (day >= kDays) trafficMonitor.EndDialog(ui::kIdCancel);
+        if (day < kDays || ended) return;
+        ended = true;
+        if (withMonitor)
+            trafficMonitor.EndDialog(ui::kIdCancel);
+        else
+            console.DeliverCommand(exitCommand);
     });
     beat = &heartbeat;
     time.Restart();
@@ -136,6 +149,7 @@ int RunWeek(ui::Dialog& console, int startCommand, int exitCommand, SkippedTime&
         show(0);
         console.DeliverCommand(ids::readings_log::kStart);
         console.DeliverCommand(startCommand);
+        if (!withMonitor) return;
         trafficMonitor.RunModal();
         console.DeliverCommand(exitCommand);
     });
@@ -201,7 +215,8 @@ int main(int argc, char** argv) {
         dialogs.shared = WithEventLog(events / "indicator");
         indicator::CKalvioDlg console(dialogs);
         failed |= RunWeek(console, ids::indicator_console::kStart, ids::indicator_console::kExit, time,
-                          readings / "indicator", events / "indicator", "indicator console polling 21 units over loopback TCP");
+                          readings / "indicator", events / "indicator",
+                          "indicator console polling 21 units over loopback TCP");
     }
     return failed;
 }
