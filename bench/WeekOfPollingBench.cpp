@@ -3,8 +3,10 @@
 // clock that moves a simulated day every KALVIO_BENCH_WAITS_PER_DAY waits, with the readings log on, the event log on,
 // the graph (sensor console) and the traffic monitor open. Prints resident memory, open descriptors, threads, the
 // window thread's longest stall and the readings files written, at the start and after every simulated day.
-//   KALVIO_BENCH_WAITS_PER_DAY  skipped waits per simulated day (default 20000; a poll
-//                               cycle asks for about two: its reply and its pause)
+//   KALVIO_BENCH_WAITS_PER_DAY  skipped waits per simulated day (default 1500; a poll
+//                               cycle asks for about two: its reply and its pause; the
+//                               serial line keeps its real silence, so the sensor
+//                               console's week takes about 5 minutes, the indicator's 2)
 //   KALVIO_BENCH_MONITOR=0      leaves the traffic monitor closed, to tell its share
 //   argument: sensor | indicator (default both, one after the other)
 #include <QApplication>
@@ -39,7 +41,7 @@ constexpr const char* kSensorBaud = "115200";
 
 long WaitsPerDay() {
     const char* text = std::getenv("KALVIO_BENCH_WAITS_PER_DAY");
-    return text && std::atol(text) > 0 ? std::atol(text) : 20000;
+    return text && std::atol(text) > 0 ? std::atol(text) : 1500;
 }
 
 // Every wait returns at once and moves the wall clock on by a day's share, so a day
