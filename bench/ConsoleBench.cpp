@@ -9,6 +9,7 @@
 #include <fstream>
 #include <csignal>
 #include <sstream>
+#include <utility>
 #include <sys/resource.h>
 
 #include "ChildProcess.h"
@@ -64,34 +65,15 @@ std::string SimulatorProcess::Reported(const std::string& prefix) const {
     return "";
 }
 
-namespace {
-
-// A 5 ms heartbeat on the window thread: any gap beyond its period is time the thread
-// could not serve the user. `onTick` runs on each beat with the time since Start.
-class WindowHeartbeat {
-public:
-    static constexpr int kTickMs = 5;
-    explicit WindowHeartbeat(std::function<void(qint64 now)> onTick);
-    void Start();
-    qint64 Elapsed() const { return clock_.elapsed(); }
-    qint64 Longest() const { return longest_; }
-    qint64 Percentile99() const;
-
-private:
-    std::function<void(qint64)> onTick_;
-    QElapsedTimer clock_;
-    QTimer timer_;
-    std::vector<qint64> gaps_;
-    qint64 last_ = -1, longest_ = 0;
-};
-
 WindowHeartbeat::WindowHeartbeat(std::function<void(qint64 now)> onTick) : onTick_(std::move(onTick)) {
     timer_.setInterval(kTickMs);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         const qint64 now = clock_.elapsed();
         if (last_ >= 0) {
-            gaps_.push_back(now - last_ - kTickMs);
-            longest_ = std::max(longest_, gaps_.back());
+            const qint64 gap = std::max<qint64>(now - last_ - kTickMs, 0);
+            ++gapCounts_[std::min<std::size_t>(static_cast<std::size_t>(gap), gapCounts_.size() - 1)];
+            longest_ = std::max(longest_, gap);
+            longestSinceTaken_ = std::max(longestSinceTaken_, gap);
         }
         last_ = now;
         if (onTick_) onTick_(now);
@@ -103,11 +85,15 @@ void WindowHeartbeat::Start() {
     timer_.start();
 }
 
+qint64 WindowHeartbeat::TakeLongest() { return std::exchange(longestSinceTaken_, 0); }
+
 qint64 WindowHeartbeat::Percentile99() const {
-    if (gaps_.empty()) return 0;
-    std::vector<qint64> sorted = gaps_;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() * 99 / 100];
+    long total = 0;
+    for (const long count : gapCounts_) total += count;
+    long seen = 0;
+    for (std::size_t gap = 0; gap < gapCounts_.size(); ++gap)
+        if ((seen += gapCounts_[gap]) > total * 99 / 100) return static_cast<qint64>(gap);
+    return 0;
 }
 
 long ProcessStatusKb(const char* field) {
@@ -117,6 +103,8 @@ long ProcessStatusKb(const char* field) {
         if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
     return -1;
 }
+
+namespace {
 
 double CpuSeconds() {
     rusage usage{};

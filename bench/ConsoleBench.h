@@ -2,11 +2,15 @@
 // What the console benchmarks share: a private settings folder, the simulator in a
 // process of its own (so the CPU and memory figures are the console's alone), the
 // window thread's heartbeat and the figures they print.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace kalvio::ui {
 class Dialog;
@@ -47,6 +51,32 @@ private:
     std::unique_ptr<test::ChildProcess> process_;
     bool ready_ = false;
 };
+
+// A 5 ms heartbeat on the window thread: any gap beyond its period is time the thread
+// could not serve the user. `onTick` runs on each beat with the time since Start.
+class WindowHeartbeat {
+public:
+    static constexpr int kTickMs = 5;
+    explicit WindowHeartbeat(std::function<void(qint64 now)> onTick);
+    void Start();
+    qint64 Elapsed() const { return clock_.elapsed(); }
+    qint64 Longest() const { return longest_; }
+    // The longest stall since the last call.
+    qint64 TakeLongest();
+    qint64 Percentile99() const;
+
+private:
+    std::function<void(qint64)> onTick_;
+    QElapsedTimer clock_;
+    QTimer timer_;
+    // Counts of gaps by whole milliseconds, the last holding all longer: a week of beats
+    // must not grow the memory it measures.
+    std::array<long, 1001> gapCounts_{};
+    qint64 last_ = -1, longest_ = 0, longestSinceTaken_ = 0;
+};
+
+// A field of /proc/self/status ("VmRSS:", "Threads:"), -1 when absent.
+long ProcessStatusKb(const char* field);
 
 // Runs `console` modally with the heartbeat going: `startCommand` at once, `exitCommand`
 // after BenchEnvironment::Seconds(). Then prints, under `what`, the longest stalls, the

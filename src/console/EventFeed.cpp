@@ -10,12 +10,14 @@
 #include "link/Connect1.h"
 #include "platform/FileErrorText.h"
 #include "platform/Trace.h"
+#include "platform/WallClock.h"
 
 namespace kalvio::console {
 
 namespace {
 
-std::string Now() { return csv::text::TimeStamp(std::chrono::system_clock::now()); }
+// The clock every file's stamps come from, so events and readings agree.
+std::string Now() { return csv::text::TimeStamp(platform::WallNow()); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "ReadingsFolder.h"
 #include "TempFolder.h"
+#include "csv/CsvText.h"
 #include "console/EventFeed.h"
 #include "events/EventText.h"
 #include "journal/Recorder.h"
@@ -62,6 +64,22 @@ TEST(EventFeed, SaysHowManyAlarmsWaitAsItLogsOneAndWhenAskedAfterAnAcknowledgeme
     ASSERT_EQ(log.Acknowledge(alarms, "Иванов", "2026-12-20T08:00:00.000+03:00"), 0);
     feed.Recount();
     EXPECT_EQ(heard.back(), 0u);
+}
+
+// Events are stamped by the same clock as the readings rows, so the two agree on what
+// happened when (and a clock moved across midnight moves both).
+TEST(EventFeed, StampsEventsByTheWallClockTheReadingsUse) {
+    test::TempFolder folder{"feed"};
+    const events::EventLog log(folder.Path());
+    test::SetClock clock;
+    const auto at = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 30);
+    clock.Set(at);
+    ConsoleSession session(link::kDirectMode);
+    EventFeed feed(session, log);
+    feed.Started();
+    const auto logged = log.Read();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].event.time, csv::text::TimeStamp(at));
 }
 
 }  // namespace
