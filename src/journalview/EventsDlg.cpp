@@ -10,6 +10,7 @@
 #include "platform/MessageSink.h"
 #include "platform/PathText.h"
 #include "platform/ReplaceFile.h"
+#include "platform/WallClock.h"
 #include "ui/Backend.h"
 #include "readings/ConsoleLog.h"
 #include "resources/Resources.h"
@@ -130,7 +131,7 @@ void CEventsDlg::Acknowledge(const events::EventScope& scope, bool all) {
     const std::optional<std::string> engineer = options::EngineerOrAsk();
     if (!engineer) return;
     auto error = std::make_shared<int>(0);
-    const std::string now = csv::text::TimeStamp(std::chrono::system_clock::now());
+    const std::string now = csv::text::TimeStamp(platform::WallNow());
     // The acknowledgement is put on the disk before the list says so.
     if (!kalvio::ui::RunOffWindow(
             reader_, [this, chosen, engineer, now, error] { *error = log_.Acknowledge(chosen, *engineer, now); }))
