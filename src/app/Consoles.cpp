@@ -10,6 +10,7 @@
 #include "link/UnitModes.h"
 #include "monitor/TrafficMonitor.h"
 #include "options/ConnectDlg.h"
+#include "options/Engineer.h"
 #include "options/Options.h"
 #include "options/OptionsDefault.h"
 #include "options/OptionsEthernet.h"
@@ -138,8 +139,16 @@ indicator::IndicatorDialogs IndicatorConsoleDialogs() {
 
 CKalvioApp::Consoles AvailableConsoles() {
     CKalvioApp::Consoles consoles;
-    consoles.indicator = [] { indicator::CKalvioDlg(IndicatorConsoleDialogs()).RunModal(); };
-    consoles.sensor = [] { sensor::CDektaDlg(link::kDirectMode, SensorConsoleDialogs()).RunModal(); };
+    // Who does the work is asked once, before the first console: every entry names them.
+    // A user who declines still works; the entries then name no one.
+    consoles.indicator = [] {
+        options::EngineerOrAsk();
+        indicator::CKalvioDlg(IndicatorConsoleDialogs()).RunModal();
+    };
+    consoles.sensor = [] {
+        options::EngineerOrAsk();
+        sensor::CDektaDlg(link::kDirectMode, SensorConsoleDialogs()).RunModal();
+    };
     return consoles;
 }
 

@@ -26,7 +26,10 @@ journal::Where ConsoleSession::Where() const {
     const link::LinkPlace place = link ? link->Place() : link::LinkPlace{};
     const int mode = mode_;
     const bool throughIndicator = mode == link::kIndicatorMode || mode == link::kRoutedMode;
-    return {journal::UnitName(std::to_string(place.unitAddress), throughIndicator, routedUnit_), place.via};
+    // A serial line's place names its speed too; a unit keeps its tag whatever speed it
+    // is reached at.
+    const std::string line = place.via.substr(0, place.via.rfind(", "));
+    return {journal::UnitName(std::to_string(place.unitAddress), throughIndicator, routedUnit_), place.via, line};
 }
 
 }  // namespace kalvio::console

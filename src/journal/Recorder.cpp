@@ -11,14 +11,31 @@ void RecordChange(Recorder* recorder, const Change& change, bool confirmed, cons
     if (recorder) recorder->Record(change, confirmed ? Outcome::Confirmed : Outcome::Refused, confirmed ? "" : why);
 }
 
-std::string UnitName(const std::string& address, bool throughIndicator, int routedId) {
-    if (!throughIndicator) return "адрес " + address;
-    const std::string indicator = "БИ с адресом " + address;
-    return routedId == 0 ? indicator : "БС с ID " + std::to_string(routedId) + " через " + indicator;
+namespace {
+
+constexpr const char* kOnItsOwn = "адрес ";
+constexpr const char* kIndicator = "БИ с адресом ";
+
+// A unit reached by its address, under its new one; a routed unit is known by its ID,
+// which an address change leaves as it was.
+std::string MovedUnitName(const std::string& unit, int address) {
+    if (unit.find(kThrough) != std::string::npos) return unit;
+    for (const std::string prefix : {kOnItsOwn, kIndicator})
+        if (unit.rfind(prefix, 0) == 0) return prefix + std::to_string(address);
+    return unit;
 }
 
-JournalRecorder::JournalRecorder(Journal journal, std::function<Where()> where)
-    : journal_(std::move(journal)), where_(std::move(where)) {}
+}  // namespace
+
+std::string UnitName(const std::string& address, bool throughIndicator, int routedId) {
+    if (!throughIndicator) return kOnItsOwn + address;
+    const std::string indicator = kIndicator + address;
+    return routedId == 0 ? indicator : "БС с ID " + std::to_string(routedId) + kThrough + indicator;
+}
+
+JournalRecorder::JournalRecorder(Journal journal, std::function<Where()> where, std::function<std::string()> engineer,
+                                 UnitTags tags)
+    : journal_(std::move(journal)), where_(std::move(where)), engineer_(std::move(engineer)), tags_(std::move(tags)) {}
 
 void JournalRecorder::Record(const Change& change, Outcome outcome, const std::string& why) {
     const Where where = where_();
@@ -29,8 +46,16 @@ void JournalRecorder::Record(const Change& change, Outcome outcome, const std::s
                       change.before,
                       change.after,
                       outcome,
-                      why};
+                      why,
+                      engineer_(),
+                      tags_.TagOf(where.line, where.unit),
+                      change.gas};
     if (const int error = journal_.Append(entry)) platform::ShowMessage(kNotSaved + platform::FileErrorText(error));
+    if (outcome != Outcome::Confirmed || change.movedTo == 0) return;
+    // The name the unit is reached by from now on, the way the session would give it.
+    const std::string moved = MovedUnitName(where.unit, change.movedTo);
+    if (const int error = tags_.Move(where.line, where.unit, moved))
+        platform::ShowMessage(kTagNotMoved + platform::FileErrorText(error));
 }
 
 }  // namespace kalvio::journal
