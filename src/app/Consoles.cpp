@@ -41,6 +41,8 @@ template <class DialogClass>
 int RunRecorded(DialogClass& dialog, const ConsoleSession& session) {
     const auto record = ServiceRecordOf(session);
     dialog.record = record.get();
+    // A sensor unit's values as found come from its console's last poll, no traffic.
+    if constexpr (requires { dialog.asFound; }) dialog.asFound = session.AsFound();
     return dialog.RunModal();
 }
 

@@ -12,12 +12,31 @@ ConsoleSession::ConsoleSession(int consoleMode) : mode_(consoleMode) {}
 ConsoleSession::~ConsoleSession() = default;
 
 void ConsoleSession::Own(std::unique_ptr<link::CConnect> link, int registerBase) {
+    ForgetPoll();
     link_ = link.get();
     own_ = std::move(link);
     SetRegisterBase(registerBase);
 }
 
-void ConsoleSession::Lend(link::CConnect* link) { link_ = link; }
+void ConsoleSession::Lend(link::CConnect* link) {
+    ForgetPoll();
+    link_ = link;
+}
+
+std::optional<model::PollWords> ConsoleSession::AsFound() const {
+    std::lock_guard lock(pollLock_);
+    return lastPoll_;
+}
+
+void ConsoleSession::KeepPoll(const model::PollWords& words) {
+    std::lock_guard lock(pollLock_);
+    lastPoll_ = words;
+}
+
+void ConsoleSession::ForgetPoll() {
+    std::lock_guard lock(pollLock_);
+    lastPoll_.reset();
+}
 
 void ConsoleSession::SetRegisterBase(int base) { link::RegisterBase = base; }
 

@@ -67,6 +67,7 @@ void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
             threshold1_ = event.snapshot.threshold1;
             threshold2_ = event.snapshot.threshold2;
             concentration_ = event.snapshot.concentration;
+            session_.KeepPoll(event.snapshot.words);
             handover_(event);
         } else {
             handover_({PollEvent::Kind::PortClosed, {}, 0});

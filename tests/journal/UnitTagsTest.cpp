@@ -31,8 +31,8 @@ TEST_F(UnitTagsFile, ADamagedLineLosesItsOwnTagAlone) {
     ASSERT_EQ(tags.Set("COM1", "адрес 1", "Насосная"), 0);
     std::ofstream(folder / "kalvio" / "units.csv", std::ios::app) << "\"COM1,адрес 2\n";
     ASSERT_EQ(tags.Set("COM1", "адрес 3", "Склад"), 0);
-    EXPECT_THAT(tags.All(), ::testing::ElementsAre(UnitTag{"COM1", "адрес 1", "Насосная"},
-                                                   UnitTag{"COM1", "адрес 3", "Склад"}));
+    EXPECT_THAT(tags.All(),
+                ::testing::ElementsAre(UnitTag{"COM1", "адрес 1", "Насосная"}, UnitTag{"COM1", "адрес 3", "Склад"}));
 }
 
 TEST_F(UnitTagsFile, AMovedUnitTakesTheTagOfItsNewPlace) {
