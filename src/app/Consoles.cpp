@@ -7,6 +7,7 @@
 #include "indicator/KalvioDlg.h"
 #include "journalview/EventsDlg.h"
 #include "journalview/JournalDlg.h"
+#include "journalview/UnitTagDlg.h"
 #include "link/UnitModes.h"
 #include "monitor/TrafficMonitor.h"
 #include "options/ConnectDlg.h"
@@ -19,6 +20,7 @@
 #include "resources/ids/EventLogIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/UnitTagIds.h"
 #include "sensor/Dekta.h"
 #include "service/Bc25Dlg.h"
 #include "service/CalibDAC.h"
@@ -78,6 +80,9 @@ console::SharedDialogs SharedConsoleDialogs() {
          [](console::SharedConsole&) { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); }},
         {ids::event_log::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole&) { journalview::CEventsDlg(events::EventLog()).RunModal(); }},
+        // The unit is the one the console's session reaches now.
+        {ids::unit_tag::kOpenCommand, console::Availability::Always(),
+         [](console::SharedConsole& console) { journalview::CUnitTagDlg(console.Session().Where()).Run(); }},
     };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };

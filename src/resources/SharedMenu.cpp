@@ -5,6 +5,7 @@
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/UnitTagIds.h"
 
 namespace kalvio::resources::shared_menu {
 
@@ -19,7 +20,8 @@ std::vector<ui::MenuItem> JournalItems() {
             {ids::readings_log::kStop, "Остановить запись", {}},
             ui::MenuItem{},
             {ids::service_journal::kOpenCommand, "Журнал работ...", {}},
-            {ids::event_log::kOpenCommand, "События...", {}}};
+            {ids::event_log::kOpenCommand, "События...", {}},
+            {ids::unit_tag::kOpenCommand, "Метка прибора...", {}}};
 }
 
 ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated) {

@@ -48,6 +48,7 @@
 #include "resources/ids/UnitCountIds.h"
 #include "resources/ids/UnitIdsIds.h"
 #include "resources/ids/UnitStateIds.h"
+#include "resources/ids/UnitTagIds.h"
 #include "sensor/Dekta.h"
 #include "sensor/SensorPolling.h"
 
@@ -62,7 +63,7 @@ const std::set<int> kWritingNothing = {
     ids::about::kTemplate,           ids::start::kTemplate,     ids::connection::kTemplate,
     ids::unit_state::kTemplate,      ids::line_scan::kTemplate, ids::traffic_monitor::kTemplate,
     ids::service_journal::kTemplate, ids::password::kTemplate,  ids::event_log::kTemplate,
-    ids::engineer::kTemplate,
+    ids::engineer::kTemplate,        ids::unit_tag::kTemplate,
 };
 
 // What a scene runs: the unit, the session whose link is lent to a dialog, and the

@@ -7,6 +7,7 @@
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/EventLogIds.h"
+#include "resources/ids/UnitTagIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/SharedIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
@@ -151,7 +152,8 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             {kalvio::ids::readings_log::kStop, false},
             // The service record and the event log are read from their files, with or without a link.
             {kalvio::ids::service_journal::kOpenCommand, true},
-            {kalvio::ids::event_log::kOpenCommand, true}};
+            {kalvio::ids::event_log::kOpenCommand, true},
+            {kalvio::ids::unit_tag::kOpenCommand, true}};
 }
 
 TEST_F(IndicatorConsoleTest, AFreshConsoleShowsAnEmptyPanelAndOffersOnlyWhatNeedsNoLink) {
