@@ -24,6 +24,7 @@
 #include "sensor/Dekta.h"
 #include "service/Bc25Dlg.h"
 #include "service/CalibDAC.h"
+#include "service/CalibrationGas.h"
 #include "service/InstalLevel.h"
 #include "service/StartCalbADC.h"
 #include "service/TestDAC.h"
@@ -97,7 +98,11 @@ sensor::SensorServiceDialogs SensorConsoleDialogs() {
     services.shared = SharedConsoleDialogs();
     services.thresholds = RunOnLink<service::CInstalLevel>;
     services.adcCalibration = [](const ConsoleSession& session, sensor::SensorPolling& polling) {
+        // The gas is asked first, before the procedure takes the line.
+        service::CCalibrationGas gas;
+        if (gas.RunModal() != ui::kIdOk) return;
         service::CStartCalbADC wizard;
+        wizard.gas = gas.gas;
         wizard.link = session.Link();
         wizard.stopPolling = [&polling] { return polling.Stop(); };
         RunRecorded(wizard, session);

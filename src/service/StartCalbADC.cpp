@@ -126,6 +126,7 @@ void CStartCalbADC::TakeConcentration(int percent) {
         CStartCalbADC next(link, &record_, step_ + 1);
         next.record = record;
         next.asFound = asFound;
+        next.gas = gas;
         next.RunModal();
     }
     EndDialog(0);
@@ -149,6 +150,7 @@ void CStartCalbADC::TakeStamp(int stamp) {
     // said what failed.
     journal::Change change{kProcedure, {}, Described(record_, true)};
     if (asFound) change.before = Described(AdcRecord::AsFound(*asFound), false);
+    change.gas = gas;
     ui::RunOffWindow(traffic_, [this, &change] {
         const link::HeldReport report;
         const bool stored = link->WriteAndStore(unit::kCalibrationFirst, AdcRecord::kSentWords, record_.Sent());

@@ -41,6 +41,7 @@ public:
     // The unit's registers as its console's last poll found them; nothing records no
     // values before.
     std::optional<model::PollWords> asFound;
+    std::vector<journal::Value> gas;  // the gas applied, as the engineer typed it
 
     int Step() const { return step_; }
 

@@ -15,6 +15,7 @@
 #include "RecordingOpener.h"
 #include "ScratchSettingsRoot.h"
 #include "resources/ids/AdcWizardIds.h"
+#include "resources/ids/CalibrationGasIds.h"
 #include "resources/ids/DacCalibrationIds.h"
 #include "resources/ids/DacCurrentTestIds.h"
 #include "resources/ids/DiscreteOutputTestIds.h"
@@ -106,6 +107,7 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     backend.OnOpen(ids::dac_current_test::kTemplate, {script::Escape()});
     backend.OnOpen(ids::dac_percent_test::kTemplate, {script::Escape()});
     backend.OnOpen(ids::dac_calibration::kTemplate, {script::Escape()});
+    backend.OnOpen(ids::calibration_gas::kTemplate, {script::Click(ids::calibration_gas::kNext)});
     backend.OnOpen(ids::adc_wizard::kTemplate, {script::Escape()});
     console::ConsoleSession noLink(link::kDirectMode);
     sensor::SensorPolling polling(noLink, [](const sensor::PollEvent&) {});
@@ -117,7 +119,8 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     services.adcCalibration(noLink, polling);
     EXPECT_EQ(backend.Opened(), (std::vector<int>{ids::thresholds::kTemplate, ids::discrete_output_test::kTemplate,
                                                   ids::dac_current_test::kTemplate, ids::dac_percent_test::kTemplate,
-                                                  ids::dac_calibration::kTemplate, ids::adc_wizard::kTemplate}));
+                                                  ids::dac_calibration::kTemplate, ids::calibration_gas::kTemplate,
+                                                  ids::adc_wizard::kTemplate}));
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());
 }
@@ -255,6 +258,9 @@ TEST(Consoles, EveryDialogThatChangesAUnitRecordsThePlaceOfItsConsolesSession) {
     const journal::Journal record;
     for (const Opening& o : openings) {
         const std::size_t before = record.Read().size();
+        // The calibration asks for its gas first.
+        if (o.templateId == ids::adc_wizard::kTemplate)
+            backend.OnOpen(ids::calibration_gas::kTemplate, {script::Click(ids::calibration_gas::kNext)});
         if (o.templateId) backend.OnOpen(o.templateId, {o.note, close(o.closeWith)});
         o.open();
         // The dialog's own writes on closing leave entries too: each names the place.

@@ -24,6 +24,7 @@
 #include "resources/ids/AboutIds.h"
 #include "resources/ids/AdcCodesIds.h"
 #include "resources/ids/AdcWizardIds.h"
+#include "resources/ids/CalibrationGasIds.h"
 #include "resources/ids/ConnectionIds.h"
 #include "resources/ids/DacCalibrationIds.h"
 #include "resources/ids/DacCurrentTestIds.h"
@@ -50,6 +51,7 @@
 #include "resources/ids/UnitStateIds.h"
 #include "resources/ids/UnitTagIds.h"
 #include "sensor/Dekta.h"
+#include "service/StartCalbADC.h"
 #include "sensor/SensorPolling.h"
 
 namespace kalvio::test {
@@ -119,9 +121,12 @@ const Scene kScenes[] = {
      false,
      1},
     {{"AdcCalibration"},
-     {ids::adc_wizard::kTemplate, ids::adc_codes::kTemplate},
+     {ids::calibration_gas::kTemplate, ids::adc_wizard::kTemplate, ids::adc_codes::kTemplate},
      false,
      [](Stage& s) {
+         namespace gas = ids::calibration_gas;
+         s.backend.OnOpen(gas::kTemplate, {script::Type(gas::kName, "метан"), script::Type(gas::kLot, "А-17"),
+                                           script::Type(gas::kExpiry, "2027-06-30"), script::Click(gas::kNext)});
          console::ConsoleSession pollingSession(link::kDirectMode);
          sensor::SensorPolling polling(pollingSession, [](const sensor::PollEvent&) {});
          s.backend.OnOpen(ids::adc_wizard::kTemplate, Join({Answer("1"), Answer("10")}));
@@ -338,6 +343,11 @@ TEST_P(EveryWrite, LeavesItsEntryInTheServiceRecord) {
         EXPECT_EQ(entry.engineer, engineer) << entry.procedure;
         EXPECT_EQ(entry.tag, "Насосная 2") << entry.procedure << " at " << entry.unit << ", " << entry.via;
         if (!entry.before.empty()) ++asFound;
+        // The gas typed in the calibration's flow is part of its entry.
+        if (entry.procedure == service::CStartCalbADC::kProcedure) {
+            EXPECT_EQ(entry.gas, (std::vector<journal::Value>{
+                                     {"Газ", "метан"}, {"Партия баллона", "А-17"}, {"Годен до", "2027-06-30"}}));
+        }
     }
     EXPECT_EQ(asFound, scene.asFound) << "entries with the values as found";
     EXPECT_TRUE(backend.Errors().empty()) << ::testing::PrintToString(backend.Errors());

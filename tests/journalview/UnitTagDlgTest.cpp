@@ -49,8 +49,8 @@ TEST_F(UnitTagDlgTest, WithoutALinkNamesNothing) {
 
 TEST_F(UnitTagDlgTest, ANameThatCouldNotBeKeptIsSaidAndTheWindowStays) {
     std::ofstream(folder / "file") << "x";
-    backend.OnOpen(id::kTemplate, {script::Type(id::kTag, "Насосная"), script::Click(id::kOk),
-                                   script::Click(ui::kIdCancel)});
+    backend.OnOpen(id::kTemplate,
+                   {script::Type(id::kTag, "Насосная"), script::Click(id::kOk), script::Click(ui::kIdCancel)});
     EXPECT_EQ(CUnitTagDlg(where, journal::UnitTags(folder / "file" / "units.csv")).Run(), ui::kIdCancel);
     ASSERT_EQ(backend.MessageTexts().size(), 1u);
     EXPECT_EQ(backend.MessageTexts()[0].rfind(CUnitTagDlg::kNotSaved, 0), 0u);
