@@ -78,6 +78,7 @@ void AddLegend(DialogTemplate& d) {
     d.controls.push_back(Picture(kThreshold2LegendBitmap, 232, 280, 21, 11));
     d.controls.push_back(Label("Порог 2 ", 256, 280, 34));
     d.controls.push_back(Button(kZeroButton, "Корректировка нуля", 347, 280, 82, 14));
+    d.controls.push_back(Text(kCalibrationLine, "", 40, 300, 389));
 }
 
 }  // namespace

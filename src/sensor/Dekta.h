@@ -1,6 +1,7 @@
 #pragma once
 #include <mutex>
 
+#include "console/CalibrationInterval.h"
 #include "console/ConsoleSession.h"
 #include "console/SharedCommands.h"
 #include "link/LinkFwd.h"
@@ -100,6 +101,8 @@ private:
     console::ConsoleSession session_;
     // Where the console's own changes go (zero correction); made from the session.
     const std::unique_ptr<journal::Recorder> record_;
+    // Read once: the poll shows the due date at every cycle.
+    const int calibrationMonths_ = console::CalibrationIntervalMonths();
     // Last: destroyed first, so their workers never outlive what they draw into or the
     // session's link.
     kalvio::ui::Worker job_;  // traffic the window waits for (zero correction)

@@ -39,7 +39,8 @@ enum Control : int {
     kGraphPlaceholder = 1089,
     kGraphScrollBar = 1090,
     kZeroButton = 1156,
-    kGraphWindow = 100,  // the child window the graph is drawn into
+    kCalibrationLine = 1157,  // the last ADC calibration and when the next is due
+    kGraphWindow = 100,       // the child window the graph is drawn into
 };
 
 // The graph's axis labels: time labels in the order they are numbered 5, 10, … 120 s;
