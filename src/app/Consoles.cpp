@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/Help.h"
 #include "app/ServiceRecord.h"
+#include "console/CalibrationInterval.h"
 #include "console/SharedCommands.h"
 #include "indicator/KalvioDlg.h"
 #include "journalview/EventsDlg.h"
@@ -78,7 +79,10 @@ console::SharedDialogs SharedConsoleDialogs() {
          [](console::SharedConsole&) { monitor::CTrafficMonitor().RunModal(); }},
         // The record is read from its files, with or without a link.
         {ids::service_journal::kOpenCommand, console::Availability::Always(),
-         [](console::SharedConsole&) { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); }},
+         [](console::SharedConsole&) {
+             journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION, console::CalibrationIntervalMonths())
+                 .RunModal();
+         }},
         {ids::event_log::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole&) { journalview::CEventsDlg(events::EventLog()).RunModal(); }},
         // The unit is the one the console's session reaches now.

@@ -4,25 +4,13 @@
 
 #include "csv/CsvText.h"
 #include "journal/EntryText.h"
+#include "journal/HtmlText.h"
 
 namespace kalvio::journal {
 
-namespace {
+using html_text::Escaped;
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+namespace {
 
 std::string ValuesCell(const std::vector<Value>& values) {
     std::string cell;
