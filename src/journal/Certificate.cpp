@@ -76,7 +76,8 @@ std::string CertificateHtml(const std::vector<Entry>& visit, const CertificateSc
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Протокол калибровки</title></head>"
         "<body>\n<h1>Протокол калибровки</h1>\n"
-        "<p>Kalvio " + Escaped(scope.toolVersion) + "; дата документа: " + LocalDay(scope.documentDay) +
+        "<p>Kalvio " +
+        Escaped(scope.toolVersion) + "; дата документа: " + LocalDay(scope.documentDay) +
         "</p>\n<p>Исполнитель: " + Escaped(engineer.empty() ? "не указан" : engineer) +
         "</p>\n<p>Прибор: " + Escaped(tag.empty() ? "метка не задана" : tag) + "; " + KindOf(first.unit) + "; " +
         Escaped(first.unit) + ", " + Escaped(first.via) +
@@ -86,13 +87,12 @@ std::string CertificateHtml(const std::vector<Entry>& visit, const CertificateSc
     for (const Entry& e : visit) html += ProcedureRows(e);
     html += "</table>\n";
     if (calibrated)
-        html += "<p>Дата калибровки: " + LocalDay(*calibrated) + "; следующая калибровка до: " +
-                LocalDay(DueDay(*calibrated, scope.intervalMonths)) + "</p>\n";
+        html += "<p>Дата калибровки: " + LocalDay(*calibrated) +
+                "; следующая калибровка до: " + LocalDay(DueDay(*calibrated, scope.intervalMonths)) + "</p>\n";
     else
         html += "<p>Калибровка АЦП в этот день не подтверждена прибором.</p>\n";
-    html +=
-        "<p>Исполнитель: ____________________ (подпись) " + Escaped(engineer) +
-        "</p>\n<p>Представитель предприятия: ____________________ (подпись)</p>\n</body></html>\n";
+    html += "<p>Исполнитель: ____________________ (подпись) " + Escaped(engineer) +
+            "</p>\n<p>Представитель предприятия: ____________________ (подпись)</p>\n</body></html>\n";
     return html;
 }
 
