@@ -4,13 +4,16 @@
 #include "app/Help.h"
 #include "app/LanguageDlg.h"
 #include "app/ServiceRecord.h"
+#include "console/CalibrationInterval.h"
 #include "console/SharedCommands.h"
 #include "indicator/KalvioDlg.h"
 #include "journalview/EventsDlg.h"
 #include "journalview/JournalDlg.h"
+#include "journalview/UnitTagDlg.h"
 #include "link/UnitModes.h"
 #include "monitor/TrafficMonitor.h"
 #include "options/ConnectDlg.h"
+#include "options/Engineer.h"
 #include "options/Options.h"
 #include "options/OptionsDefault.h"
 #include "options/OptionsEthernet.h"
@@ -22,9 +25,11 @@
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "resources/ids/TrendsIds.h"
+#include "resources/ids/UnitTagIds.h"
 #include "sensor/Dekta.h"
 #include "service/Bc25Dlg.h"
 #include "service/CalibDAC.h"
+#include "service/CalibrationGas.h"
 #include "service/InstalLevel.h"
 #include "service/StartCalbADC.h"
 #include "service/TestDAC.h"
@@ -45,6 +50,8 @@ template <class DialogClass>
 int RunRecorded(DialogClass& dialog, const ConsoleSession& session) {
     const auto record = ServiceRecordOf(session);
     dialog.record = record.get();
+    // A sensor unit's values as found come from its console's last poll, no traffic.
+    if constexpr (requires { dialog.asFound; }) dialog.asFound = session.AsFound();
     return dialog.RunModal();
 }
 
@@ -77,7 +84,10 @@ console::SharedDialogs SharedConsoleDialogs() {
          [](console::SharedConsole&) { monitor::CTrafficMonitor().RunModal(); }},
         // The record is read from its files, with or without a link.
         {ids::service_journal::kOpenCommand, console::Availability::Always(),
-         [](console::SharedConsole&) { journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION).RunModal(); }},
+         [](console::SharedConsole&) {
+             journalview::CJournalDlg(journal::Journal(), KALVIO_VERSION, console::CalibrationIntervalMonths())
+                 .RunModal();
+         }},
         {ids::event_log::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole& console) {
              journalview::CEventsDlg(events::EventLog()).RunModal();
@@ -89,6 +99,9 @@ console::SharedDialogs SharedConsoleDialogs() {
         // Taken at the next start, so no window mixes two languages.
         {ids::language_choice::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole&) { CLanguageDlg().RunModal(); }},
+        // The unit is the one the console's session reaches now.
+        {ids::unit_tag::kOpenCommand, console::Availability::Always(),
+         [](console::SharedConsole& console) { journalview::CUnitTagDlg(console.Session().Where()).Run(); }},
     };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };
@@ -104,7 +117,11 @@ sensor::SensorServiceDialogs SensorConsoleDialogs() {
     services.shared = SharedConsoleDialogs();
     services.thresholds = RunOnLink<service::CInstalLevel>;
     services.adcCalibration = [](const ConsoleSession& session, sensor::SensorPolling& polling) {
+        // The gas is asked first, before the procedure takes the line.
+        service::CCalibrationGas gas;
+        if (gas.RunModal() != ui::kIdOk) return;
         service::CStartCalbADC wizard;
+        wizard.gas = gas.gas;
         wizard.link = session.Link();
         wizard.stopPolling = [&polling] { return polling.Stop(); };
         RunRecorded(wizard, session);
@@ -153,8 +170,16 @@ indicator::IndicatorDialogs IndicatorConsoleDialogs() {
 
 CKalvioApp::Consoles AvailableConsoles() {
     CKalvioApp::Consoles consoles;
-    consoles.indicator = [] { indicator::CKalvioDlg(IndicatorConsoleDialogs()).RunModal(); };
-    consoles.sensor = [] { sensor::CDektaDlg(link::kDirectMode, SensorConsoleDialogs()).RunModal(); };
+    // Who does the work is asked once, before the first console: every entry names them.
+    // A user who declines still works; the entries then name no one.
+    consoles.indicator = [] {
+        options::EngineerOrAsk();
+        indicator::CKalvioDlg(IndicatorConsoleDialogs()).RunModal();
+    };
+    consoles.sensor = [] {
+        options::EngineerOrAsk();
+        sensor::CDektaDlg(link::kDirectMode, SensorConsoleDialogs()).RunModal();
+    };
     return consoles;
 }
 

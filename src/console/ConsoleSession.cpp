@@ -12,12 +12,31 @@ ConsoleSession::ConsoleSession(int consoleMode) : mode_(consoleMode) {}
 ConsoleSession::~ConsoleSession() = default;
 
 void ConsoleSession::Own(std::unique_ptr<link::CConnect> link, int registerBase) {
+    ForgetPoll();
     link_ = link.get();
     own_ = std::move(link);
     SetRegisterBase(registerBase);
 }
 
-void ConsoleSession::Lend(link::CConnect* link) { link_ = link; }
+void ConsoleSession::Lend(link::CConnect* link) {
+    ForgetPoll();
+    link_ = link;
+}
+
+std::optional<model::PollWords> ConsoleSession::AsFound() const {
+    std::lock_guard lock(pollLock_);
+    return lastPoll_;
+}
+
+void ConsoleSession::KeepPoll(const model::PollWords& words) {
+    std::lock_guard lock(pollLock_);
+    lastPoll_ = words;
+}
+
+void ConsoleSession::ForgetPoll() {
+    std::lock_guard lock(pollLock_);
+    lastPoll_.reset();
+}
 
 void ConsoleSession::SetRegisterBase(int base) { link::RegisterBase = base; }
 
@@ -26,7 +45,10 @@ journal::Where ConsoleSession::Where() const {
     const link::LinkPlace place = link ? link->Place() : link::LinkPlace{};
     const int mode = mode_;
     const bool throughIndicator = mode == link::kIndicatorMode || mode == link::kRoutedMode;
-    return {journal::UnitName(std::to_string(place.unitAddress), throughIndicator, routedUnit_), place.via};
+    // A serial line's place names its speed too; a unit keeps its tag whatever speed it
+    // is reached at.
+    const std::string line = place.via.substr(0, place.via.rfind(", "));
+    return {journal::UnitName(std::to_string(place.unitAddress), throughIndicator, routedUnit_), place.via, line};
 }
 
 }  // namespace kalvio::console

@@ -1,9 +1,12 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "journal/Recorder.h"
 #include "link/LinkFwd.h"
+#include "model/PollSnapshot.h"
 
 namespace kalvio::console {
 
@@ -37,8 +40,21 @@ public:
     // The ID of the sensor unit the indicator unit routes to while a procedure may
     // change it; 0 while the changes go to the unit on the link itself.
     int RoutedUnit() const { return routedUnit_; }
-    void Route(int unitId) { routedUnit_ = unitId; }
-    void Release() { routedUnit_ = 0; }
+    void Route(int unitId) {
+        routedUnit_ = unitId;
+        ForgetPoll();
+    }
+    void Release() {
+        routedUnit_ = 0;
+        ForgetPoll();
+    }
+
+    // The sensor unit's registers as its console's last poll read them: the values a
+    // procedure changes, as found, with no exchange of its own. Nothing before the
+    // first poll and after the link or the route changed. Safe from any thread.
+    std::optional<model::PollWords> AsFound() const;
+    void KeepPoll(const model::PollWords& words);
+    void ForgetPoll();
 
     // The unit and the line of the exchanges now: what the record stamps on a change.
     // Safe from any thread; it never waits for an exchange.
@@ -49,6 +65,8 @@ private:
     std::atomic<int> routedUnit_{0};
     std::unique_ptr<link::CConnect> own_;
     std::atomic<link::CConnect*> link_{nullptr};
+    mutable std::mutex pollLock_;
+    std::optional<model::PollWords> lastPoll_;
 };
 
 }  // namespace kalvio::console

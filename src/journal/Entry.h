@@ -23,7 +23,10 @@ struct Entry {
     std::vector<Value> before;  // where the procedure reads them first
     std::vector<Value> after;   // what was set
     Outcome outcome = Outcome::Confirmed;
-    std::string detail;  // why the unit refused, in the words shown to the user
+    std::string detail;      // why the unit refused, in the words shown to the user
+    std::string engineer;    // who did it: the tool's setting at the time; empty in entries made before it
+    std::string tag;         // the engineer's name for the unit, as its tag stood at the time
+    std::vector<Value> gas;  // for a calibration: the gas applied, as the engineer typed it
     bool operator==(const Entry&) const = default;
 };
 

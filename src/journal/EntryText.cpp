@@ -13,7 +13,11 @@ namespace {
 
 constexpr const char* kConfirmed = "Подтверждено";
 constexpr const char* kRefused = "Отказ";
-constexpr std::size_t kFields = 8;
+// Lines written before who, the tag and the gas were kept end after the note; they
+// read as entries of no engineer, tag or gas.
+constexpr std::size_t kFieldsBefore = 8;
+constexpr std::size_t kFields = 11;
+constexpr const char* kHeaderBefore = "Время,Прибор,Связь,Процедура,До,После,Итог,Примечание";
 
 // Within one field: name=value pairs split by ';', with '\' before a '\', ';' or '='
 // that belongs to a name or a value.
@@ -73,7 +77,12 @@ std::optional<Outcome> ParseOutcome(const std::string& text) {
 
 }  // namespace
 
-std::string Header() { return "Время,Прибор,Связь,Процедура,До,После,Итог,Примечание\n"; }
+std::string Header() { return std::string(kHeaderBefore) + ",Исполнитель,Метка,Газ\n"; }
+
+bool IsHeader(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line == kHeaderBefore || line == std::string_view(Header()).substr(0, Header().size() - 1);
+}
 
 const char* OutcomeText(Outcome outcome) { return outcome == Outcome::Confirmed ? kConfirmed : kRefused; }
 
@@ -102,20 +111,27 @@ std::string ValuesText(const std::vector<Value>& values) {
 
 std::string Line(const Entry& e) {
     return csv::quoted::Line({e.time, e.unit, e.via, e.procedure, ValuesField(e.before), ValuesField(e.after),
-                              OutcomeText(e.outcome), e.detail});
+                              OutcomeText(e.outcome), e.detail, e.engineer, e.tag, ValuesField(e.gas)});
 }
 
 std::optional<Entry> Parse(std::string_view line) {
     static const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)");
     const auto fields = csv::quoted::Fields(line);
-    if (!fields || fields->size() != kFields) return std::nullopt;
+    if (!fields || (fields->size() != kFields && fields->size() != kFieldsBefore)) return std::nullopt;
     const auto& f = *fields;
     if (!std::regex_match(f[0], stamp) || f[3].empty()) return std::nullopt;
     auto before = ParseValues(f[4]);
     auto after = ParseValues(f[5]);
     const auto outcome = ParseOutcome(f[6]);
     if (!before || !after || !outcome) return std::nullopt;
-    return Entry{f[0], f[1], f[2], f[3], std::move(*before), std::move(*after), *outcome, f[7]};
+    Entry entry{f[0], f[1], f[2], f[3], std::move(*before), std::move(*after), *outcome, f[7]};
+    if (f.size() == kFieldsBefore) return entry;
+    auto gas = ParseValues(f[10]);
+    if (!gas) return std::nullopt;
+    entry.engineer = f[8];
+    entry.tag = f[9];
+    entry.gas = std::move(*gas);
+    return entry;
 }
 
 }  // namespace kalvio::journal::entry_text

@@ -15,6 +15,9 @@ namespace kalvio::journal::entry_text {
 std::string Header();
 // The entry's line, ended by a line break.
 std::string Line(const Entry& entry);
+// The first line of a file, as it is now or as files written before the last three
+// fields had it.
+bool IsHeader(std::string_view line);
 // The entry a line (without its line break) holds; nothing for the header and for a
 // damaged line.
 std::optional<Entry> Parse(std::string_view line);

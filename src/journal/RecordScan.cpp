@@ -86,6 +86,8 @@ struct ScannedRecord::Month {
 
 private:
     void Add(std::string_view line, std::size_t offset, std::unordered_map<std::string, std::uint32_t>& unitIndex) {
+        // A month begun before the last fields were added keeps the header it had.
+        if (entry_text::IsHeader(line)) return;
         const auto entry = entry_text::Parse(line);
         if (!entry || entry->time.size() != kTimeChars) {
             ++damaged;

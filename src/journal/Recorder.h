@@ -5,6 +5,7 @@
 
 #include "journal/Entry.h"
 #include "journal/Journal.h"
+#include "journal/UnitTags.h"
 
 namespace kalvio::journal {
 
@@ -17,13 +18,19 @@ struct Change {
     std::string procedure;
     std::vector<Value> before;  // empty where the procedure reads nothing first
     std::vector<Value> after;
+    std::vector<Value> gas;  // for a calibration: the gas applied, where the engineer typed it
+    int movedTo = 0;         // the unit's new bus address, for a change of it; else 0
 };
 
 // The unit changed and how it was reached, as the console knows them at the moment.
 struct Where {
     std::string unit;
     std::string via;
+    std::string line;  // the port or network address alone: with `unit`, what a tag is kept by
 };
+
+// Between a routed unit and the indicator unit in a unit's name.
+inline constexpr const char* kThrough = " через ";
 
 // The unit as the record names it: a unit on its own line, or the indicator unit, by
 // its address; a unit the indicator unit routes to (`routedId` non-zero) by its ID there
@@ -46,19 +53,24 @@ public:
 // was not, with why; nothing where no recorder was handed in.
 void RecordChange(Recorder* recorder, const Change& change, bool confirmed, const std::string& why);
 
-// Stamps each change with the local time and the place, and appends it to the
-// record. A failed append is told to the user: an unrecorded change must not pass
-// for a recorded one.
+// Stamps each change with the local time, the place, the unit's tag and the engineer,
+// and appends it to the record. A failed append is told to the user: an unrecorded
+// change must not pass for a recorded one. A confirmed change of a unit's address moves
+// its tag along.
 class JournalRecorder : public Recorder {
 public:
     static constexpr const char* kNotSaved = "Запись в журнал работ не сохранена: ";
+    static constexpr const char* kTagNotMoved = "Метка прибора не перенесена на новый адрес: ";
 
-    JournalRecorder(Journal journal, std::function<Where()> where);
+    JournalRecorder(Journal journal, std::function<Where()> where, std::function<std::string()> engineer,
+                    UnitTags tags = UnitTags());
     void Record(const Change& change, Outcome outcome, const std::string& why = {}) override;
 
 private:
     const Journal journal_;
     const std::function<Where()> where_;
+    const std::function<std::string()> engineer_;
+    const UnitTags tags_;
 };
 
 }  // namespace kalvio::journal

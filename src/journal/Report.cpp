@@ -4,27 +4,15 @@
 
 #include "csv/CsvText.h"
 #include "journal/EntryText.h"
+#include "journal/HtmlText.h"
 #include "journal/Recorder.h"
 #include "language/Language.h"
 
 namespace kalvio::journal {
 
-namespace {
+using html_text::Escaped;
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+namespace {
 
 std::string ValuesCell(const std::vector<Value>& values) {
     std::string cell;
@@ -34,6 +22,15 @@ std::string ValuesCell(const std::vector<Value>& values) {
     }
     return "<td>" + cell + "</td>";
 }
+
+// "YYYY-MM-DD..." as the engineer reads a day: 15.12.2026; an empty end stays open.
+std::string LocalDayOf(const std::string& day) {
+    if (day.size() < 10) return "…";
+    return day.substr(8, 2) + "." + day.substr(5, 2) + "." + day.substr(0, 4);
+}
+
+// A stamp as the engineer reads it: 15.12.2026 15:07:53 (the offset is the zone's own).
+std::string LocalTimeOf(const std::string& stamp) { return LocalDayOf(stamp) + " " + stamp.substr(11, 8); }
 
 }  // namespace
 
@@ -51,7 +48,7 @@ std::vector<Entry> Selected(const std::vector<Entry>& entries, const ReportScope
 }
 
 std::string ReportHtml(const std::vector<Entry>& entries, const ReportScope& scope) {
-    const std::string period = (scope.from.empty() ? "…" : scope.from) + " — " + (scope.to.empty() ? "…" : scope.to);
+    const std::string period = LocalDayOf(scope.from) + " — " + LocalDayOf(scope.to);
     using language::Tr;
     // A report is read by people: it speaks the tool's language, as its windows do.
     std::string html =
@@ -61,12 +58,15 @@ std::string ReportHtml(const std::vector<Entry>& entries, const ReportScope& sco
         Tr("</p>\n<p>Период: ") + Escaped(period) +
         Tr("</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
            "width=\"100%\">\n<tr><th>Время</th><th>Подключение</th><th>Процедура</th><th>До</th>"
-           "<th>После</th><th>Итог</th></tr>\n");
-    for (const auto& entry : Selected(entries, scope)) {
+           "<th>После</th><th>Итог</th><th>Исполнитель</th></tr>\n");
+    // Printed in the order the work was done.
+    const std::vector<Entry> selected = Selected(entries, scope);
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        const Entry& entry = *it;
         const std::string outcome = Escaped(entry_text::OutcomeAndWhy(entry));
-        html += "<tr><td>" + Escaped(entry.time) + "</td><td>" + Escaped(entry.via) + "</td><td>" +
+        html += "<tr><td>" + Escaped(LocalTimeOf(entry.time)) + "</td><td>" + Escaped(entry.via) + "</td><td>" +
                 Escaped(Tr(entry.procedure)) + "</td>" + ValuesCell(entry.before) + ValuesCell(entry.after) + "<td>" +
-                outcome + "</td></tr>\n";
+                outcome + "</td><td>" + Escaped(entry.engineer) + "</td></tr>\n";
     }
     html += Tr("</table>\n<p>Инженер: ____________________ (подпись)</p>\n</body></html>\n");
     return html;

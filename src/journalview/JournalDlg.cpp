@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "journal/Certificate.h"
 #include "journal/EntryText.h"
 #include "journalview/LogFilter.h"
 #include "platform/Calendar.h"
@@ -28,10 +29,10 @@ constexpr const char* kHtmlFilter = "HTML (*.html)";
 constexpr const char* kPdfFilter = "PDF (*.pdf)";
 
 // kalvio-report-2026-12-16.html, in the folder the readings logs were last saved to.
-fs::path SuggestedFile() {
+fs::path SuggestedFile(const char* stem) {
     const platform::CalendarDate today = platform::Today();
-    char name[48];
-    std::snprintf(name, sizeof name, "kalvio-report-%04d-%02d-%02d.html", today.year, today.month, today.day);
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%04d-%02d-%02d.html", stem, today.year, today.month, today.day);
     return readings::ConsoleLog::RememberedFolder() / name;
 }
 
@@ -43,10 +44,11 @@ bool HasExtension(const fs::path& file, const std::string& extension) {
 
 }  // namespace
 
-CJournalDlg::CJournalDlg(journal::Journal journal, std::string toolVersion)
+CJournalDlg::CJournalDlg(journal::Journal journal, std::string toolVersion, int intervalMonths)
     : Dialog(resources::DialogTemplateById(kTemplate)),
       journal_(std::move(journal)),
-      toolVersion_(std::move(toolVersion)) {}
+      toolVersion_(std::move(toolVersion)),
+      intervalMonths_(intervalMonths) {}
 
 CJournalDlg::~CJournalDlg() {
     reader_.Stop();
@@ -74,6 +76,7 @@ void CJournalDlg::OnInitDialog() {
 }
 
 void CJournalDlg::OnCommand(int id) {
+    if (id == kCertificate) return WriteCertificate();
     journal::ReportScope scope;
     if ((id != kShow && id != kReport) || !ReadScope(scope)) return;
     if (id == kShow) return Show(scope);
@@ -138,11 +141,44 @@ void CJournalDlg::WriteReport(const journal::ReportScope& scope, const ShownEntr
         platform::ShowMessage(kNothingToReport);
         return;
     }
+    // A unit's months of entries are parsed and laid out off the window too.
+    SaveDocument({kReportCaption, kHtmlReportCaption, "kalvio-report", kSaved, kNotSaved}, [&entries, scope] {
+        std::vector<journal::Entry> chosen;
+        chosen.reserve(entries.Count());
+        for (std::size_t row = 0; row < entries.Count(); ++row) chosen.push_back(entries.EntryAt(row));
+        return journal::ReportHtml(chosen, scope);
+    });
+}
+
+void CJournalDlg::WriteCertificate() {
+    const int row = Selection(kList);
+    if (!shown_ || row < 0 || row >= static_cast<int>(shown_->Count())) {
+        platform::ShowMessage(kChooseEntry);
+        return;
+    }
+    const journal::CertificateScope scope{toolVersion_, platform::Today(), intervalMonths_};
+    // The visit's entries are all listed with the chosen one: a filter keeps whole days.
+    SaveDocument(
+        {kCertificateCaption, kHtmlCertificateCaption, "kalvio-certificate", kCertificateSaved, kCertificateNotSaved},
+        [shown = shown_, row, scope] {
+            const journal::Entry chosen = shown->EntryAt(static_cast<std::size_t>(row));
+            std::vector<journal::Entry> entries;
+            for (std::size_t i = 0; i < shown->Count(); ++i) {
+                journal::Entry e = shown->EntryAt(i);
+                if (e.unit == chosen.unit && e.time.compare(0, 10, chosen.time, 0, 10) == 0)
+                    entries.push_back(std::move(e));
+            }
+            return journal::CertificateHtml(journal::VisitOf(entries, chosen), scope);
+        });
+}
+
+void CJournalDlg::SaveDocument(const DocumentTexts& texts, const std::function<std::string()>& make) {
     kalvio::ui::Backend& backend = kalvio::ui::CurrentBackend();
     const bool writesPdf = backend.WritesPdf();
     const std::string filter = writesPdf ? std::string(kHtmlFilter) + ";;" + kPdfFilter : kHtmlFilter;
-    const auto chosen = backend.ChoosePath({kalvio::ui::PathRequest::Kind::SaveFile,
-                                            writesPdf ? kReportCaption : kHtmlReportCaption, SuggestedFile(), filter});
+    const auto chosen =
+        backend.ChoosePath({kalvio::ui::PathRequest::Kind::SaveFile, writesPdf ? texts.caption : texts.htmlCaption,
+                            SuggestedFile(texts.stem), filter});
     if (!chosen) return;
     fs::path file = *chosen;
     const bool pdf = writesPdf && HasExtension(file, ".pdf");
@@ -151,21 +187,15 @@ void CJournalDlg::WriteReport(const journal::ReportScope& scope, const ShownEntr
         file.replace_extension(".html");
     else if (!pdf && !HasExtension(file, ".html") && !HasExtension(file, ".htm"))
         file += ".html";
-    // A unit's months of entries are parsed and laid out off the window too.
     auto html = std::make_shared<std::string>();
-    const bool made = kalvio::ui::RunOffWindow(reader_, [&entries, scope, html] {
-        std::vector<journal::Entry> chosen;
-        chosen.reserve(entries.Count());
-        for (std::size_t row = 0; row < entries.Count(); ++row) chosen.push_back(entries.EntryAt(row));
-        *html = journal::ReportHtml(chosen, scope);
-    });
+    const bool made = kalvio::ui::RunOffWindow(reader_, [&make, html] { *html = make(); });
     if (!made) return;
     const int error =
         pdf ? backend.WritePdf(*html, file) : platform::ReplaceFile(file, *html, platform::FileAccess::Document).error;
     if (error)
-        platform::ShowMessage(readings::FileFailureMessage(kNotSaved, file, error));
+        platform::ShowMessage(readings::FileFailureMessage(texts.notSaved, file, error));
     else
-        platform::ShowInformation(language::Tr(kSaved) + platform::PathText(file));
+        platform::ShowInformation(language::Tr(texts.saved) + platform::PathText(file));
 }
 
 }  // namespace kalvio::journalview

@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "journal/CalibrationDue.h"
 #include "journal/Journal.h"
 #include "journal/Report.h"
 #include "ui/Dialog.h"
@@ -15,7 +17,8 @@ namespace kalvio::journalview {
 
 // "Журнал работ": the service record's entries, newest first, for one unit or all and
 // for a period of days; "Отчёт" writes the printable report of the chosen unit and
-// period as HTML, or as PDF where the renderer lays documents out. The record is read and
+// period, "Протокол" the certificate of the visit of the chosen entry (its unit, that
+// day), as HTML, or as PDF where the renderer lays documents out. The record is read and
 // chosen from off the window, which shows how far the reading got.
 class CJournalDlg : public kalvio::ui::Dialog {
 public:
@@ -28,8 +31,15 @@ public:
     static constexpr const char* kSaved = "Отчёт сохранён в файл ";
     static constexpr const char* kNotSaved = "Отчёт не сохранён: ";
     static constexpr const char* kReading = "Чтение журнала: ";  // and the share read, "40 %"
+    static constexpr const char* kChooseEntry = "Выберите запись визита, для которого составить протокол";
+    static constexpr const char* kCertificateCaption = "Сохранить протокол";
+    static constexpr const char* kHtmlCertificateCaption = "Сохранить протокол в формате HTML";
+    static constexpr const char* kCertificateSaved = "Протокол сохранён в файл ";
+    static constexpr const char* kCertificateNotSaved = "Протокол не сохранён: ";
 
-    CJournalDlg(journal::Journal journal, std::string toolVersion);
+    // `intervalMonths`: the plant's calibration interval, for the next due day.
+    CJournalDlg(journal::Journal journal, std::string toolVersion,
+                int intervalMonths = journal::kDefaultIntervalMonths);
     ~CJournalDlg() override;
 
 protected:
@@ -53,9 +63,20 @@ private:
     // The unit and period the fields name; false (the user told) for a date that is none.
     bool ReadScope(journal::ReportScope& scope);
     void WriteReport(const journal::ReportScope& scope, const ShownEntries& entries);
+    void WriteCertificate();
+    // What a saved document is called and says; `make` lays it out, off the window.
+    struct DocumentTexts {
+        const char* caption;
+        const char* htmlCaption;
+        const char* stem;  // of the suggested file name
+        const char* saved;
+        const char* notSaved;
+    };
+    void SaveDocument(const DocumentTexts& texts, const std::function<std::string()>& make);
 
     const journal::Journal journal_;
     const std::string toolVersion_;
+    const int intervalMonths_;
     std::shared_ptr<const ShownEntries> shown_;  // what the list shows
     UnitChoice units_{ids::service_journal::kUnit};
     kalvio::ui::Worker reader_;

@@ -16,6 +16,7 @@ PollSnapshot DecodePollSnapshot(const link::FrameBuffer& reply) {
     s.dacCode = word(kDacCode);
     s.concentration = Concentration(word(kConcentration));
     s.stateWord = word(kStateWord);
+    for (int reg = 0; reg < kPollCount; ++reg) s.words[static_cast<std::size_t>(reg)] = word(kPollFirst + reg);
     return s;
 }
 

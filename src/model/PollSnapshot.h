@@ -1,9 +1,21 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "link/Frame.h"
+#include "platform/Calendar.h"
+#include "model/SensorMap.h"
 
 namespace kalvio::model {
+
+// Registers 0..31 as one poll read them: everything a procedure changes on a sensor
+// unit, as found.
+using PollWords = std::array<std::uint16_t, sensor::kPollCount>;
+
+// The day the unit's calibration record holds (registers 19..21).
+inline platform::CalendarDate CalibrationDay(const PollWords& words) {
+    return {words[sensor::kCalibrationYear], words[sensor::kCalibrationMonth], words[sensor::kCalibrationDay]};
+}
 
 // What one poll of a sensor unit (registers 0..31 in one read) yields.
 struct PollSnapshot {
@@ -14,6 +26,7 @@ struct PollSnapshot {
     std::uint16_t dacCode = 0;
     float concentration = 0.0f;  // percent
     std::uint16_t stateWord = 0;
+    PollWords words{};
 };
 
 // Decodes a reply to the poll read, whatever register base it was read at.

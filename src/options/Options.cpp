@@ -101,12 +101,14 @@ void COptions::Apply() {
     const auto index = static_cast<std::uint16_t>(rateIndex);
     if (mode_ == kSensorMode) {
         const Words words = {static_cast<std::uint16_t>(number), index};
+        journal::Change change{TextsOf(mode_).caption, {}, Described(words)};
+        if (asFound) change.before = Described({(*asFound)[sensor::kAddress], (*asFound)[sensor::kBaudIndex]});
+        change.movedTo = words[0];
         if (link_)
-            traffic_.Start([this, words] {
+            traffic_.Start([this, words, change] {
                 const link::HeldReport report;
                 const bool stored = link_->WriteAndStore(sensor::kAddress, 2, words.data());
-                journal::RecordChange(record, {TextsOf(mode_).caption, {}, Described(words)}, stored,
-                                      report.WhyOr(journal::kNotConfirmed));
+                journal::RecordChange(record, change, stored, report.WhyOr(journal::kNotConfirmed));
             });
         return;
     }
@@ -149,6 +151,7 @@ std::vector<journal::Value> COptions::Described(const Words& words) const {
 bool COptions::ApplyToIndicator(const Words& words, int position, std::uint16_t command) {
     const link::HeldReport report;
     journal::Change change{TextsOf(mode_).caption, {}, Described(words)};
+    if (position == indicator::kWordAddress) change.movedTo = words[0];
     std::uint16_t block[indicator::kBlockWords] = {};
     const bool read = link_->ReadTenRegisters(indicator::kConfigFirst, block) != 0;
     if (read) {

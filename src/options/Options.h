@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "journal/Recorder.h"
 #include "link/Connect1.h"
+#include "model/PollSnapshot.h"
 #include "ui/OffWindowTraffic.h"
 #include "ui/Dialog.h"
 #include "resources/ids/SerialOptionsIds.h"
@@ -26,6 +28,9 @@ public:
     COptions(link::CConnect* link, int mode);
 
     journal::Recorder* record = nullptr;  // the service record; null keeps none
+    // A sensor unit's registers as its console's last poll found them; nothing records no
+    // values before.
+    std::optional<model::PollWords> asFound;
 
 protected:
     void OnInitDialog() override;

@@ -34,15 +34,16 @@ std::string RateText(std::uint16_t index) {
 }
 
 // The parameter block as the service record names it.
-std::vector<journal::Value> ParametersDescribed() {
-    const auto& p = indicator::kDefaultParameterBlock;
+std::vector<journal::Value> ParametersDescribed(const std::uint16_t* p) {
+    const std::string address = DottedIpv4(
+        {p[indicator::kWordIp], p[indicator::kWordIp + 1], p[indicator::kWordIp + 2], p[indicator::kWordIp + 3]});
     return {{COptionsDefault::kUnitAddressName, std::to_string(p[indicator::kWordAddress])},
             {COptionsDefault::kPcRateName, RateText(p[indicator::kWordPcBaud])},
             {COptionsDefault::kLineRateName, RateText(p[indicator::kWordLineBaud])},
             {COptionsDefault::kPeriodName, std::to_string(p[indicator::kWordScanPeriod] * 10)},
             {COptionsDefault::kEntryCountName, std::to_string(p[indicator::kWordEntryCount])},
-            {COptionsDefault::kAddressName, DefaultAddress()},
-            {COptionsDefault::kPortName, DefaultPort()}};
+            {COptionsDefault::kAddressName, address},
+            {COptionsDefault::kPortName, std::to_string(p[indicator::kWordTcpPort])}};
 }
 
 std::vector<journal::Value> NetworkDescribed() {
@@ -95,11 +96,18 @@ void COptionsDefault::Restore() {
 bool COptionsDefault::ApplyDefaultBlocks() {
     const link::HeldReport report;
     const auto& parameters = indicator::kDefaultParameterBlock;
+    journal::Change change{kProcedure, {}, ParametersDescribed(parameters.data())};
+    // The values as found take one read of the configuration block, made only while
+    // the change is recorded; the unit's network block cannot be read back.
+    if (record) {
+        std::uint16_t found[indicator::kBlockWords] = {};
+        if (link_->ReadTenRegisters(indicator::kConfigFirst, found)) change.before = ParametersDescribed(found);
+    }
+    change.movedTo = parameters[indicator::kWordAddress];
     const bool parametersApplied =
         WriteBufferAndApply(*link_, parameters.data(), indicator::kBlockWords,
                             {indicator::kCommandApplyParameters2, indicator::kCommandApplyParameters1});
-    journal::RecordChange(record, {kProcedure, {}, ParametersDescribed()}, parametersApplied,
-                          report.WhyOr(kNotRestored));
+    journal::RecordChange(record, change, parametersApplied, report.WhyOr(kNotRestored));
     if (!parametersApplied) return false;
     const auto& network = indicator::kDefaultNetworkBlock;
     const bool networkApplied = WriteBufferAndApply(*link_, network.data(), indicator::kNetworkWords,

@@ -1,8 +1,10 @@
-// The ADC calibration wizard: the question window (148) and the live codes (149).
+// The ADC calibration wizard: the question window (148), the live codes (149) and the
+// gas applied (197).
 #include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/AdcCodesIds.h"
 #include "resources/ids/AdcWizardIds.h"
+#include "resources/ids/CalibrationGasIds.h"
 
 namespace kalvio::resources {
 using namespace parts;
@@ -19,6 +21,24 @@ static ui::DialogTemplate AdcWizardTemplate() {
     return d;
 }
 const DialogRegistration kAdcWizardTemplateRegistration(AdcWizardTemplate);
+
+static ui::DialogTemplate CalibrationGasTemplate() {
+    namespace gas = calibration_gas;
+    DialogTemplate d = Dialog(gas::kTemplate, "Поверочная смесь", 240, 124);
+    d.controls.push_back(Label("Данные баллона для журнала (можно не заполнять)", 10, 8, 220));
+    d.controls.push_back(Label("Газ", 10, 24, 80));
+    d.controls.push_back(Edit(gas::kName, 96, 22, 134));
+    d.controls.push_back(Label("Концентрация", 10, 40, 80));
+    d.controls.push_back(Edit(gas::kConcentration, 96, 38, 134));
+    d.controls.push_back(Label("Партия баллона", 10, 56, 80));
+    d.controls.push_back(Edit(gas::kLot, 96, 54, 134));
+    d.controls.push_back(Label("Годен до", 10, 72, 80));
+    d.controls.push_back(Edit(gas::kExpiry, 96, 70, 134));
+    d.controls.push_back(DefaultButton(gas::kNext, "Далее", 55, 100, 55, 14));
+    d.controls.push_back(Button(kCancel, "Отмена", 130, 100, 55, 14));
+    return d;
+}
+const DialogRegistration kCalibrationGasTemplateRegistration(CalibrationGasTemplate);
 
 static ui::DialogTemplate AdcCodesTemplate() {
     DialogTemplate d = Dialog(adc_codes::kTemplate, "Текущий код АЦП - Kalvio", 230, 106);

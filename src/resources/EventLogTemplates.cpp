@@ -1,8 +1,10 @@
-// "События" (190) and "Исполнитель" (191), which an acknowledgement asks for once.
+// "События" (190), "Исполнитель" (191), which an acknowledgement asks for once, and
+// "Метка прибора" (196), the engineer's name for a unit.
 #include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/EngineerIds.h"
 #include "resources/ids/EventLogIds.h"
+#include "resources/ids/UnitTagIds.h"
 
 namespace kalvio::resources {
 using namespace parts;
@@ -38,5 +40,16 @@ static ui::DialogTemplate EngineerTemplate() {
     return d;
 }
 const DialogRegistration kEngineerTemplateRegistration(EngineerTemplate);
+
+static ui::DialogTemplate UnitTagTemplate() {
+    DialogTemplate d = Dialog(unit_tag::kTemplate, "Метка прибора", 220, 78);
+    d.controls.push_back(Text(unit_tag::kUnit, "", 12, 8, 196));
+    d.controls.push_back(Label("Метка (например, Насосная 2, датчик 3)", 12, 22, 196));
+    d.controls.push_back(Edit(unit_tag::kTag, 12, 34, 196));
+    d.controls.push_back(DefaultButton(unit_tag::kOk, "OK", 52, 56, 50, 14));
+    d.controls.push_back(Button(kCancel, "Отмена", 118, 56, 50, 14));
+    return d;
+}
+const DialogRegistration kUnitTagTemplateRegistration(UnitTagTemplate);
 
 }  // namespace kalvio::resources

@@ -79,12 +79,14 @@ void AddLegend(DialogTemplate& d) {
     d.controls.push_back(Label("Порог 2 ", 256, 280, 34));
     d.controls.push_back(Button(kZeroButton, "Корректировка нуля", 347, 280, 82, 14));
     d.controls.push_back(Text(kLinkLine, "", 33, 296, 396, 18, ui::kMultiline));
+    // Below the link line, in a row the window grows by.
+    d.controls.push_back(Text(kCalibrationLine, "", 33, 315, 396));
 }
 
 }  // namespace
 
 static ui::DialogTemplate SensorConsoleTemplate() {
-    DialogTemplate d = Dialog(kTemplate, "ДЕКТА 05 / БС-К4 - Kalvio 1.1.4", 459, 316);
+    DialogTemplate d = Dialog(kTemplate, "ДЕКТА 05 / БС-К4 - Kalvio 1.1.4", 459, 326);
     d.menuId = kMenu;
     d.iconId = kProgramIcon;
     AddReadings(d);

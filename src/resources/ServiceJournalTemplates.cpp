@@ -19,6 +19,7 @@ static ui::DialogTemplate ServiceJournalTemplate() {
     d.controls.push_back(Text(service_journal::kStatus, "", 8, 26, 544));
     d.controls.push_back(Control(service_journal::kList, ControlKind::ListView, "", 8, 38, 544, 194, ui::kSourcedRows));
     d.controls.push_back(Button(service_journal::kReport, "Отчёт", 8, 238, 70, 14));
+    d.controls.push_back(Button(service_journal::kCertificate, "Протокол", 84, 238, 70, 14));
     d.controls.push_back(Button(kCancel, "Закрыть", 482, 238, 70, 14));
     return d;
 }

@@ -7,6 +7,7 @@
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "resources/ids/TrendsIds.h"
+#include "resources/ids/UnitTagIds.h"
 
 namespace kalvio::resources::shared_menu {
 
@@ -22,7 +23,8 @@ std::vector<ui::MenuItem> JournalItems() {
             ui::MenuItem{},
             {ids::service_journal::kOpenCommand, "Журнал работ...", {}},
             {ids::event_log::kOpenCommand, "События...", {}},
-            {ids::trends_window::kOpenCommand, "Тренды...", {}}};
+            {ids::trends_window::kOpenCommand, "Тренды...", {}},
+            {ids::unit_tag::kOpenCommand, "Метка прибора...", {}}};
 }
 
 ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated) {

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "console/PollWatch.h"
+#include "journal/CalibrationDue.h"
 #include "link/Connect1.h"
+#include "platform/Calendar.h"
 #include "platform/WallClock.h"
 #include "readings/ReadingRows.h"
 #include "resources/Resources.h"
@@ -108,6 +110,8 @@ void CDektaDlg::Apply(const PollEvent& event) {
                 log_.Add(now, {readings::rows::SensorRow(now, s)});
             }
             for (const auto& field : dekta_display::SnapshotFields(s)) SetText(field.id, field.text);
+            SetText(ids::sensor_console::kCalibrationLine,
+                    journal::CalibrationLine(model::CalibrationDay(s.words), calibrationMonths_, platform::Today()));
             graph_.AddValue(dekta_display::GraphSample(s.concentration), kGraphStep, 2 * s.threshold1,
                             2 * s.threshold2);
             if (graph_.IsFull()) Show(ids::sensor_console::kGraphScrollBar, true);

@@ -79,6 +79,7 @@ void SensorPolling::Loop(link::CConnect* link, const std::atomic<bool>& run) {
             threshold1_ = event.snapshot.threshold1;
             threshold2_ = event.snapshot.threshold2;
             concentration_ = event.snapshot.concentration;
+            session_.KeepPoll(event.snapshot.words);
             handover_(event);
             HandLine(watch.Succeeded(platform::WallNow()), false);
             // After the window has all of this poll: the log may wait for its disk.

@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
+#include "model/PollSnapshot.h"
 #include "model/SensorMap.h"
 #include "platform/Calendar.h"
 
@@ -36,6 +39,20 @@ public:
         words_[At(model::sensor::kCalibrationMonth)] = Word(date.month);
         words_[At(model::sensor::kCalibrationDay)] = Word(date.day);
         words_[kSentWords] = Word(stamp);
+    }
+    // The record a unit holds, from its registers 0..31.
+    static AdcRecord AsFound(const model::PollWords& words) {
+        AdcRecord found;
+        for (std::size_t i = 0; i < kSentWords; ++i)
+            found.words_[i] = words[static_cast<std::size_t>(model::sensor::kCalibrationFirst) + i];
+        return found;
+    }
+    // The record's date as the record keeps dates: 2026-12-19.
+    std::string DateText() const {
+        char text[24];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", words_[At(model::sensor::kCalibrationYear)],
+                      words_[At(model::sensor::kCalibrationMonth)], words_[At(model::sensor::kCalibrationDay)]);
+        return text;
     }
     // The words for registers 6..21.
     const std::uint16_t* Sent() const { return words_.data(); }

@@ -69,8 +69,14 @@ void CCalibDAC::Accept() {
     }
     pair_[1] = static_cast<std::uint16_t>(code_);
     bool stored = false;
+    const auto described = [](int code4mA, int code20mA) {
+        return std::vector<journal::Value>{{kCode4mAName, std::to_string(code4mA)},
+                                           {kCode20mAName, std::to_string(code20mA)}};
+    };
     const journal::Change change{
-        kProcedure, {}, {{kCode4mAName, std::to_string(pair_[0])}, {kCode20mAName, std::to_string(pair_[1])}}};
+        kProcedure,
+        asFound ? described((*asFound)[unit::kDac4mA], (*asFound)[unit::kDac20mA]) : std::vector<journal::Value>{},
+        described(pair_[0], pair_[1])};
     if (!ui::RunOffWindow(traffic_, [&] {
             const link::HeldReport report;
             const bool written = link->WriteAndStore(unit::kDac4mA, 2, pair_);

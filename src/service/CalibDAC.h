@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "journal/Recorder.h"
 #include "link/LinkFwd.h"
+#include "model/PollSnapshot.h"
 #include "ui/Dialog.h"
 #include "ui/Worker.h"
 #include "resources/ids/DacCalibrationIds.h"
@@ -25,6 +27,9 @@ public:
 
     link::CConnect* link = nullptr;       // the console's, not owned; may be null
     journal::Recorder* record = nullptr;  // the service record; null keeps none
+    // The unit's registers as its console's last poll found them; nothing records no
+    // values before.
+    std::optional<model::PollWords> asFound;
     int StageNow() const { return stage_; }
 
 protected:

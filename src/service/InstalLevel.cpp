@@ -47,8 +47,14 @@ void CInstalLevel::Apply() {
     }
     enum class Outcome { NoAnswer, Done } outcome = Outcome::NoAnswer;
     const std::uint16_t words[2] = {static_cast<std::uint16_t>(threshold1), static_cast<std::uint16_t>(threshold2)};
-    const journal::Change change{
-        kProcedure, {}, {{kThreshold1Name, std::to_string(threshold1)}, {kThreshold2Name, std::to_string(threshold2)}}};
+    const auto described = [](int first, int second) {
+        return std::vector<journal::Value>{{kThreshold1Name, std::to_string(first)},
+                                           {kThreshold2Name, std::to_string(second)}};
+    };
+    const journal::Change change{kProcedure,
+                                 asFound ? described((*asFound)[unit::kThreshold1], (*asFound)[unit::kThreshold2])
+                                         : std::vector<journal::Value>{},
+                                 described(threshold1, threshold2)};
     // Recorded from the exchange itself: a change the unit confirms late is still a change.
     const bool finished = ui::RunOffWindow(traffic_, [&] {
         const link::HeldReport report;

@@ -1,6 +1,9 @@
 #pragma once
+#include <optional>
+
 #include "journal/Recorder.h"
 #include "link/LinkFwd.h"
+#include "model/PollSnapshot.h"
 #include "ui/Dialog.h"
 #include "ui/Worker.h"
 #include "resources/ids/ThresholdsIds.h"
@@ -23,6 +26,9 @@ public:
 
     link::CConnect* link = nullptr;       // the console's, not owned; null without one
     journal::Recorder* record = nullptr;  // the service record; null keeps none
+    // The unit's registers as its console's last poll found them; nothing records no
+    // values before.
+    std::optional<model::PollWords> asFound;
 
 protected:
     void OnCommand(int id) override;

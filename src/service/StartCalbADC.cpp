@@ -35,8 +35,9 @@ constexpr std::array<const char*, unit::kMaxCalibrationPoints> kConcentrationQue
 };
 constexpr const char* kStampQuestion = "Введите номер клейма (любое целое число)";
 
-// What the record holds for the engineer: each point's concentration and both codes.
-std::vector<journal::Value> Described(const AdcRecord& record) {
+// What the record holds for the engineer: each point's concentration and both codes,
+// the date, and the stamp where the tool knows it (the unit does not keep it).
+std::vector<journal::Value> Described(const AdcRecord& record, bool withStamp) {
     std::vector<journal::Value> values{{CStartCalbADC::kPointsName, std::to_string(record.Points())}};
     for (int point = 1; point <= record.Points(); ++point) {
         const std::string name = "Точка " + std::to_string(point) + ": ";
@@ -44,7 +45,8 @@ std::vector<journal::Value> Described(const AdcRecord& record) {
         values.push_back({name + "код канала 1", std::to_string(record.Code1(point))});
         values.push_back({name + "код канала 2", std::to_string(record.Code2(point))});
     }
-    values.push_back({CStartCalbADC::kStampName, std::to_string(record.Stamp())});
+    values.push_back({CStartCalbADC::kDateName, record.DateText()});
+    if (withStamp) values.push_back({CStartCalbADC::kStampName, std::to_string(record.Stamp())});
     return values;
 }
 
@@ -123,6 +125,8 @@ void CStartCalbADC::TakeConcentration(int percent) {
     if (live.RunModal() == CCalibADC::kTaken) {
         CStartCalbADC next(link, &record_, step_ + 1);
         next.record = record;
+        next.asFound = asFound;
+        next.gas = gas;
         next.RunModal();
     }
     EndDialog(0);
@@ -144,7 +148,9 @@ void CStartCalbADC::TakeStamp(int stamp) {
     }
     // A record the unit did not take can be sent again from this window; the link has
     // said what failed.
-    const journal::Change change{kProcedure, {}, Described(record_)};
+    journal::Change change{kProcedure, {}, Described(record_, true)};
+    if (asFound) change.before = Described(AdcRecord::AsFound(*asFound), false);
+    change.gas = gas;
     ui::RunOffWindow(traffic_, [this, &change] {
         const link::HeldReport report;
         const bool stored = link->WriteAndStore(unit::kCalibrationFirst, AdcRecord::kSentWords, record_.Sent());

@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "journal/Recorder.h"
 #include "link/LinkFwd.h"
+#include "model/PollSnapshot.h"
 #include "ui/Dialog.h"
 #include "ui/Worker.h"
 #include "resources/ids/AdcWizardIds.h"
@@ -26,6 +28,7 @@ public:
     static constexpr const char* kProcedure = "Калибровка АЦП";
     static constexpr const char* kPointsName = "Точек";
     static constexpr const char* kStampName = "Клеймо";
+    static constexpr const char* kDateName = "Дата калибровки";
 
     // The first window: step 0 and a fresh record.
     CStartCalbADC();
@@ -35,6 +38,10 @@ public:
     // worker is stuck (the user has been told).
     std::function<bool()> stopPolling;
     journal::Recorder* record = nullptr;  // the service record; null keeps none
+    // The unit's registers as its console's last poll found them; nothing records no
+    // values before.
+    std::optional<model::PollWords> asFound;
+    std::vector<journal::Value> gas;  // the gas applied, as the engineer typed it
 
     int Step() const { return step_; }
 

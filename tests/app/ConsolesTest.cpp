@@ -13,12 +13,15 @@
 #include "ui/ScriptedBackend.h"
 #include "resources/Resources.h"
 #include "RecordingOpener.h"
+#include "ScratchSettingsRoot.h"
 #include "resources/ids/AdcWizardIds.h"
+#include "resources/ids/CalibrationGasIds.h"
 #include "resources/ids/DacCalibrationIds.h"
 #include "resources/ids/DacCurrentTestIds.h"
 #include "resources/ids/DiscreteOutputTestIds.h"
 #include "resources/ids/DacPercentTestIds.h"
 #include "resources/ids/DefaultSettingsIds.h"
+#include "resources/ids/EngineerIds.h"
 #include "resources/ids/EthernetOptionsIds.h"
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/NewUnitAddressIds.h"
@@ -27,6 +30,7 @@
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/ThresholdsIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "options/Engineer.h"
 #include "options/Options.h"
 #include "options/OptionsDefault.h"
 #include "options/OptionsEthernet.h"
@@ -44,19 +48,27 @@ namespace {
 
 namespace script = ui::script;
 
+// The engineer's name, typed where the tool first asks for it.
+std::vector<ui::Step> NameTheEngineer() {
+    return {script::Type(ids::engineer::kName, "Иванов И. И."), script::Click(ids::engineer::kOk)};
+}
+
 TEST(Consoles, SensorChoiceRunsTheDirectSensorConsoleWithHelpAndAbout) {
     resources::InstallResources();
+    // No engineer named yet: the tool asks before the first console.
+    const ScratchSettingsRoot settings;
     ui::ScriptedBackend backend;
     RecordingOpener opener(true);
     bool startEnabled = false;
     backend.OnOpen(129, {script::Click(1002), script::Click(1000)});
+    backend.OnOpen(ids::engineer::kTemplate, NameTheEngineer());
     backend.OnOpen(130, {script::Do([&](ui::Dialog& d) { startEnabled = d.IsMenuItemEnabled(32796); }),
                          script::Menu(32807), script::Menu(32806), script::Menu(32803)});
     backend.OnOpen(100, {script::Click(1)});
 
     EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
 
-    EXPECT_EQ(backend.Opened(), (std::vector<int>{129, 130, 100}));
+    EXPECT_EQ(backend.Opened(), (std::vector<int>{129, ids::engineer::kTemplate, 130, 100}));
     EXPECT_TRUE(startEnabled) << "a direct console opens stopped, ready to start";
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0].filename(), kHelpGuide);
@@ -66,14 +78,18 @@ TEST(Consoles, SensorChoiceRunsTheDirectSensorConsoleWithHelpAndAbout) {
 
 TEST(Consoles, IndicatorChoiceRunsTheIndicatorConsoleWithHelp) {
     resources::InstallResources();
+    // No engineer named yet: the tool asks before the first console.
+    const ScratchSettingsRoot settings;
     ui::ScriptedBackend backend;
     RecordingOpener opener(true);
     backend.OnOpen(129, {script::Click(1003), script::Click(1000)});
+    backend.OnOpen(ids::engineer::kTemplate, NameTheEngineer());
     backend.OnOpen(102, {script::Menu(32804), script::Menu(32774)});
 
     EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
 
-    EXPECT_EQ(backend.Opened(), (std::vector<int>{129, 102}));
+    EXPECT_EQ(backend.Opened(), (std::vector<int>{129, ids::engineer::kTemplate, 102}));
+    EXPECT_EQ(options::StoredEngineer(), "Иванов И. И.");
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0].filename(), kHelpGuide);
     EXPECT_TRUE(backend.MessageTexts().empty());
@@ -91,6 +107,7 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     backend.OnOpen(ids::dac_current_test::kTemplate, {script::Escape()});
     backend.OnOpen(ids::dac_percent_test::kTemplate, {script::Escape()});
     backend.OnOpen(ids::dac_calibration::kTemplate, {script::Escape()});
+    backend.OnOpen(ids::calibration_gas::kTemplate, {script::Click(ids::calibration_gas::kNext)});
     backend.OnOpen(ids::adc_wizard::kTemplate, {script::Escape()});
     console::ConsoleSession noLink(link::kDirectMode);
     sensor::SensorPolling polling(noLink, [](const sensor::PollEvent&) {});
@@ -102,7 +119,8 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
     services.adcCalibration(noLink, polling);
     EXPECT_EQ(backend.Opened(), (std::vector<int>{ids::thresholds::kTemplate, ids::discrete_output_test::kTemplate,
                                                   ids::dac_current_test::kTemplate, ids::dac_percent_test::kTemplate,
-                                                  ids::dac_calibration::kTemplate, ids::adc_wizard::kTemplate}));
+                                                  ids::dac_calibration::kTemplate, ids::calibration_gas::kTemplate,
+                                                  ids::adc_wizard::kTemplate}));
     EXPECT_TRUE(backend.MessageTexts().empty());
     EXPECT_TRUE(backend.Errors().empty());
 }
@@ -111,13 +129,18 @@ TEST(Consoles, SensorServiceCommandsOpenTheServiceDialogs) {
 // open their windows.
 TEST(Consoles, BothConsolesOpenTheTrafficMonitorTheLineScanAndTheServiceRecord) {
     resources::InstallResources();
+    // No engineer named yet: the tool asks before the first console.
+    const ScratchSettingsRoot settings;
     const std::pair<int, int> commandAndTemplate[] = {
         {ids::traffic_monitor::kOpenCommand, ids::traffic_monitor::kTemplate},
         {ids::line_scan::kOpenCommand, ids::line_scan::kTemplate},
         {ids::service_journal::kOpenCommand, ids::service_journal::kTemplate}};
+    bool named = false;
     for (const auto& [command, window] : commandAndTemplate) {
         ui::ScriptedBackend backend;
         backend.OnOpen(129, {script::Click(1002), script::Click(1000)});
+        // Asked once: the name given before the first console stands for every later one.
+        if (!named) backend.OnOpen(ids::engineer::kTemplate, NameTheEngineer());
         backend.OnOpen(130, {script::Menu(command), script::Menu(32803)});
         backend.OnOpen(window, {script::Click(ui::kIdCancel)});
         EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
@@ -125,7 +148,10 @@ TEST(Consoles, BothConsolesOpenTheTrafficMonitorTheLineScanAndTheServiceRecord) 
         backend.OnOpen(102, {script::Menu(command), script::Menu(32774)});
         backend.OnOpen(window, {script::Click(ui::kIdCancel)});
         EXPECT_EQ(CKalvioApp(AvailableConsoles()).InitInstance(), 0);
-        EXPECT_EQ(backend.Opened(), (std::vector<int>{129, 130, window, 129, 102, window})) << window;
+        std::vector<int> opened{129, 130, window, 129, 102, window};
+        if (!named) opened.insert(opened.begin() + 1, ids::engineer::kTemplate);
+        named = true;
+        EXPECT_EQ(backend.Opened(), opened) << window;
         EXPECT_TRUE(backend.MessageTexts().empty()) << window;
         EXPECT_TRUE(backend.Errors().empty()) << window;
     }
@@ -232,6 +258,9 @@ TEST(Consoles, EveryDialogThatChangesAUnitRecordsThePlaceOfItsConsolesSession) {
     const journal::Journal record;
     for (const Opening& o : openings) {
         const std::size_t before = record.Read().size();
+        // The calibration asks for its gas first.
+        if (o.templateId == ids::adc_wizard::kTemplate)
+            backend.OnOpen(ids::calibration_gas::kTemplate, {script::Click(ids::calibration_gas::kNext)});
         if (o.templateId) backend.OnOpen(o.templateId, {o.note, close(o.closeWith)});
         o.open();
         // The dialog's own writes on closing leave entries too: each names the place.

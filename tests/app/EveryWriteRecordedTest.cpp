@@ -14,6 +14,10 @@
 #include "app/Consoles.h"
 #include "indicator/ConfCreateID.h"
 #include "journal/Journal.h"
+#include "journal/UnitTags.h"
+#include "LinkSettings.h"
+#include "model/PollSnapshot.h"
+#include "options/Engineer.h"
 #include "link/ComPort.h"
 #include "link/UnitModes.h"
 #include "resources/Resources.h"
@@ -21,6 +25,7 @@
 #include "resources/ids/AboutIds.h"
 #include "resources/ids/AdcCodesIds.h"
 #include "resources/ids/AdcWizardIds.h"
+#include "resources/ids/CalibrationGasIds.h"
 #include "resources/ids/ConnectionIds.h"
 #include "resources/ids/DacCalibrationIds.h"
 #include "resources/ids/DacCurrentTestIds.h"
@@ -46,7 +51,9 @@
 #include "resources/ids/UnitCountIds.h"
 #include "resources/ids/UnitIdsIds.h"
 #include "resources/ids/UnitStateIds.h"
+#include "resources/ids/UnitTagIds.h"
 #include "sensor/Dekta.h"
+#include "service/StartCalbADC.h"
 #include "sensor/SensorPolling.h"
 
 namespace kalvio::test {
@@ -61,6 +68,7 @@ const std::set<int> kWritingNothing = {
     ids::unit_state::kTemplate,      ids::line_scan::kTemplate,       ids::traffic_monitor::kTemplate,
     ids::service_journal::kTemplate, ids::password::kTemplate,        ids::event_log::kTemplate,
     ids::engineer::kTemplate,        ids::language_choice::kTemplate, ids::trends_window::kTemplate,
+    ids::unit_tag::kTemplate,
 };
 
 // What a scene runs: the unit, the session whose link is lent to a dialog, and the
@@ -78,6 +86,10 @@ struct Scene : NamedCase {
     bool indicator;              // the unit: an indicator unit, else a sensor unit on its own line
     std::function<void(Stage&)> run;
     bool console = false;  // a console opens a link of its own: none is lent
+    // How many of its entries carry the values as found: the unit's registers hold
+    // them (a sensor unit's poll block, an indicator unit's configuration block); an
+    // output test, the configuration entries and the network block have none to read.
+    std::size_t asFound = 0;
 };
 
 std::vector<ui::Step> Join(std::initializer_list<std::vector<ui::Step>> parts) {
@@ -108,18 +120,25 @@ const Scene kScenes[] = {
                                                        script::Type(ids::thresholds::kThreshold2Field, "20"),
                                                        script::Click(ids::thresholds::kApply)});
          s.sensorTable.thresholds(s.session);
-     }},
+     },
+     false,
+     1},
     {{"AdcCalibration"},
-     {ids::adc_wizard::kTemplate, ids::adc_codes::kTemplate},
+     {ids::calibration_gas::kTemplate, ids::adc_wizard::kTemplate, ids::adc_codes::kTemplate},
      false,
      [](Stage& s) {
+         namespace gas = ids::calibration_gas;
+         s.backend.OnOpen(gas::kTemplate, {script::Type(gas::kName, "метан"), script::Type(gas::kLot, "А-17"),
+                                           script::Type(gas::kExpiry, "2027-06-30"), script::Click(gas::kNext)});
          console::ConsoleSession pollingSession(link::kDirectMode);
          sensor::SensorPolling polling(pollingSession, [](const sensor::PollEvent&) {});
          s.backend.OnOpen(ids::adc_wizard::kTemplate, Join({Answer("1"), Answer("10")}));
          s.backend.OnOpen(ids::adc_codes::kTemplate, {script::Click(ids::adc_codes::kApply)});
          s.backend.OnOpen(ids::adc_wizard::kTemplate, Join({Answer("9"), {script::Click(ids::adc_wizard::kExit)}}));
          s.sensorTable.adcCalibration(s.session, polling);
-     }},
+     },
+     false,
+     1},
     {{"DacCalibration"},
      {ids::dac_calibration::kTemplate},
      false,
@@ -129,7 +148,9 @@ const Scene kScenes[] = {
                           {script::Type(dac::kCodeField, "100"), script::Click(dac::kApply),
                            script::Type(dac::kCodeField, "200"), script::Click(dac::kApply), script::Escape()});
          s.sensorTable.dacCalibration(s.session);
-     }},
+     },
+     false,
+     1},
     {{"DiscreteOutputTest"},
      {ids::discrete_output_test::kTemplate},
      false,
@@ -166,7 +187,9 @@ const Scene kScenes[] = {
                            script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(ui::kIdCancel); }),
                            script::Click(ui::kIdCancel)});
          s.sensorTable.shared.serialOptions(s.session, options::kSensorMode);
-     }},
+     },
+     false,
+     1},
     {{"RegisterWriter"},
      {ids::register_reader::kTemplate, ids::register_writer::kTemplate},
      false,
@@ -191,7 +214,8 @@ const Scene kScenes[] = {
                                                script::Click(console::kZeroButton), script::Menu(console::kExit)});
          sensor::CDektaDlg(link::kDirectMode, s.sensorTable).RunModal();
      },
-     true},
+     true,
+     1},
     {{"IndicatorSerialOptions"},
      {ids::serial_options::kTemplate},
      true,
@@ -201,7 +225,9 @@ const Scene kScenes[] = {
                           {script::Type(options::kNumberField, "3"), script::Type(options::kRateCombo, "9600"),
                            script::Click(options::kApply)});
          s.indicatorTable.shared.serialOptions(s.session, options::kIndicatorComMode);
-     }},
+     },
+     false,
+     1},
     {{"LowerLineOptions"},
      {ids::serial_options::kTemplate},
      true,
@@ -211,7 +237,9 @@ const Scene kScenes[] = {
                           {script::Type(options::kNumberField, "500"), script::Type(options::kRateCombo, "4800"),
                            script::Click(options::kApply)});
          s.indicatorTable.shared.serialOptions(s.session, options::kLowerLineMode);
-     }},
+     },
+     false,
+     1},
     {{"EthernetOptions"},
      {ids::ethernet_options::kTemplate},
      true,
@@ -221,14 +249,18 @@ const Scene kScenes[] = {
                           {script::Type(ethernet::kPortField, "3457"),
                            script::Type(ethernet::kAddress, "192.168.1.101"), script::Click(ethernet::kApply)});
          s.indicatorTable.ethernetOptions(s.session);
-     }},
+     },
+     false,
+     1},
     {{"Defaults"},
      {ids::default_settings::kTemplate, ids::progress::kTemplate},
      true,
      [](Stage& s) {
          s.backend.OnOpen(ids::default_settings::kTemplate, {script::Click(ids::default_settings::kAccept)});
          s.indicatorTable.defaults(s.session);
-     }},
+     },
+     false,
+     1},
     {{"NewUnitAddress"},
      {ids::new_unit_address::kTemplate},
      true,
@@ -237,7 +269,9 @@ const Scene kScenes[] = {
          s.backend.OnOpen(address::kTemplate, {script::Type(address::kNewAddressField, "26"),
                                                script::Click(address::kWrite), script::Escape()});
          s.indicatorTable.newUnitAddress(s.session, 25, [](int) { return 1; });
-     }},
+     },
+     false,
+     1},
     {{"ConfigurationWizard"},
      {console_ids::kTemplate, ids::unit_count::kTemplate, ids::unit_ids::kTemplate},
      true,
@@ -252,7 +286,8 @@ const Scene kScenes[] = {
                                                      script::Click(ids::unit_ids::kApply)});
          indicator::CKalvioDlg(s.indicatorTable).RunModal();
      },
-     true},
+     true,
+     1},
 };
 
 TEST(EveryDialog, EitherWritesNothingOrIsDrivenBelow) {
@@ -284,6 +319,18 @@ TEST_P(EveryWrite, LeavesItsEntryInTheServiceRecord) {
 
     console::ConsoleSession session(scene.indicator ? link::kIndicatorMode : link::kDirectMode);
     session.Lend(&port);
+    const std::string engineer = "Иванов И. И.";
+    WriteSettings({{options::kEngineerValue, engineer}});
+    const journal::UnitTags tags;
+    if (!scene.console) {
+        // The console's last poll, which a sensor unit's values as found are taken from.
+        link::FrameBuffer reply{};
+        if (!scene.indicator && port.ReadRegisters(model::sensor::kPollFirst, model::sensor::kPollCount, reply))
+            session.KeepPoll(model::DecodePollSnapshot(reply).words);
+        ASSERT_EQ(unit->Control("log clear"), "ok");
+    }
+    // The unit the scene changes, as its line and address name it.
+    ASSERT_EQ(tags.Set(path, scene.indicator ? "БИ с адресом 1" : "адрес 1", "Насосная 2"), 0);
     Stage stage{backend, *unit, session};
     scene.run(stage);
     port.Close();
@@ -291,7 +338,21 @@ TEST_P(EveryWrite, LeavesItsEntryInTheServiceRecord) {
     const auto traffic = Received(*unit);
     const auto writes = std::count_if(traffic.begin(), traffic.end(), [](const Seen& s) { return s.function == 16; });
     ASSERT_GT(writes, 0) << "the scene sent no write: it tests nothing";
-    EXPECT_GT(record.Read().size(), entriesBefore) << writes << " writes on the wire, no entry";
+    const auto entries = record.Read();
+    ASSERT_GT(entries.size(), entriesBefore) << writes << " writes on the wire, no entry";
+    std::size_t asFound = 0;
+    for (std::size_t i = entriesBefore; i < entries.size(); ++i) {
+        const journal::Entry& entry = entries[i];
+        EXPECT_EQ(entry.engineer, engineer) << entry.procedure;
+        EXPECT_EQ(entry.tag, "Насосная 2") << entry.procedure << " at " << entry.unit << ", " << entry.via;
+        if (!entry.before.empty()) ++asFound;
+        // The gas typed in the calibration's flow is part of its entry.
+        if (entry.procedure == service::CStartCalbADC::kProcedure) {
+            EXPECT_EQ(entry.gas, (std::vector<journal::Value>{
+                                     {"Газ", "метан"}, {"Партия баллона", "А-17"}, {"Годен до", "2027-06-30"}}));
+        }
+    }
+    EXPECT_EQ(asFound, scene.asFound) << "entries with the values as found";
     EXPECT_TRUE(backend.Errors().empty()) << ::testing::PrintToString(backend.Errors());
 }
 

@@ -57,6 +57,18 @@ const RoundTripCase kRoundTrips[] = {
       {{"точка 1; 0 %", "=="}},
       Outcome::Confirmed,
       ""}},
+    {{"EngineerTagAndGas"},
+     {kTime,
+      "адрес 5",
+      "/dev/ttyUSB0, 9600",
+      "Калибровка АЦП",
+      {{"Точек", "2"}},
+      {{"Точек", "3"}},
+      Outcome::Confirmed,
+      "",
+      "Иванов И. И.",
+      "Насосная 2, датчик \"3\"",
+      {{"Газ", "метан"}, {"Годен до", "2027-06-30"}}}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, EntryLine, ::testing::ValuesIn(kRoundTrips), kCaseName);
 
@@ -86,6 +98,12 @@ const FieldCase kFields[] = {
     {{"NameAfter"}, [](Entry& e, const std::string& t) { e.after[0].name = t; }},
     {{"ValueAfter"}, [](Entry& e, const std::string& t) { e.after[0].value = t; }},
     {{"Reason"}, [](Entry& e, const std::string& t) { e.detail = t; }},
+    {{"Engineer"}, [](Entry& e, const std::string& t) { e.engineer = t; }},
+    {{"Tag"}, [](Entry& e, const std::string& t) { e.tag = t; }},
+    {{"Gas"},
+     [](Entry& e, const std::string& t) {
+         e.gas = {{"Газ", t}};
+     }},
 };
 INSTANTIATE_TEST_SUITE_P(Fields, FieldWithAQuote, ::testing::ValuesIn(kFields), kCaseName);
 
@@ -98,6 +116,18 @@ TEST(EntryLineBreaks, AValueWithALineBreakStaysOnOneLine) {
     EXPECT_EQ(back->unit, "адрес 5");
     EXPECT_EQ(back->after, (std::vector<journal::Value>{{"Порог  1", "1 2"}}));
     EXPECT_EQ(back->detail, "нет ответа");
+}
+
+TEST(EntryLineOfEarlierFiles, ReadsAsAnEntryOfNoEngineerTagOrGas) {
+    const auto entry = text::Parse(
+        "2026-12-15T15:07:53.120+03:00,адрес 5,\"COM1, 9600\",Пороги,Порог 1=10,Порог 1=12,"
+        "Подтверждено,");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->after, (std::vector<journal::Value>{{"Порог 1", "12"}}));
+    EXPECT_EQ(entry->engineer, "");
+    EXPECT_EQ(entry->gas, std::vector<journal::Value>{});
+    EXPECT_TRUE(text::IsHeader("Время,Прибор,Связь,Процедура,До,После,Итог,Примечание"));
+    EXPECT_TRUE(text::IsHeader(text::Header().substr(0, text::Header().size() - 1)));
 }
 
 struct DamagedCase : NamedCase {
@@ -113,6 +143,8 @@ const DamagedCase kDamaged[] = {
     {{"Header"}, "Время,Прибор,Связь,Процедура,До,После,Итог,Примечание"},
     {{"FieldMissing"}, "2026-12-15T15:07:53.120+03:00,a,b,c,,,Подтверждено"},
     {{"FieldTooMany"}, "2026-12-15T15:07:53.120+03:00,a,b,c,,,Подтверждено,,"},
+    {{"FieldsOfNeitherForm"}, "2026-12-15T15:07:53.120+03:00,a,b,c,,,Подтверждено,,,,,"},
+    {{"GasWithoutName"}, "2026-12-15T15:07:53.120+03:00,a,b,c,,,Подтверждено,,И,М,метан"},
     {{"QuoteLeftOpen"}, "2026-12-15T15:07:53.120+03:00,\"a,b,c,,,Подтверждено,"},
     {{"TextAfterAQuote"}, "2026-12-15T15:07:53.120+03:00,\"a\"x,b,c,,,Подтверждено,"},
     {{"TimeCut"}, "2026-12-15T15:07,a,b,c,,,Подтверждено,"},

@@ -6,6 +6,7 @@
 
 #include "JournalFolder.h"
 #include "NamedCase.h"
+#include "csv/CsvText.h"
 #include "journal/EntryText.h"
 
 namespace kalvio::test {
@@ -33,6 +34,22 @@ TEST_F(ServiceRecord, KeepsAFileAMonthAndReadsThemInOrder) {
     EXPECT_THAT(record.Read(&unread), ::testing::ElementsAre(SampleEntry(kNovember, 1), SampleEntry(kDecember, 2),
                                                              SampleEntry(kDecember, 3)));
     EXPECT_EQ(unread, 0u) << "the headers are no damaged lines";
+}
+
+TEST_F(ServiceRecord, AMonthBegunInTheEarlierFormGoesOnWithTheFieldsAddedSince) {
+    fs::create_directories(folder);
+    AppendRaw(record.FileOf("2026-12"),
+              std::string(csv::text::kByteOrderMark) + "Время,Прибор,Связь,Процедура,До,После,Итог,Примечание\n" +
+                  "2026-12-01T00:00:00.000+03:00,адрес 5,COM1,Пороги,,Порог 1=7,Подтверждено,\n");
+    Entry added = SampleEntry(kDecember, 2);
+    added.engineer = "Иванов И. И.";
+    ASSERT_EQ(record.Append(added), 0);
+    std::size_t unread = 1;
+    const auto entries = record.Read(&unread);
+    EXPECT_EQ(unread, 0u) << "the earlier header is no damaged line";
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].after, (std::vector<journal::Value>{{"Порог 1", "7"}}));
+    EXPECT_EQ(entries[1], added);
 }
 
 TEST_F(ServiceRecord, ADamagedLineIsSkippedOnReadingAndKeptByTheNextWrite) {

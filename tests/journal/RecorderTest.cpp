@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "JournalFolder.h"
+#include "NamedCase.h"
 #include "RecordingMessageSink.h"
 #include "journal/EntryText.h"
 #include "journal/Recorder.h"
@@ -19,10 +20,13 @@ const journal::Change kChange{"Установка порогов", {{"Порог
 class ServiceRecorder : public JournalFolderTest {
 protected:
     journal::JournalRecorder Recorder(const journal::Journal& into) {
-        return journal::JournalRecorder(into, [this] { return where; });
+        return journal::JournalRecorder(
+            into, [this] { return where; }, [this] { return engineer; }, tags);
     }
     SetClock clock;
-    journal::Where where{"адрес 5", "/dev/ttyUSB0, 9600"};
+    journal::Where where{"адрес 5", "/dev/ttyUSB0, 9600", "/dev/ttyUSB0"};
+    std::string engineer = "Иванов И. И.";
+    journal::UnitTags tags{folder / "units.csv"};
 };
 
 TEST_F(ServiceRecorder, StampsTheLocalTimeAndThePlaceOfEachChange) {
@@ -36,8 +40,9 @@ TEST_F(ServiceRecorder, StampsTheLocalTimeAndThePlaceOfEachChange) {
 
     const auto entries = record.Read();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0], (journal::Entry{"2026-12-15T15:07:53.120+03:00", "адрес 5", "/dev/ttyUSB0, 9600",
-                                          kChange.procedure, kChange.before, kChange.after, Outcome::Confirmed, ""}));
+    EXPECT_EQ(entries[0],
+              (journal::Entry{"2026-12-15T15:07:53.120+03:00", "адрес 5", "/dev/ttyUSB0, 9600", kChange.procedure,
+                              kChange.before, kChange.after, Outcome::Confirmed, "", "Иванов И. И.", ""}));
     EXPECT_EQ(entries[1].time, "2027-01-01T00:00:00.000+03:00");
     EXPECT_EQ(entries[1].unit, "адрес 6");
     EXPECT_EQ(entries[1].outcome, Outcome::Refused);
@@ -52,6 +57,70 @@ TEST_F(ServiceRecorder, TellsTheUserWhenAChangeCouldNotBeRecorded) {
     recorder.Record(kChange, Outcome::Confirmed);
     EXPECT_THAT(messages.TextsOfThisThread(), ::testing::ElementsAre(std::string(journal::JournalRecorder::kNotSaved) +
                                                                      platform::FileErrorText(ENOTDIR)));
+}
+
+TEST_F(ServiceRecorder, NamesTheEngineerTheTagAndTheGasApplied) {
+    ASSERT_EQ(tags.Set("/dev/ttyUSB0", "адрес 5", "Насосная 2, датчик 3"), 0);
+    // The same address on another line is another unit.
+    ASSERT_EQ(tags.Set("/dev/ttyUSB1", "адрес 5", "Котельная"), 0);
+    auto recorder = Recorder(record);
+    clock.Set(MoscowTime(2026, 12, 15, 15, 7, 53));
+    journal::Change calibration = kChange;
+    calibration.gas = {{"Газ", "метан"}, {"Партия баллона", "А-17; серия=2"}};
+    recorder.Record(calibration, Outcome::Confirmed);
+
+    const auto entries = record.Read();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].engineer, "Иванов И. И.");
+    EXPECT_EQ(entries[0].tag, "Насосная 2, датчик 3");
+    EXPECT_EQ(entries[0].gas, calibration.gas);
+}
+
+struct MoveCase : NamedCase {
+    std::string unit;       // as the session names it while the address is changed
+    std::string movedUnit;  // where the tag is to be found afterwards
+    Outcome outcome;
+};
+
+class AddressChange : public ServiceRecorder, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(AddressChange, KeepsTheUnitsTagWhereTheUnitNowIs) {
+    const MoveCase& c = GetParam();
+    where.unit = c.unit;
+    ASSERT_EQ(tags.Set(where.line, c.unit, "Насосная 2"), 0);
+    ASSERT_EQ(tags.Set(where.line, "БС с ID 4 через БИ с адресом 1", "Насосная 2, датчик 4"), 0);
+    auto recorder = Recorder(record);
+    journal::Change change{"Параметры", {{"Адрес", "1"}}, {{"Адрес", "7"}}};
+    change.movedTo = 7;
+    recorder.Record(change, c.outcome);
+
+    EXPECT_EQ(tags.TagOf(where.line, c.movedUnit), "Насосная 2");
+    // The entry of the change itself names the unit as it was found.
+    ASSERT_EQ(record.Read().size(), 1u);
+    EXPECT_EQ(record.Read()[0].tag, "Насосная 2");
+}
+
+const MoveCase kMoves[] = {
+    {{"UnitOnItsOwnLine"}, "адрес 1", "адрес 7", Outcome::Confirmed},
+    {{"IndicatorUnit"}, "БИ с адресом 1", "БИ с адресом 7", Outcome::Confirmed},
+    // Behind an indicator unit a unit is known by its ID, which stays.
+    {{"RoutedUnit"}, "БС с ID 9 через БИ с адресом 1", "БС с ID 9 через БИ с адресом 1", Outcome::Confirmed},
+    // A change the unit did not take leaves it where it was.
+    {{"Refused"}, "адрес 1", "адрес 1", Outcome::Refused},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, AddressChange, ::testing::ValuesIn(kMoves), kCaseName);
+
+TEST_F(ServiceRecorder, TheUnitsAnIndicatorUnitRoutesToFollowItsNewAddress) {
+    where.unit = "БИ с адресом 1";
+    ASSERT_EQ(tags.Set(where.line, "БС с ID 4 через БИ с адресом 1", "датчик 4"), 0);
+    // Not a unit behind address 1: its name only ends alike.
+    ASSERT_EQ(tags.Set(where.line, "БС с ID 4 через БИ с адресом 11", "датчик 4 у БИ 11"), 0);
+    auto recorder = Recorder(record);
+    journal::Change change{"Параметры", {}, {}};
+    change.movedTo = 2;
+    recorder.Record(change, Outcome::Confirmed);
+    EXPECT_EQ(tags.TagOf(where.line, "БС с ID 4 через БИ с адресом 2"), "датчик 4");
+    EXPECT_EQ(tags.TagOf(where.line, "БС с ID 4 через БИ с адресом 11"), "датчик 4 у БИ 11");
 }
 
 TEST(UnitName, NamesARoutedUnitByItsIdThroughTheIndicatorUnit) {

@@ -47,15 +47,15 @@ const std::vector<Entry> kRecord = {
     At("2026-12-16T00:00:00.000+03:00", "адрес 5", "14"),
 };
 
-TEST(Report, HoldsTheUnitsEntriesOfThePeriodNewestFirstWithASignatureLine) {
+TEST(Report, HoldsTheUnitsEntriesOfThePeriodOldestFirstWithASignatureLine) {
     const journal::ReportScope scope{"1.2.0", "адрес 5", "2026-12-01", "2026-12-15"};
     EXPECT_THAT(Parsed(journal::ReportHtml(kRecord, scope)),
-                ElementsAre("P:Kalvio 1.2.0", "P:Устройство: адрес 5", "P:Период: 2026-12-01 — 2026-12-15",
-                            "R:Время\tПодключение\tПроцедура\tДо\tПосле\tИтог",
-                            "R:2026-12-15T15:07:53.120+03:00\t/dev/ttyUSB0, 9600\tУстановка порогов\tПорог 1 = "
-                            "10\tПорог 1 = <b>13</b>\tОтказ: Прибор не подтвердил запись",
-                            "R:2026-12-01T08:00:00.000+03:00\t/dev/ttyUSB0, 9600\tУстановка порогов\tПорог 1 = "
-                            "10\tПорог 1 = 12\tПодтверждено",
+                ElementsAre("P:Kalvio 1.2.0", "P:Устройство: адрес 5", "P:Период: 01.12.2026 — 15.12.2026",
+                            "R:Время\tПодключение\tПроцедура\tДо\tПосле\tИтог\tИсполнитель",
+                            "R:01.12.2026 08:00:00\t/dev/ttyUSB0, 9600\tУстановка порогов\tПорог 1 = "
+                            "10\tПорог 1 = 12\tПодтверждено\t",
+                            "R:15.12.2026 15:07:53\t/dev/ttyUSB0, 9600\tУстановка порогов\tПорог 1 = "
+                            "10\tПорог 1 = <b>13</b>\tОтказ: Прибор не подтвердил запись\t",
                             "P:Инженер: ____________________ (подпись)"));
 }
 

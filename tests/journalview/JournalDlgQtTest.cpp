@@ -16,6 +16,7 @@
 #include "QtDriver.h"
 #include "QtUser.h"
 #include "journal/Report.h"
+#include "journal/Certificate.h"
 #include "ui/qt/PdfDocument.h"
 #include "ui/qt/Snapshot.h"
 
@@ -196,6 +197,69 @@ TEST_F(JournalInQt, ThePdfReportReadsBackWithTheUnitItsValuesAndTheSignatureLine
     EXPECT_TRUE(page.save(Screen("service-journal-report.png")));
     if (Have("pdftoppm")) {
         const std::string stem = QDir(KALVIO_SCREENS_DIR).filePath("service-journal-report-pdf").toStdString();
+        Output("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + stem + "'");
+    }
+}
+
+// A calibration visit as the record keeps it: thresholds, then the ADC calibration.
+std::vector<journal::Entry> CalibrationVisit() {
+    const std::string unit = "адрес 5", via = "/dev/ttyUSB0, 9600", engineer = "Иванов И. И.",
+                      tag = "Насосная 2, датчик 3";
+    return {{"2026-12-19T10:05:00.000+03:00",
+             unit,
+             via,
+             "Установка порогов",
+             {{"Порог 1", "10"}, {"Порог 2", "20"}},
+             {{"Порог 1", "12"}, {"Порог 2", "22"}},
+             journal::Outcome::Confirmed,
+             "",
+             engineer,
+             tag,
+             {}},
+            {"2026-12-19T10:30:00.000+03:00",
+             unit,
+             via,
+             "Калибровка АЦП",
+             {{"Точек", "1"}, {"Точка 1: код канала 1", "1000"}, {"Дата калибровки", "2026-03-01"}},
+             {{"Точек", "1"}, {"Точка 1: код канала 1", "1111"}, {"Дата калибровки", "2026-12-19"}, {"Клеймо", "7"}},
+             journal::Outcome::Confirmed,
+             "",
+             engineer,
+             tag,
+             {{"Газ", "метан"}, {"Партия баллона", "А-17"}, {"Годен до", "2027-06-30"}}},
+            // Another unit the same day is another visit.
+            {"2026-12-19T11:00:00.000+03:00",
+             "адрес 6",
+             via,
+             "Установка порогов",
+             {},
+             {{"Порог 1", "99"}},
+             journal::Outcome::Confirmed,
+             "",
+             engineer,
+             "",
+             {}}};
+}
+
+TEST_F(JournalInQt, TheCertificateIsOnePageWithAsFoundAsLeftTheGasTheDueDayAndSignatures) {
+    if (!Have("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; ./kalvio setup adds it";
+    const auto entries = CalibrationVisit();
+    const auto visit = journal::VisitOf(entries, entries[1]);
+    ASSERT_EQ(visit.size(), 2u);
+    const std::string html = journal::CertificateHtml(visit, {"1.1.4", {2026, 12, 19}, 6});
+    const auto pdf = folder / "certificate.pdf";
+    ASSERT_EQ(qt::WritePdf(html, pdf), 0);
+    const std::string text = Flowed(Output("pdftotext '" + pdf.string() + "' -"));
+    for (const char* expected :
+         {"Протокол калибровки", "Kalvio 1.1.4; дата документа: 19.12.2026", "Исполнитель: Иванов И. И.",
+          "Насосная 2, датчик 3", "блок сенсора (БС)", "адрес 5, /dev/ttyUSB0, 9600", "Порог 1 10 12",
+          "Точка 1: код канала 1 1000 1111", "Поверочная смесь: Газ метан", "Годен до 2027-06-30",
+          "Дата калибровки: 19.12.2026; следующая калибровка до: 19.06.2027",
+          "Представитель предприятия: ____________________ (подпись)", "стр. 1 из 1"})
+        EXPECT_THAT(text, HasSubstr(expected)) << text;
+    EXPECT_THAT(text, ::testing::Not(HasSubstr("99"))) << "another unit's entry";
+    if (Have("pdftoppm")) {
+        const std::string stem = QDir(KALVIO_SCREENS_DIR).filePath("service-journal-certificate-pdf").toStdString();
         Output("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + stem + "'");
     }
 }

@@ -301,5 +301,29 @@ TEST_F(JournalReportTest, APdfTheRendererCouldNotWriteIsReportedAsNotSaved) {
     EXPECT_EQ(backend.MessageTexts()[0].rfind(CJournalDlg::kNotSaved, 0), 0u) << backend.MessageTexts()[0];
 }
 
+TEST_F(JournalReportTest, TheCertificateCoversTheChosenEntrysUnitOnThatDay) {
+    WriteRecord(record, SampleRecord());
+    backend.ChooseNext(folder / "certificate");
+    // Row 2: "адрес 5" on 2026-12-01; that day "адрес 6" changed too, and "адрес 5" again later.
+    Run({script::Select(id::kList, 2), script::Click(id::kCertificate)});
+    const std::string html = Contents(folder / "certificate.html");
+    EXPECT_THAT(html, HasSubstr("Протокол калибровки"));
+    EXPECT_THAT(html, HasSubstr("Kalvio 1.2.0"));
+    EXPECT_THAT(html, HasSubstr("<td>12</td>"));
+    EXPECT_THAT(html, ::testing::Not(HasSubstr("<td>61</td>")));  // another unit
+    EXPECT_THAT(html, ::testing::Not(HasSubstr("<td>13</td>")));  // another day
+    EXPECT_THAT(backend.MessageTexts(),
+                ElementsAre(CJournalDlg::kCertificateSaved + (folder / "certificate.html").string()));
+    ASSERT_EQ(backend.PathRequests().size(), 1u);
+    EXPECT_EQ(backend.PathRequests()[0].start.filename().string().rfind("kalvio-certificate-", 0), 0u);
+}
+
+TEST_F(JournalReportTest, TheCertificateAsksForAnEntryFirst) {
+    WriteRecord(record, SampleRecord());
+    Run({script::Click(id::kCertificate)});
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(CJournalDlg::kChooseEntry));
+    EXPECT_TRUE(backend.PathRequests().empty());
+}
+
 }  // namespace
 }  // namespace kalvio::test

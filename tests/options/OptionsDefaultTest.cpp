@@ -48,19 +48,35 @@ const journal::Change kDefaultStages[] = {
       {options::COptionsEthernet::kGatewayName, "192.168.1.100"}}},
 };
 
+// The parameter stage: its values as found, read from the unit's configuration block
+// just before, name what the stage sets.
+constexpr std::size_t kParameterStage = 1;
+
+void ExpectStage(const RecordingRecorder::Recorded& recorded, std::size_t stage, journal::Outcome outcome,
+                 const std::string& why = {}) {
+    journal::Change expected = kDefaultStages[stage];
+    if (stage == kParameterStage) {
+        ASSERT_EQ(recorded.change.before.size(), expected.after.size());
+        for (std::size_t i = 0; i < expected.after.size(); ++i)
+            EXPECT_EQ(recorded.change.before[i].name, expected.after[i].name);
+        expected.before = recorded.change.before;
+    }
+    ExpectRecorded(recorded, expected, outcome, why);
+}
+
 // Every stage up to the one that failed was recorded as the unit answered it; the failed
 // one with the unit's refusal.
 void ExpectStagesUpToTheFailedOne(const RecordingRecorder& recorder) {
     const auto entries = recorder.Entries();
     ASSERT_FALSE(entries.empty());
     ASSERT_LE(entries.size(), std::size(kDefaultStages));
-    for (std::size_t i = 0; i + 1 < entries.size(); ++i)
-        ExpectRecorded(entries[i], kDefaultStages[i], journal::Outcome::Confirmed);
-    ExpectRecorded(entries.back(), kDefaultStages[entries.size() - 1], journal::Outcome::Refused,
-                   link_text::Refusal(2));
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i) ExpectStage(entries[i], i, journal::Outcome::Confirmed);
+    ExpectStage(entries.back(), entries.size() - 1, journal::Outcome::Refused, link_text::Refusal(2));
 }
 
 const Seen kParameters{16, 22, 10, {1, 3, 3, 30, 21, 192, 168, 1, 100, 3456}};
+// The configuration block as found, read only while the change is recorded.
+const Seen kFoundRead{3, ind::kConfigFirst, ind::kBlockWords, {}};
 
 // The load of the default entries up to its check reads: 1..20 in one request each, the
 // entry for 25 word by word, each taken with 4, the load ended with 3.
@@ -128,22 +144,32 @@ TEST_P(DefaultsOnSimulator, ExitSendsNothing) {
 }
 
 TEST_P(DefaultsOnSimulator, LoadsTheEntriesThenAppliesBothBlocksThenSavesTheAddress) {
+    unit->SetRegister(ind::kConfigFirst + ind::kWordScanPeriod, 50);
+    unit->SetRegister(ind::kConfigFirst + ind::kWordTcpPort, 1502);
     RecordingRecorder recorder;
     EXPECT_EQ(RunDefaults(backend, link.get(), &recorder), 1);
     const auto entries = recorder.Entries();
     ASSERT_EQ(entries.size(), std::size(kDefaultStages));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        ExpectRecorded(entries[i], kDefaultStages[i], journal::Outcome::Confirmed);
+    for (std::size_t i = 0; i < entries.size(); ++i) ExpectStage(entries[i], i, journal::Outcome::Confirmed);
+    // As found: what the unit held before the defaults, not what they set.
+    EXPECT_EQ(entries[kParameterStage].change.before[3].value, "500");
+    EXPECT_EQ(entries[kParameterStage].change.before.back().value, "1502");
     EXPECT_THAT(backend.MessageTexts(), IsEmpty());
     EXPECT_EQ(backend.Opened(), (std::vector<int>{kTemplate, ids::progress::kTemplate}));
     EXPECT_EQ(Traffic(), Join({DefaultLoad(),
                                CheckReads(ind::kMaxEntries),
-                               {kParameters, Command(2), Command(1), kNetwork, Command(15), Command(16)}}));
+                               {kFoundRead, kParameters, Command(2), Command(1), kNetwork, Command(15), Command(16)}}));
     for (int w = 0; w < ind::kBlockWords; ++w)
         EXPECT_EQ(unit->Register(ind::kConfigFirst + w), ind::kDefaultParameterBlock[static_cast<std::size_t>(w)]) << w;
     EXPECT_EQ(unit->Register(ind::EntryRegister(19)), 20);
     EXPECT_EQ(Stored("AddressIP"), "192.168.1.100");
     EXPECT_EQ(Stored("PortEthernet"), "3456");
+}
+
+TEST_P(DefaultsOnSimulator, WithTheRecordOffReadsNothingFirst) {
+    EXPECT_EQ(RunDefaults(backend, link.get(), nullptr), 1);
+    const auto traffic = Traffic();
+    EXPECT_EQ(std::count(traffic.begin(), traffic.end(), kFoundRead), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, DefaultsOnSimulator, ::testing::Values(false, true),
@@ -205,17 +231,17 @@ INSTANTIATE_TEST_SUITE_P(Table, DefaultsStepFails, ::testing::Values(
     FailureCase{{"LoadEnd"}, [](const RtuRequest& r) { return WritesCommand(r, 3); },
                 DefaultLoad()},
     FailureCase{{"ParameterBlock"}, [](const RtuRequest& r) { return r.first == 22 && r.count == 10; },
-                Join({kLoad, {kParameters}})},
+                Join({kLoad, {kFoundRead, kParameters}})},
     FailureCase{{"Command2"}, [](const RtuRequest& r) { return WritesCommand(r, 2); },
-                Join({kLoad, {kParameters, Command(2)}})},
+                Join({kLoad, {kFoundRead, kParameters, Command(2)}})},
     FailureCase{{"Command1"}, [](const RtuRequest& r) { return WritesCommand(r, 1); },
-                Join({kLoad, {kParameters, Command(2), Command(1)}})},
+                Join({kLoad, {kFoundRead, kParameters, Command(2), Command(1)}})},
     FailureCase{{"NetworkBlock"}, [](const RtuRequest& r) { return r.first == 22 && r.count == 8; },
-                Join({kLoad, {kParameters, Command(2), Command(1), kNetwork}})},
+                Join({kLoad, {kFoundRead, kParameters, Command(2), Command(1), kNetwork}})},
     FailureCase{{"Command15"}, [](const RtuRequest& r) { return WritesCommand(r, 15); },
-                Join({kLoad, {kParameters, Command(2), Command(1), kNetwork, Command(15)}})},
+                Join({kLoad, {kFoundRead, kParameters, Command(2), Command(1), kNetwork, Command(15)}})},
     FailureCase{{"Command16"}, [](const RtuRequest& r) { return WritesCommand(r, 16); },
-                Join({kLoad, {kParameters, Command(2), Command(1), kNetwork, Command(15), Command(16)}})}),
+                Join({kLoad, {kFoundRead, kParameters, Command(2), Command(1), kNetwork, Command(15), Command(16)}})}),
     kCaseName);
 // clang-format on
 

@@ -241,7 +241,7 @@ TEST(FixedPositions, AreAsGiven) {
 TEST(SensorConsoleTemplate, HasItsSizeMenuIconAndHiddenScrollBar) {
     const auto& d = DialogTemplateById(130);
     EXPECT_EQ(d.width, 459);
-    EXPECT_EQ(d.height, 316);
+    EXPECT_EQ(d.height, 326);  // a row more for the calibration line below the link line
     EXPECT_EQ(d.menuId, 146);
     EXPECT_EQ(d.iconId, 128);
     EXPECT_TRUE(Find(130, 1090)->flags & ui::kHidden);

@@ -8,6 +8,8 @@
 #include "link/TcpLink.h"
 #include "model/ConcentrationText.h"
 #include "model/IndicatorMap.h"
+#include "console/CalibrationInterval.h"
+#include "platform/Calendar.h"
 #include "sensor/Dekta.h"
 #include "sensor/ZeroCorrection.h"
 #include "sim/Simulator.h"
@@ -109,6 +111,48 @@ TEST_F(DektaOnSimulator, ZeroCorrectionMovesTheCalibrationByTheZeroShift) {
             EXPECT_EQ(unit->Register(r), before[r]) << "register " << r;
         }
 }
+
+// The day a test's calendar gives.
+class FixedDay : public platform::Calendar {
+public:
+    explicit FixedDay(platform::CalendarDate day) : day_(day), previous_(platform::InstallCalendar(this)) {}
+    ~FixedDay() override { platform::InstallCalendar(previous_); }
+    platform::CalendarDate Today() const override { return day_; }
+
+private:
+    platform::CalendarDate day_;
+    platform::Calendar* previous_;
+};
+
+struct DueLineCase : NamedCase {
+    const char* interval;  // the stored setting; empty for none
+    std::string line;
+};
+
+class DektaCalibrationLine : public DektaOnSimulator, public ::testing::WithParamInterface<DueLineCase> {};
+
+TEST_P(DektaCalibrationLine, ShowsTheLastCalibrationAndWhenTheNextIsDue) {
+    const FixedDay today({2026, 12, 19});
+    if (*GetParam().interval) WriteSettings({{console::kCalibrationIntervalValue, GetParam().interval}});
+    for (const char* command : {"set 19 2026", "set 20 6", "set 21 1"})
+        ASSERT_EQ(unit->Control(command).rfind("ok", 0), 0u);
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart),
+                    WaitForText(kalvio::ids::sensor_console::kCalibrationLine, GetParam().line),
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
+    CDektaDlg console;
+    console.RunModal();
+    EXPECT_EQ(console.Text(kalvio::ids::sensor_console::kCalibrationLine), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, DektaCalibrationLine,
+    ::testing::Values(
+        DueLineCase{{"SixMonthsUnlessChanged"}, "", "Калибровка АЦП: 01.06.2026, ПРОСРОЧЕНА: срок был 01.12.2026"},
+        DueLineCase{{"AYearForThisPlant"}, "12", "Калибровка АЦП: 01.06.2026, следующая до 01.06.2027"},
+        DueLineCase{
+            {"NoWholeNumberIsSixMonths"}, "12x", "Калибровка АЦП: 01.06.2026, ПРОСРОЧЕНА: срок был 01.12.2026"}),
+    kCaseName);
 
 struct StateLineCase : NamedCase {
     const char* concentration;

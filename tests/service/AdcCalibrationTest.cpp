@@ -171,6 +171,7 @@ journal::Change Calibration(const std::vector<Point>& points, int stamp) {
         change.after.push_back({name + "код канала 1", std::to_string(points[i].codes.channel1)});
         change.after.push_back({name + "код канала 2", std::to_string(points[i].codes.channel2)});
     }
+    change.after.push_back({CStartCalbADC::kDateName, "2024-03-05"});  // the clock's day
     change.after.push_back({CStartCalbADC::kStampName, std::to_string(stamp)});
     return change;
 }

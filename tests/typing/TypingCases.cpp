@@ -33,10 +33,12 @@
 #include "resources/ids/SerialOptionsIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/ThresholdsIds.h"
+#include "resources/ids/CalibrationGasIds.h"
 #include "resources/ids/TrendsIds.h"
 #include "resources/ids/UnitCountIds.h"
 #include "resources/ids/UnitIdsIds.h"
 #include "service/Bc25Dlg.h"
+#include "service/CalibrationGas.h"
 #include "service/InstalLevel.h"
 #include "service/StartCalbADC.h"
 #include "service/WritePassword.h"
@@ -239,6 +241,10 @@ const std::vector<TypingCase>& Cases() {
     TypingCase{{"Thresholds"}, Unit::Sensor, link::kDirectMode,
                {{thresholds::kTemplate, {{thresholds::kThreshold1Field, "30"}, {thresholds::kThreshold2Field, "45"}}, thresholds::kApply}},
                RunWithLink<service::CInstalLevel>},
+    TypingCase{{"CalibrationGas"}, Unit::None, link::kDirectMode,
+               {{calibration_gas::kTemplate, {{calibration_gas::kName, "CH4"}, {calibration_gas::kConcentration, "2.2 %"},
+                                              {calibration_gas::kLot, "A-17"}, {calibration_gas::kExpiry, "2027-06-30"}}, calibration_gas::kNext}},
+               [](link::CConnect*) { return service::CCalibrationGas().RunModal(); }},
     TypingCase{{"AdcQuestions"}, Unit::Sensor, link::kDirectMode,
                // The same window asks the next question once the unit took the start.
                {{adc_wizard::kTemplate, {{adc_wizard::kAnswerField, "2"}}, adc_wizard::kApply, adc_wizard::kExit,

@@ -19,6 +19,7 @@
 #include "UnitProgram.h"
 #include "platform/Process.h"
 #include "resources/Resources.h"
+#include "resources/ids/EngineerIds.h"
 #include "resources/ids/IndicatorConsoleIds.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "resources/ids/StartIds.h"
@@ -30,6 +31,7 @@ using namespace std::chrono_literals;
 namespace start_ids = kalvio::ids::start;
 namespace sensor_ids = kalvio::ids::sensor_console;
 namespace indicator_ids = kalvio::ids::indicator_console;
+namespace engineer_ids = kalvio::ids::engineer;
 
 // Wine starts a program in a second or two; a loaded machine takes longer.
 constexpr auto kWindowBound = 60s;
@@ -118,6 +120,16 @@ protected:
             return nullptr;
         }
         user.Click(start_ids::kApply);
+        // A fresh settings root names no engineer: the program asks before its first console.
+        HWND engineer = WaitForWindow(Caption(engineer_ids::kTemplate), kWindowBound);
+        if (engineer == nullptr) {
+            ADD_FAILURE() << "the engineer's name was not asked for";
+            return nullptr;
+        }
+        const NativeUser named(engineer);
+        named.Click(engineer_ids::kName);
+        named.Type("Ivanov I. I.");
+        named.Click(engineer_ids::kOk);
         HWND console = WaitForWindow(Caption(consoleTemplate), kWindowBound);
         if (console == nullptr) ADD_FAILURE() << "no console appeared after the choice";
         return console;

@@ -20,6 +20,9 @@ namespace {
 const std::set<std::string, std::less<>> kFileTexts = {
     "Время,Прибор,Связь,Процедура,До,После,Итог,Примечание\n",
     "Время,Прибор,Событие,Бит,Значение,Квитировал,Время события\n",
+    "Время,Прибор,Связь,Процедура,До,После,Итог,Примечание",
+    ",Исполнитель,Метка,Газ\n",
+    "Линия,Прибор,Метка",
 };
 // Sources whose texts reach no window: the readings files' columns, and the command
 // line of kalvio-scan, which prints in Russian.

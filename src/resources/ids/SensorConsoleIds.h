@@ -41,7 +41,8 @@ enum Control : int {
     kZeroButton = 1156,
     // Added: the link's state and last failure, and what to try, in a line of its own.
     kLinkLine = 1157,
-    kGraphWindow = 100,  // the child window the graph is drawn into
+    kCalibrationLine = 1158,  // added: the last ADC calibration and when the next is due
+    kGraphWindow = 100,       // the child window the graph is drawn into
 };
 
 // The graph's axis labels: time labels in the order they are numbered 5, 10, … 120 s;

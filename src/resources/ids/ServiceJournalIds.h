@@ -12,5 +12,6 @@ inline constexpr int kShow = 1424;
 inline constexpr int kStatus = 1425;
 inline constexpr int kList = 1426;
 inline constexpr int kReport = 1427;
+inline constexpr int kCertificate = 1428;
 
 }  // namespace kalvio::ids::service_journal
