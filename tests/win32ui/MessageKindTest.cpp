@@ -51,7 +51,9 @@ TEST(NativeMessages, EachKindCarriesItsOwnSign) {
         HWND box = nullptr;
         EXPECT_TRUE(WaitFor([&] { return (box = FindWindowW(L"#32770", title.c_str())) != nullptr; })) << c.name;
         if (box) {
-            EXPECT_EQ(IconOf(box), LoadIconA(nullptr, c.icon)) << c.name;
+            // Found as soon as it is made, the box may not show its sign yet: wait for it.
+            const HICON sign = LoadIconA(nullptr, c.icon);
+            EXPECT_TRUE(WaitFor([&] { return IconOf(box) == sign; })) << c.name;
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         }
         asker.join();
