@@ -43,7 +43,7 @@ bool Worker::Start(Body body) {
     Join();
     runFlag_.store(true);
     finished_.store(false);
-    thread_ = std::thread([this, body = std::move(body)] {
+    thread_.Start([this, body = std::move(body)] {
         platform::ObserveAnswerWaits(&answerTime_);
         body(runFlag_);
         platform::ObserveAnswerWaits(nullptr);
@@ -86,8 +86,6 @@ bool Worker::Await() {
     return true;
 }
 
-void Worker::Join() {
-    if (thread_.joinable()) thread_.join();
-}
+void Worker::Join() { thread_.Join(); }
 
 }  // namespace kalvio::ui

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 #include "platform/MessageSink.h"
+#include "platform/Thread.h"
 
 namespace kalvio::ui {
 
@@ -86,7 +86,7 @@ private:
 
     const std::chrono::milliseconds bound_;
     AnswerTime answerTime_;
-    std::thread thread_;
+    platform::Thread thread_;
     int waits_ = 0;
     std::atomic<bool> runFlag_{false};
     std::atomic<bool> finished_{true};

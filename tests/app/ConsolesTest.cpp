@@ -219,7 +219,10 @@ TEST(Consoles, EveryDialogThatChangesAUnitRecordsThePlaceOfItsConsolesSession) {
     std::vector<Opening> openings;
     const std::pair<const sensor::SensorServiceDialogs*, const console::ConsoleSession*> sensorConsoles[] = {
         {&sensorTable, &direct}, {&indicatorTable.sensor, &routed}};
-    for (const auto& [table, session] : sensorConsoles) {
+    // Named pointers, not structured bindings: clang before 16 cannot capture bindings.
+    for (const auto& console : sensorConsoles) {
+        const auto* table = console.first;
+        const auto* session = console.second;
         const journal::Where where = session == &direct ? onTheLine : theRoutedUnit;
         openings.push_back({ids::thresholds::kTemplate, RecordThroughDialog<service::CInstalLevel>(), ui::kIdCancel,
                             [table, session] { table->thresholds(*session); }, where});
@@ -233,7 +236,9 @@ TEST(Consoles, EveryDialogThatChangesAUnitRecordsThePlaceOfItsConsolesSession) {
     }
     const std::pair<const console::SharedDialogs*, const console::ConsoleSession*> consoles[] = {
         {&sensorTable.shared, &direct}, {&indicatorTable.shared, &indicatorSession}};
-    for (const auto& [shared, session] : consoles) {
+    for (const auto& console : consoles) {
+        const auto* shared = console.first;
+        const auto* session = console.second;
         const journal::Where where = session == &direct ? onTheLine : theIndicator;
         openings.push_back({ids::serial_options::kTemplate, RecordThroughDialog<options::COptions>(), ui::kIdCancel,
                             [shared, session] { shared->serialOptions(*session, ids::serial_options::kLowerLineMode); },

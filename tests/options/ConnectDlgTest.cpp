@@ -36,15 +36,15 @@ protected:
 
 // Watch mode is off until the engineer ticks it, and it is kept only by "Применить".
 TEST_F(ConnectDlgTest, WatchModeIsOffByDefaultAndKeptWhenApplied) {
-    const int box = kalvio::ids::connection::kWatchCheck;
+    constexpr int box = kalvio::ids::connection::kWatchCheck;
     backend.OnOpen(kalvio::ids::connection::kTemplate,
-                   {script::Do([box](ui::Dialog& d) { EXPECT_FALSE(d.IsChecked(box)); }), script::Click(box),
+                   {script::Do([](ui::Dialog& d) { EXPECT_FALSE(d.IsChecked(box)); }), script::Click(box),
                     script::Click(kalvio::ids::connection::kApply)});
     EXPECT_EQ(CConnectDlg().RunModal(), ui::kIdOk);
     EXPECT_TRUE(ReadWatchMode());
     backend.OnOpen(
         kalvio::ids::connection::kTemplate,
-        {script::Do([box](ui::Dialog& d) { EXPECT_TRUE(d.IsChecked(box)); }), script::Click(box), script::Escape()});
+        {script::Do([](ui::Dialog& d) { EXPECT_TRUE(d.IsChecked(box)); }), script::Click(box), script::Escape()});
     EXPECT_EQ(CConnectDlg().RunModal(), ui::kIdCancel);
     EXPECT_TRUE(ReadWatchMode());
 }

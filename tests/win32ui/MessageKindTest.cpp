@@ -45,16 +45,19 @@ TEST(NativeMessages, EachKindCarriesItsOwnSign) {
          IDI_QUESTION},
     };
     const std::wstring title = platform::win32::Wide(ui::ApplicationTitle());
+    const auto findBox = [&title] { return FindWindowW(L"#32770", title.c_str()); };
     for (const Case& c : cases) {
         // Asked off the window thread, as a worker asks: the box is the asker's own.
         std::thread asker(c.show);
+        // The box is looked for anew each time: one found as soon as Wine made it may not
+        // show its sign yet.
+        const HICON sign = LoadIconA(nullptr, c.icon);
         HWND box = nullptr;
-        EXPECT_TRUE(WaitFor([&] { return (box = FindWindowW(L"#32770", title.c_str())) != nullptr; })) << c.name;
-        if (box) {
-            EXPECT_EQ(IconOf(box), LoadIconA(nullptr, c.icon)) << c.name;
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        }
+        EXPECT_TRUE(WaitFor([&] { return (box = findBox()) != nullptr && IconOf(box) == sign; })) << c.name;
+        if (box) PostMessageW(box, WM_COMMAND, IDOK, 0);
         asker.join();
+        // The next case must not find this box on its way out.
+        EXPECT_TRUE(WaitFor([&] { return findBox() == nullptr; })) << c.name;
     }
 }
 
