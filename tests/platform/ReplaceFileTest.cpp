@@ -57,6 +57,20 @@ TEST(ReplaceFile, AFailedRenameRemovesItsTemporary) {
     EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"busy"});
 }
 
+// A bare name, as a program writes beside itself: replaced again, not only made.
+TEST(ReplaceFile, ANameInTheWorkingFolderIsReplacedAgain) {
+    TempFolder folder("replace");
+    const fs::path working = fs::current_path();
+    fs::current_path(folder.Path());
+    const bool first = ReplaceFile("picture.png", "first", FileAccess::Document).Replaced();
+    const platform::ReplaceOutcome second = ReplaceFile("picture.png", "second", FileAccess::Document);
+    fs::current_path(working);
+    EXPECT_TRUE(first);
+    EXPECT_EQ(second.error, 0);
+    EXPECT_EQ(FileContents(folder / "picture.png"), "second");
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"picture.png"});
+}
+
 // Names reach the system as they are: a folder and a file named in Cyrillic.
 TEST(ReplaceFile, ACyrillicNameIsReplacedInPlace) {
     TempFolder folder("replace");

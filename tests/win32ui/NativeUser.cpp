@@ -56,18 +56,27 @@ void PressKeys(std::initializer_list<std::pair<WORD, int>> keys) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// Left clicks at a point of the screen through the system's input.
+// Left clicks at a point of the screen through the system's input. The pointer is moved
+// there and seen there first, and every button event carries the point too: a pointer
+// event still queued from before would otherwise move the clicks elsewhere.
 void ClickAtScreen(POINT at, int clicks) {
     INPUT move{};
     move.type = INPUT_MOUSE;
     move.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     move.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    std::vector<INPUT> inputs{move};
+    SendInput(1, &move, sizeof(INPUT));
+    WaitFor(
+        [&] {
+            POINT now{};
+            return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+        },
+        std::chrono::seconds(2));
+    std::vector<INPUT> inputs;
     for (int i = 0; i < clicks; ++i)
         for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
             INPUT button = move;
-            button.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+            button.mi.dwFlags |= flags;
             inputs.push_back(button);
         }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));

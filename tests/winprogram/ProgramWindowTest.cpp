@@ -185,7 +185,11 @@ TEST_F(IndicatorProgram, PollsOverTcpAndRoutesADoubleClickedCellIntoASensorConso
     const POINT cell = CentreInDialog(console, indicator_ids::Cell(0).frame);
     NativeUser(console).DoubleClickAt(cell.x, cell.y);
     HWND routed = WaitForWindow(kRoutedCaption, kWindowBound);
-    ASSERT_NE(routed, nullptr) << "the double-clicked cell opened no sensor console";
+    POINT aimed = cell;
+    ClientToScreen(console, &aimed);
+    ASSERT_NE(routed, nullptr) << "the double-clicked cell opened no sensor console; aimed at " << aimed.x << ","
+                               << aimed.y << "; " << ScreenSeen() << "; the first cell shows '"
+                               << ControlText(console, indicator_ids::Cell(0).concentration) << "'";
     EXPECT_TRUE(WaitForText(routed, sensor_ids::kConcentrationField, "13.57"));
     StaysResponsiveFor(routed, 2s);
     Choose(routed, sensor_ids::kMenu, sensor_ids::kExit);

@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 
+#include <string>
 #include <thread>
 
 #include "platform/win32/Wide.h"
@@ -24,7 +25,26 @@ BOOL CALLBACK MatchCaption(HWND window, LPARAM context) {
     return FALSE;
 }
 
+BOOL CALLBACK AddCaption(HWND window, LPARAM context) {
+    if (!IsWindowVisible(window)) return TRUE;
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+    RECT area{};
+    GetWindowRect(window, &area);
+    *reinterpret_cast<std::string*>(context) += " \"" + platform::win32::Utf8(text) + "\" at " +
+                                                std::to_string(area.left) + "," + std::to_string(area.top) + ";";
+    return TRUE;
+}
+
 }  // namespace
+
+std::string ScreenSeen() {
+    std::string seen = "windows:";
+    EnumWindows(AddCaption, reinterpret_cast<LPARAM>(&seen));
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    return seen + " pointer at " + std::to_string(pointer.x) + "," + std::to_string(pointer.y);
+}
 
 HWND WaitForWindow(const std::string& caption, std::chrono::milliseconds bound) {
     const auto deadline = std::chrono::steady_clock::now() + bound;

@@ -11,6 +11,9 @@ namespace kalvio::test {
 
 // The visible top-level window with `caption`, waited for up to `bound`; null if none came.
 HWND WaitForWindow(const std::string& caption, std::chrono::milliseconds bound);
+// The captions of every visible top-level window and where the pointer is: what the
+// screen showed when a window that was waited for did not come.
+std::string ScreenSeen();
 // Whether `window` is gone or hidden.
 bool WindowGone(HWND window);
 // The text a control of `window` shows.

@@ -62,8 +62,11 @@ bool PutInPlace(const fs::path& temporary, const fs::path& file, const fs::path&
 
 }  // namespace
 
-ReplaceOutcome ReplaceFile(const fs::path& file, std::string_view contents, FileAccess /*access*/,
+ReplaceOutcome ReplaceFile(const fs::path& named, std::string_view contents, FileAccess /*access*/,
                            const fs::path& oldCopy) {
+    // Not every ReplaceFileW takes a bare name (Wine's fails with "directory name invalid").
+    std::error_code unused;
+    const fs::path file = fs::absolute(named, unused);
     fs::path temporary;
     const HANDLE handle = CreateTemporary(file, temporary);
     if (handle == INVALID_HANDLE_VALUE) return {LastError(), false};
