@@ -62,17 +62,17 @@ bool PutInPlace(const fs::path& temporary, const fs::path& file, const fs::path&
 
 }  // namespace
 
-ReplaceOutcome ReplaceFile(const fs::path& named, std::string_view contents, FileAccess /*access*/,
+ReplaceOutcome ReplaceFile(const fs::path& file, std::string_view contents, FileAccess /*access*/,
                            const fs::path& oldCopy) {
     // Not every ReplaceFileW takes a bare name (Wine's fails with "directory name invalid").
     std::error_code unused;
-    const fs::path file = fs::absolute(named, unused);
+    const fs::path whole = fs::absolute(file, unused);
     fs::path temporary;
-    const HANDLE handle = CreateTemporary(file, temporary);
+    const HANDLE handle = CreateTemporary(whole, temporary);
     if (handle == INVALID_HANDLE_VALUE) return {LastError(), false};
     int error = WriteAll(handle, contents) && ::FlushFileBuffers(handle) ? 0 : LastError();
     if (!::CloseHandle(handle) && error == 0) error = LastError();
-    if (error == 0 && !PutInPlace(temporary, file, oldCopy)) error = LastError();
+    if (error == 0 && !PutInPlace(temporary, whole, oldCopy)) error = LastError();
     if (error != 0) {
         ::DeleteFileW(temporary.c_str());
         return {error, true};
