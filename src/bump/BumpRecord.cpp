@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "journal/BumpEntry.h"
-#include "model/ConcentrationText.h"
 
 namespace kalvio::bump {
 
@@ -20,11 +19,17 @@ const char* ReasonText(FailReason reason) {
     return "";
 }
 
-std::string SecondsText(double seconds) {
+namespace {
+
+std::string Fixed(double value, int decimals) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", seconds);
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
+
+}  // namespace
+
+std::string SecondsText(double seconds) { return Fixed(seconds, 1); }
 
 journal::Change ChangeOf(const Result& r) {
     const auto tripped = [](const std::optional<double>& at, bool needed) {
@@ -34,7 +39,8 @@ journal::Change ChangeOf(const Result& r) {
     change.procedure = entry::kProcedure;
     change.after = {
         {entry::kAppliedName, std::to_string(r.applied)},
-        {entry::kPeakName, model::ConcentrationText(r.peak)},
+        // In hundredths, as the unit's register holds it.
+        {entry::kPeakName, Fixed(r.peak, 2)},
         {entry::kThreshold1Name, tripped(r.threshold1At, true)},
         {entry::kThreshold2Name, tripped(r.threshold2At, r.threshold2Needed)},
         {entry::kToleranceName, std::to_string(r.limits.tolerancePercent)},

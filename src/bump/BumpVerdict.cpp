@@ -12,9 +12,7 @@ BumpVerdict::BumpVerdict(int applied, Limits limits) {
     result_.limits = limits;
 }
 
-double BumpVerdict::Remaining(double seconds) const {
-    return std::max(0.0, result_.limits.timeLimitSeconds - seconds);
-}
+double BumpVerdict::Remaining(double seconds) const { return std::max(0.0, result_.limits.timeLimitSeconds - seconds); }
 
 bool BumpVerdict::InTolerance(float concentration) const {
     const double band = result_.applied * result_.limits.tolerancePercent / 100.0;

@@ -24,8 +24,8 @@ std::string CertificateLine(const std::vector<Entry>& visit) {
         if (e.procedure == kProcedure) last = &e;
     if (!last) return "Проверка газом в этот день не проводилась.";
     const bool passed = last->outcome == Outcome::Confirmed;
-    std::string line = std::string("Последняя проверка газом (") + last->time.substr(11, 5) +
-                       "): " + (passed ? "годен" : "не годен");
+    std::string line =
+        std::string("Последняя проверка газом (") + last->time.substr(11, 5) + "): " + (passed ? "годен" : "не годен");
     if (!passed && !last->detail.empty()) line += " (" + last->detail + ")";
     line += "; газ " + ValueOf(*last, kAppliedName) + " % НКПР, пик " + ValueOf(*last, kPeakName) + " % НКПР; " +
             Tripped("порог 1", ValueOf(*last, kThreshold1Name)) + ", " +
