@@ -4,8 +4,7 @@
 
 namespace kalvio::model {
 
-SnapshotFeed::Watch::Watch(Watch&& other) noexcept
-    : feed_(std::exchange(other.feed_, nullptr)), id_(other.id_) {}
+SnapshotFeed::Watch::Watch(Watch&& other) noexcept : feed_(std::exchange(other.feed_, nullptr)), id_(other.id_) {}
 
 SnapshotFeed::Watch& SnapshotFeed::Watch::operator=(Watch&& other) noexcept {
     if (this != &other) {

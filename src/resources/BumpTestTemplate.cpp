@@ -26,7 +26,8 @@ static ui::DialogTemplate BumpTestTemplate() {
     d.controls.push_back(Label("Осталось, с", 10, 104, 150));
     d.controls.push_back(Text(b::kRemaining, "60", 170, 104, 70));
     d.controls.push_back(Text(b::kVerdict, "", 10, 122, 230, 16, ui::kMultiline));
-    d.controls.push_back(Text(b::kStage, "Нажмите \"Начать\" и подайте газ на прибор", 10, 142, 230, 24, ui::kMultiline));
+    d.controls.push_back(
+        Text(b::kStage, "Нажмите \"Начать\" и подайте газ на прибор", 10, 142, 230, 24, ui::kMultiline));
     d.controls.push_back(DefaultButton(b::kStart, "Начать", 55, 174, 55, 14));
     d.controls.push_back(Button(kCancel, "Закрыть", 140, 174, 55, 14));
     return d;

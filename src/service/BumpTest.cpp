@@ -113,7 +113,8 @@ void CBumpTest::Show(const model::PollSnapshot& last) {
     SetText(kPeak, r.readings > 0 ? model::ConcentrationText(r.peak) : kNone);
     SetText(kThreshold1At, TimeText(r.threshold1At));
     SetText(kThreshold2At, TimeText(r.threshold2At));
-    const double left = verdict_->CurrentStage() == bump::Stage::Exposure ? verdict_->Remaining(clock() - startedAt_) : 0;
+    const double left =
+        verdict_->CurrentStage() == bump::Stage::Exposure ? verdict_->Remaining(clock() - startedAt_) : 0;
     SetText(kRemaining, std::to_string(static_cast<int>(std::ceil(left))));
 }
 
