@@ -102,6 +102,9 @@ void CBumpTest::Advance() {
     if (verdict_->CurrentStage() != bump::Stage::Exposure && !recorded_) Verdict();
     if (verdict_->CurrentStage() == bump::Stage::Done) {
         KillTimer(kTickTimer);
+        const bump::Result& r = verdict_->Found();
+        platform::ShowMessage(r.passed ? language::Tr(kPassedMessage)
+                                       : language::Tr(kFailedMessage) + language::Tr(bump::ReasonText(r.reason)));
         EndDialog(kalvio::ui::kIdOk);
     }
 }

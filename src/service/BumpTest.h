@@ -13,8 +13,8 @@ namespace kalvio::service {
 
 // "Проверка газом": the engineer applies gas of a known concentration; the dialog shows
 // the unit's readings as the console polls them, judges them by the plant's rules and
-// records the verdict, then waits for the gas to be purged before it closes. It sends
-// nothing to the unit. Closed before the verdict, it records nothing.
+// records the verdict, then waits for the gas to be purged, says the verdict once more and
+// closes. It sends nothing to the unit. Closed before the verdict, it records nothing.
 class CBumpTest : public kalvio::ui::Dialog {
 public:
     static constexpr const char* kBadGas = "Введите концентрацию газа от 1 до 100 % НКПР";
@@ -25,6 +25,9 @@ public:
     static constexpr const char* kPurge = "Продувка: снимите газ и дождитесь показаний ниже порога 1";
     static constexpr const char* kPassed = "Годен";
     static constexpr const char* kFailed = "Не годен: ";
+    // Said once the purge has ended, as the window goes: the verdict may have come with it.
+    static constexpr const char* kPassedMessage = "Проверка газом пройдена";
+    static constexpr const char* kFailedMessage = "Проверка газом не пройдена: ";
     static constexpr int kMaxGas = 100;
     static constexpr int kTickTimer = 1;
     static constexpr int kTickMs = 250;

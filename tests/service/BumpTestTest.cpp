@@ -78,6 +78,7 @@ struct VerdictCase : NamedCase {
     journal::Outcome outcome;
     const char* why;
     const char* verdict;  // shown during the purge
+    const char* message;  // said as the window closes
     const char* peak;
     const char* threshold2At;
 };
@@ -107,21 +108,23 @@ TEST_P(BumpTestVerdicts, RecordsTheVerdictOnceAndClosesAfterThePurge) {
     EXPECT_EQ(ValueOf(r, journal::bump_entry::kAppliedName), c.gas);
     EXPECT_EQ(ValueOf(r, journal::bump_entry::kPeakName), c.peak);
     EXPECT_EQ(ValueOf(r, journal::bump_entry::kThreshold2Name), c.threshold2At);
-    EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(c.message));
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, BumpTestVerdicts, ::testing::Values(
     VerdictCase{{"Passes"}, "50", {{1, 30}, {2, 48}, {3, 50}, {4, 51}, {6, 50}, {8, 10}},
-                journal::Outcome::Confirmed, "", "Годен", "51.00", "2.0"},
+                journal::Outcome::Confirmed, "", "Годен", "Проверка газом пройдена", "51.00", "2.0"},
     // Threshold 2 trips only after the limit of 10 s.
     VerdictCase{{"TooSlow"}, "50", {{3, 15}, {6, 30}, {9, 38}, {12, 50}, {14, 5}},
                 journal::Outcome::Refused, "Порог 2 не сработал в отведённое время",
-                "Не годен: Порог 2 не сработал в отведённое время", "38.00", "не сработал"},
+                "Не годен: Порог 2 не сработал в отведённое время",
+                "Проверка газом не пройдена: Порог 2 не сработал в отведённое время", "38.00", "не сработал"},
     // Settles at 25 against 30 ± 3.
     VerdictCase{{"OffTolerance"}, "30", {{2, 25}, {4, 25}, {6, 25}, {8, 25}, {11, 25}, {12, 0}},
                 journal::Outcome::Refused, "Показания не установились в пределах допуска",
-                "Не годен: Показания не установились в пределах допуска", "25.00", "не требуется"}),
+                "Не годен: Показания не установились в пределах допуска",
+                "Проверка газом не пройдена: Показания не установились в пределах допуска", "25.00", "не требуется"}),
     kCaseName);
 // clang-format on
 
