@@ -7,6 +7,21 @@
 
 namespace kalvio::sim {
 
+namespace {
+
+// `points`: time and level pairs, times rising.
+double PathAt(const std::vector<double>& points, double seconds) {
+    if (points.size() < 2) return 0.0;
+    if (seconds <= points[0]) return points[1];
+    for (std::size_t i = 2; i + 1 < points.size(); i += 2) {
+        const double t0 = points[i - 2], v0 = points[i - 1], t1 = points[i], v1 = points[i + 1];
+        if (seconds < t1) return v0 + (v1 - v0) * (seconds - t0) / (t1 - t0);
+    }
+    return points.back();
+}
+
+}  // namespace
+
 double Profile::At(double seconds) const {
     const double p = period > 0 ? period : 1.0;
     double value = a;
@@ -20,6 +35,7 @@ double Profile::At(double seconds) const {
                 value = steps[i];
             }
             break;
+        case Path: value = PathAt(steps, seconds); break;
     }
     return value > 0 ? value : 0.0;
 }
@@ -39,6 +55,14 @@ bool Period(double v) { return v >= kMinPeriod && v <= kMaxPeriod; }
 // Each number of a profile of `kind` within its bounds: the period, a sine's
 // amplitude (either sign), or a level.
 bool InBounds(const std::string& kind, const std::vector<double>& n) {
+    if (kind == "path") {
+        // Each time later than the one before, so no line is vertical.
+        for (std::size_t i = 0; i < n.size(); ++i) {
+            const bool time = i % 2 == 0;
+            if (time ? n[i] < 0 || n[i] > kMaxPeriod || (i > 0 && n[i] <= n[i - 2]) : !Level(n[i])) return false;
+        }
+        return true;
+    }
     for (std::size_t i = 0; i < n.size(); ++i) {
         const bool period = (kind == "steps" && i == 0) || ((kind == "ramp" || kind == "sine") && i == 2);
         const bool amplitude = kind == "sine" && i == 1;
@@ -69,10 +93,12 @@ bool ParseProfile(const std::vector<std::string>& words, Profile& profile, std::
         p = {kind == "ramp" ? Profile::Ramp : Profile::Sine, n[0], n[1], n[2], {}};
     } else if (bounded && kind == "steps" && n.size() >= 2) {
         p = {Profile::Steps, 0, 0, n[0], std::vector<double>(n.begin() + 1, n.end())};
+    } else if (bounded && kind == "path" && n.size() >= 2 && n.size() % 2 == 0) {
+        p = {Profile::Path, 0, 0, 0, n};
     } else {
         error =
-            "profile: constant V | ramp FROM TO SECONDS | sine MEAN AMPLITUDE SECONDS | steps SECONDS V1 V2 ... "
-            "(percent 0..655.35, seconds 0.01..1000000)";
+            "profile: constant V | ramp FROM TO SECONDS | sine MEAN AMPLITUDE SECONDS | steps SECONDS V1 V2 ... | "
+            "path T1 V1 T2 V2 ... (percent 0..655.35, seconds 0.01..1000000, path times 0..1000000 rising)";
         return false;
     }
     profile = p;
@@ -87,6 +113,10 @@ std::string Describe(const Profile& p) {
         case Profile::Sine: out << "sine " << p.a << " " << p.b << " " << p.period; break;
         case Profile::Steps:
             out << "steps " << p.period;
+            for (double v : p.steps) out << " " << v;
+            break;
+        case Profile::Path:
+            out << "path";
             for (double v : p.steps) out << " " << v;
             break;
     }

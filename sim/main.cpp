@@ -35,7 +35,9 @@ as a Modbus slave (functions 3, 6 and 16) for the tool, tests and demos.
                     indicator unit's configuration survive a restart
   --profile SPEC    concentration of the unit (indicator: of every sensor unit):
                     "constant V", "ramp FROM TO SECONDS", "sine MEAN AMPLITUDE SECONDS",
-                    "steps SECONDS V1 V2 ..." (percent)
+                    "steps SECONDS V1 V2 ...", "path T1 V1 T2 V2 ..." (percent; a path
+                    joins levels at rising times by straight lines, e.g. gas applied
+                    and taken away: "path 0 0 5 50 40 50 45 0")
   --fault SPEC      a fault of the unit served, as the control command takes it
   --do COMMAND      any control command, run at start; may be repeated
   --control PATH    control commands over a Unix-domain socket at PATH, one per line

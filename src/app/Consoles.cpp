@@ -27,7 +27,9 @@
 #include "resources/ids/TrendsIds.h"
 #include "resources/ids/UnitTagIds.h"
 #include "sensor/Dekta.h"
+#include "options/BumpSettings.h"
 #include "service/Bc25Dlg.h"
+#include "service/BumpTest.h"
 #include "service/CalibDAC.h"
 #include "service/CalibrationGas.h"
 #include "service/InstalLevel.h"
@@ -133,6 +135,11 @@ sensor::SensorServiceDialogs SensorConsoleDialogs() {
         service::CTestDiskOut dialog;
         dialog.link = session.Link();
         dialog.consoleMode = session.Mode();
+        RunRecorded(dialog, session);
+    };
+    services.bumpTest = [](const ConsoleSession& session, model::SnapshotFeed& polls) {
+        service::CBumpTest dialog(polls);
+        dialog.limits = options::StoredBumpLimits();
         RunRecorded(dialog, session);
     };
     services.password = [] {

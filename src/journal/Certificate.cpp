@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "journal/BumpEntry.h"
 #include "journal/CalibrationDue.h"
 #include "journal/EntryText.h"
 #include "journal/HtmlText.h"
@@ -84,13 +85,16 @@ std::string CertificateHtml(const std::vector<Entry>& visit, const CertificateSc
         "</p>\n<p>Дата работ: " + (IsoDay(DayOf(first.time)) ? LocalDay(*IsoDay(DayOf(first.time))) : "—") +
         "</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n"
         "<tr><th>Параметр</th><th>Как найдено</th><th>Как оставлено</th></tr>\n";
-    for (const Entry& e : visit) html += ProcedureRows(e);
+    // A bump test changes nothing: it has its line below the table, not rows in it.
+    for (const Entry& e : visit)
+        if (e.procedure != bump_entry::kProcedure) html += ProcedureRows(e);
     html += "</table>\n";
     if (calibrated)
         html += "<p>Дата калибровки: " + LocalDay(*calibrated) +
                 "; следующая калибровка до: " + LocalDay(DueDay(*calibrated, scope.intervalMonths)) + "</p>\n";
     else
         html += "<p>Калибровка АЦП в этот день не подтверждена прибором.</p>\n";
+    html += "<p>" + Escaped(bump_entry::CertificateLine(visit)) + "</p>\n";
     html += "<p>Исполнитель: ____________________ (подпись) " + Escaped(engineer) +
             "</p>\n<p>Представитель предприятия: ____________________ (подпись)</p>\n</body></html>\n";
     return html;

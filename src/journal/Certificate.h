@@ -21,8 +21,8 @@ std::vector<Entry> VisitOf(const std::vector<Entry>& entries, const Entry& chose
 
 // "Протокол калибровки" of a visit: the tool, the document's day, the engineer, the
 // unit (tag, kind, how reached), each procedure's values as found and as left with
-// the gas applied, the calibration day and the next due day, and the signature lines
-// under them. Every text from the record is escaped.
+// the gas applied, the calibration day and the next due day, the last bump test, and the
+// signature lines under them. Every text from the record is escaped.
 std::string CertificateHtml(const std::vector<Entry>& visit, const CertificateScope& scope);
 
 }  // namespace kalvio::journal

@@ -3,6 +3,7 @@
 
 #include "resources/Registration.h"
 #include "resources/TemplateParts.h"
+#include "resources/ids/BumpTestIds.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "resources/ids/SharedIds.h"
 #include "resources/SharedMenu.h"
@@ -116,6 +117,7 @@ static ui::MenuTemplate SensorConsoleMenu() {
           {kDacCalibration, "Калибровка ЦАП", {}},
           {kDacTest, "Тест ЦАП", {}},
           {kOutputTest, "Тест дискретных выходов", {}},
+          {ids::bump_test::kOpenCommand, "Проверка газом...", {}},
           separator,
           {kPassword, "Пароль", {}}}},
         {0, "Опции", {{kWriteOptions, "Запись настроек", {}}}},

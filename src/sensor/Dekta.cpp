@@ -116,6 +116,7 @@ void CDektaDlg::Apply(const PollEvent& event) {
                             2 * s.threshold2);
             if (graph_.IsFull()) Show(ids::sensor_console::kGraphScrollBar, true);
             if (graph_.StepCount() == 1) EnableMenuItem(ids::sensor_console::kSaveGraph, true);
+            snapshots_.Publish(s);
             break;
         }
         case PollEvent::Kind::PortClosed: ShowPortClosedLocked(); break;
@@ -235,6 +236,10 @@ void CDektaDlg::OnSaveGraph() {
 void CDektaDlg::OnZeroCorrection() {
     zero_correction::Run(Link(), polling_.Concentration(), record_.get(),
                          [this](const std::function<void()>& traffic) { kalvio::ui::RunOffWindow(job_, traffic); });
+}
+
+void CDektaDlg::OnBumpTest() {
+    if (dialogs_.bumpTest) dialogs_.bumpTest(session_, snapshots_);
 }
 
 void CDektaDlg::OnCommand(int id) { console::RunConsoleCommand(*this, Commands(), id); }

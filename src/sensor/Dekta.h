@@ -82,6 +82,7 @@ private:
     void OnWriteOptions();
     void OnSaveGraph();
     void OnZeroCorrection();
+    void OnBumpTest();
     // Runs a service dialog of the table on the console's session.
     void WithSession(const SensorServiceDialogs::ForSession& dialog) const;
     void Close(int result);
@@ -101,6 +102,8 @@ private:
     CGraphic graph_;
     int shownOffset_ = -1;  // view offset of the picture in the graph control
     readings::ConsoleLog log_;
+    // Each poll for a dialog that watches the unit (the bump test).
+    model::SnapshotFeed snapshots_;
     console::ConsoleSession session_;
     // Where the console's own changes go (zero correction); made from the session.
     const std::unique_ptr<journal::Recorder> record_;

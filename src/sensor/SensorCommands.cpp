@@ -1,3 +1,4 @@
+#include "resources/ids/BumpTestIds.h"
 #include "resources/ids/SensorConsoleIds.h"
 #include "sensor/Dekta.h"
 
@@ -23,6 +24,8 @@ const console::CommandTable<CDektaDlg>& CDektaDlg::Commands() {
             {c::kDacCalibration, adjusting, withSession(&SensorServiceDialogs::dacCalibration)},
             {c::kDacTest, adjusting, &CDektaDlg::OnDacTest},
             {c::kOutputTest, adjusting, withSession(&SensorServiceDialogs::outputTest)},
+            // Reads only, from the polls: no password, but a unit that is polled.
+            {ids::bump_test::kOpenCommand, connected, &CDektaDlg::OnBumpTest},
             {c::kPassword, {S::Running, S::IndicatorLinked}, &CDektaDlg::OnPassword},
             // Through an indicator unit the unit's line settings are the indicator's business.
             {c::kWriteOptions, {S::Adjustment}, &CDektaDlg::OnWriteOptions},

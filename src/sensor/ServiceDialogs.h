@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "console/SharedDialogs.h"
+#include "model/SnapshotFeed.h"
 
 namespace kalvio::sensor {
 
@@ -16,10 +17,12 @@ struct SensorServiceDialogs {
     ForSession thresholds;  // "Установление порогов"
     // "Калибровка АЦП": the wizard clears the polling-run flag when it takes the line.
     std::function<void(const console::ConsoleSession&, SensorPolling&)> adcCalibration;
-    ForSession dacCalibration;       // "Калибровка ЦАП"
-    ForSession dacPercentTest;       // "Тест ЦАП", new unit or indicator
-    ForSession dacCurrentTest;       // "Тест ЦАП", direct line
-    ForSession outputTest;           // "Тест дискретных выходов"
+    ForSession dacCalibration;  // "Калибровка ЦАП"
+    ForSession dacPercentTest;  // "Тест ЦАП", new unit or indicator
+    ForSession dacCurrentTest;  // "Тест ЦАП", direct line
+    ForSession outputTest;      // "Тест дискретных выходов"
+    // "Проверка газом": reads the console's own polls, sends nothing.
+    std::function<void(const console::ConsoleSession&, model::SnapshotFeed&)> bumpTest;
     std::function<bool()> password;  // "Пароль": true once it was right
 };
 

@@ -46,6 +46,7 @@ const std::vector<Edge> kForbidden = {
     {"the register maps know no windows", {"src/model"}, {}, {"src/ui"}},
     {"the line scan is a core the Windows program and kalvio-scan share: no windows", {"src/scan"}, {}, {"src/ui"}},
     {"the service record and the event log are cores the Windows program shares: no windows", {"src/journal", "src/events"}, {}, {"src/ui"}},
+    {"the bump test's verdict is a core the Windows program shares: no windows", {"src/bump"}, {}, {"src/ui"}},
     {"the trends read the readings files back, free of windows, for the Windows program and the Qt one alike", {"src/trends"}, {}, {"src/ui"}},
     {"the service record keeps its own files: it knows no readings log", {"src/journal"}, {}, {"src/readings"}},
     {"the CSV files serve the readings logs, the service record and the event log, and know none of them, nor any window", {"src/csv"}, {}, {"src/readings", "src/journal", "src/events", "src/ui"}},

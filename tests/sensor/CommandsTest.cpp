@@ -6,6 +6,7 @@
 #include "ConsoleFixture.h"
 #include "NamedCase.h"
 #include "app/Consoles.h"
+#include "resources/ids/BumpTestIds.h"
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/SensorConsoleIds.h"
@@ -35,7 +36,7 @@ TEST(SensorCommands, EveryMenuCommandHasOneRowAndEveryRowIsInTheMenuOrTheWindow)
 // One state of the console and what it offers: 1 offered, 0 greyed.
 struct GreyingCase : NamedCase {
     MenuState state;
-    int start, stop, connect, password, service, readRegisters, writeOptions, zeroButton;
+    int start, stop, connect, password, service, readRegisters, writeOptions, zeroButton, bumpTest;
 };
 
 class SensorGreying : public ConsoleTest, public ::testing::WithParamInterface<GreyingCase> {};
@@ -63,7 +64,8 @@ TEST_P(SensorGreying, EachStateOffersWhatItAllows) {
                                     {c::kPassword, g.password},
                                     {c::kReadRegisters, g.readRegisters},
                                     {c::kWriteOptions, g.writeOptions},
-                                    {c::kZeroButton, g.zeroButton}};
+                                    {c::kZeroButton, g.zeroButton},
+                                    {kalvio::ids::bump_test::kOpenCommand, g.bumpTest}};
     for (int service : {c::kThresholds, c::kAdcCalibration, c::kDacCalibration, c::kDacTest, c::kOutputTest})
         expected[service] = g.service;
     for (int always : {c::kExit, c::kHelp, c::kAbout}) expected[always] = true;
@@ -72,13 +74,14 @@ TEST_P(SensorGreying, EachStateOffersWhatItAllows) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, SensorGreying, ::testing::Values(
-    //                                                          start stop conn pass serv read opts zero
-    GreyingCase{{"Stopped"}, MenuState::Stopped,                    1,   0,   1,   0,   0,   0,   0,   0},
-    GreyingCase{{"Running"}, MenuState::Running,                    0,   1,   0,   1,   0,   1,   0,   1},
-    GreyingCase{{"IndicatorLinked"}, MenuState::IndicatorLinked,    0,   0,   0,   1,   0,   1,   0,   0},
-    GreyingCase{{"Adjustment"}, MenuState::Adjustment,              0,   1,   0,   0,   1,   1,   1,   1},
+    // The bump test only reads: offered while polling, without the password.
+    //                                                          start stop conn pass serv read opts zero bump
+    GreyingCase{{"Stopped"}, MenuState::Stopped,                    1,   0,   1,   0,   0,   0,   0,   0,   0},
+    GreyingCase{{"Running"}, MenuState::Running,                    0,   1,   0,   1,   0,   1,   0,   1,   1},
+    GreyingCase{{"IndicatorLinked"}, MenuState::IndicatorLinked,    0,   0,   0,   1,   0,   1,   0,   0,   1},
+    GreyingCase{{"Adjustment"}, MenuState::Adjustment,              0,   1,   0,   0,   1,   1,   1,   1,   1},
     // A routed unit's line settings are the indicator unit's, and only its console stops it.
-    GreyingCase{{"IndicatorAdjustment"}, MenuState::IndicatorAdjustment, 0, 0, 0,  0,   1,   1,   0,   1}),
+    GreyingCase{{"IndicatorAdjustment"}, MenuState::IndicatorAdjustment, 0, 0, 0,  0,   1,   1,   0,   1,   1}),
     kCaseName);
 // clang-format on
 

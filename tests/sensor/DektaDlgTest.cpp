@@ -1,5 +1,6 @@
 #include "resources/ids/SensorConsoleIds.h"
 #include "resources/ids/LineScanIds.h"
+#include "resources/ids/BumpTestIds.h"
 #include "resources/ids/ConnectionIds.h"
 #include "resources/ids/PasswordIds.h"
 #include "ConsoleFixture.h"
@@ -88,6 +89,7 @@ protected:
                        kalvio::ids::sensor_console::kHelp, kalvio::ids::sensor_console::kAbout})
             enabled[id] = d.IsMenuItemEnabled(id);
         enabled[kalvio::ids::line_scan::kOpenCommand] = d.IsMenuItemEnabled(kalvio::ids::line_scan::kOpenCommand);
+        enabled[kalvio::ids::bump_test::kOpenCommand] = d.IsMenuItemEnabled(kalvio::ids::bump_test::kOpenCommand);
         enabled[kalvio::ids::sensor_console::kZeroButton] = d.IsEnabled(kalvio::ids::sensor_console::kZeroButton);
         return enabled;
     }

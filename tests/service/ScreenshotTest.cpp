@@ -8,7 +8,9 @@
 #include "ui/qt/DialogFont.h"
 #include "ui/qt/Snapshot.h"
 #include "resources/ids/AdcCodesIds.h"
+#include "resources/ids/BumpTestIds.h"
 #include "service/Bc25Dlg.h"
+#include "service/BumpTest.h"
 #include "service/CalibDAC.h"
 #include "service/InstalLevel.h"
 #include "service/StartCalbADC.h"
@@ -112,6 +114,31 @@ TEST_F(ServiceScreens, NewUnitAddress) {
     service::CBc25Dlg dialog;
     dialog.link = link.get();
     dialog.currentAddress = 25;
+    dialog.RunModal();
+}
+
+// Fed by hand as a console's polls would feed it, on a clock the script turns: the
+// window during the gas and during the purge of a failed test.
+TEST_F(ServiceScreens, BumpTest) {
+    model::SnapshotFeed feed;
+    double now = 0;
+    const auto poll = [&](double at, float concentration) {
+        return script::Do([&, at, concentration](ui::Dialog& d) {
+            now = at;
+            model::PollSnapshot s;
+            s.threshold1 = 20;
+            s.threshold2 = 40;
+            s.concentration = concentration;
+            feed.Publish(s);
+            d.DeliverTimer(service::CBumpTest::kTickTimer);
+        });
+    };
+    backend.OnOpen(bump_test::kTemplate,
+                   {poll(0, 0), Save("bump-test-ready.png"), script::Type(bump_test::kGas, "50"),
+                    script::Click(bump_test::kStart), poll(4.5, 31.5), poll(9.2, 44.1), Save("bump-test-gas.png"),
+                    poll(61, 44.4), Save("bump-test-purge.png"), script::Escape()});
+    service::CBumpTest dialog(feed);
+    dialog.clock = [&] { return now; };
     dialog.RunModal();
 }
 

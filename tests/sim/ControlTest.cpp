@@ -47,6 +47,7 @@ TEST(ControlLanguage, SensorUnit) {
                   {"adc freeze", "error"},
                   {"profile sine 3 1 60", "ok sine 3 1 60"},
                   {"profile wave", "error: profile:"},
+                  {"profile path 0 0 5 50 9 50 10 0", "ok path 0 0 5 50 9 50 10 0"},
                   {"fault badcrc every 2", "ok badcrc every 2"},
                   {"fault clear badcrc", "ok"},
                   {"fault clear loud", "error"},

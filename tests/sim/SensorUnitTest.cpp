@@ -236,13 +236,21 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Profiles,
                          ::testing::Values(ProfileCase{"constant 12.5", 99, 12.5}, ProfileCase{"ramp 0 10 20", 5, 2.5},
                                            ProfileCase{"ramp 0 10 20", 25, 2.5}, ProfileCase{"sine 5 2 8", 2, 7},
                                            ProfileCase{"sine 1 2 8", 6, 0},  // never below zero
-                                           ProfileCase{"steps 3 1 2 4", 4, 2}, ProfileCase{"steps 3 1 2 4", 10, 1}));
+                                           ProfileCase{"steps 3 1 2 4", 4, 2}, ProfileCase{"steps 3 1 2 4", 10, 1},
+                                           // Gas applied and taken away: up, held, down, then the last level.
+                                           ProfileCase{"path 2 5 4 45 10 45 12 0", 0, 5},
+                                           ProfileCase{"path 2 5 4 45 10 45 12 0", 3, 25},
+                                           ProfileCase{"path 2 5 4 45 10 45 12 0", 7, 45},
+                                           ProfileCase{"path 2 5 4 45 10 45 12 0", 11.5, 11.25},
+                                           ProfileCase{"path 2 5 4 45 10 45 12 0", 99, 0},
+                                           ProfileCase{"path 0 7", 50, 7}));
 
 TEST(ProfileText, RefusesWhatIsNotAProfile) {
     Profile p;
     std::string error;
-    for (const char* text : {"", "constant", "constant x", "ramp 0 10", "ramp 0 10 0", "sine 1 2 -3", "steps 3",
-                             "wave 1 2 3", "constant 1 2"})
+    for (const char* text :
+         {"", "constant", "constant x", "ramp 0 10", "ramp 0 10 0", "sine 1 2 -3", "steps 3", "wave 1 2 3",
+          "constant 1 2", "path", "path 1", "path 1 2 3", "path 2 5 2 6", "path 3 5 1 6", "path -1 5", "path 1 700"})
         EXPECT_FALSE(ParseProfile(SplitWords(text), p, error)) << text;
 }
 
