@@ -71,8 +71,7 @@ int Measure(int baud) {
     Quiet quiet;
     std::atomic<bool> run = true;
     const auto start = Clock::now();
-    indicator::RunSurvey(session, plan, journal::UnitTags(std::filesystem::path("/nonexistent/units.csv")), run,
-                         quiet);
+    indicator::RunSurvey(session, plan, journal::UnitTags(std::filesystem::path("/nonexistent/units.csv")), run, quiet);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     platform::InstallSleeper(previous);
     session.Link()->Close();
@@ -80,9 +79,10 @@ int Measure(int baud) {
     // One wait a request; every reply's read ends in the line's silence.
     const milliseconds silence = platform::SerialTimeouts{}.interval;
     const double fixed = std::chrono::duration<double>(sleeper.total + sleeper.waits * silence).count();
-    std::printf("%5d baud: %2d of 20 units answered, %d exchanges, %.2f s against fixed waits of %.2f s: %.3fx "
-                "(goal within 1.2x)\n",
-                baud, quiet.answered, sleeper.waits, seconds, fixed, seconds / fixed);
+    std::printf(
+        "%5d baud: %2d of 20 units answered, %d exchanges, %.2f s against fixed waits of %.2f s: %.3fx "
+        "(goal within 1.2x)\n",
+        baud, quiet.answered, sleeper.waits, seconds, fixed, seconds / fixed);
     return quiet.answered == 20 ? 0 : 1;
 }
 

@@ -102,8 +102,7 @@ void CSurveyDlg::Surveying(int done, int total, int id) {
 }
 
 void CSurveyDlg::Surveyed(const SurveyedUnit& unit) {
-    AppendRows(kList, {survey_table::Cells(unit, DueToday(), survey_table::Translated)},
-               model::indicator::kMaxEntries);
+    AppendRows(kList, {survey_table::Cells(unit, DueToday(), survey_table::Translated)}, model::indicator::kMaxEntries);
 }
 
 void CSurveyDlg::Finished(const SurveyResult& result) {

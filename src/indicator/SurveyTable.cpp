@@ -34,9 +34,8 @@ std::string StateText(const SurveyedUnit& unit, Say say) {
         case Reply::Answered: break;
     }
     std::string text;
-    for (const char* item : sensor::dekta_display::StateItems(Percent(unit), unit.words[reg::kThreshold1],
-                                                               unit.words[reg::kThreshold2],
-                                                               unit.words[reg::kStateWord]))
+    for (const char* item : sensor::dekta_display::StateItems(
+             Percent(unit), unit.words[reg::kThreshold1], unit.words[reg::kThreshold2], unit.words[reg::kStateWord]))
         text += (text.empty() ? "" : "; ") + Trimmed(say(item));
     return text;
 }
@@ -105,8 +104,7 @@ std::string Html(const std::vector<SurveyedUnit>& units, const Page& page, const
         Tr("<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Обзор установки</title></head>"
            "<body>\n<h1>Обзор установки</h1>\n<p>Kalvio ") +
         Escaped(page.toolVersion) + Tr("</p>\n<p>Устройство: ") + Escaped(journal::ShownUnitName(page.indicator)) +
-        Tr("</p>\n<p>Время: ") + Escaped(page.time) + Tr("</p>\n<p>Исполнитель: ") + Escaped(page.engineer) +
-        "</p>\n";
+        Tr("</p>\n<p>Время: ") + Escaped(page.time) + Tr("</p>\n<p>Исполнитель: ") + Escaped(page.engineer) + "</p>\n";
     if (!page.complete) html += "<p>" + Escaped(Tr("Обзор прерван: в таблице не все БС")) + "</p>\n";
     html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">\n<tr>";
     for (const char* column : kColumns) html += "<th>" + Escaped(Tr(column)) + "</th>";

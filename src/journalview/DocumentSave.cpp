@@ -46,8 +46,9 @@ void SaveDocument(ui::Worker& worker, DocumentFormat format, const DocumentTexts
     const bool writesPdf = !csv && backend.WritesPdf();
     const std::string filter =
         csv ? kCsvFilter : (writesPdf ? std::string(kHtmlFilter) + ";;" + kPdfFilter : kHtmlFilter);
-    const auto chosen = backend.ChoosePath({ui::PathRequest::Kind::SaveFile, writesPdf ? texts.caption : texts.htmlCaption,
-                                            SuggestedFile(texts.stem, csv ? ".csv" : ".html"), filter});
+    const auto chosen =
+        backend.ChoosePath({ui::PathRequest::Kind::SaveFile, writesPdf ? texts.caption : texts.htmlCaption,
+                            SuggestedFile(texts.stem, csv ? ".csv" : ".html"), filter});
     if (!chosen) return;
     fs::path file = *chosen;
     const bool pdf = writesPdf && HasExtension(file, ".pdf");

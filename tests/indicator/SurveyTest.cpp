@@ -110,8 +110,8 @@ TEST_F(Survey, ListsEveryUnitAndTheOneThatDoesNotAnswerRoutingEachInTurn) {
     }
     expected.push_back({16, 22, 1, {0}});
     expected.push_back({16, 21, 1, {ind::kCommandRouteSerial}});
-    const std::vector<Seen> survey(firstRoute, firstRoute + static_cast<long>(std::min<std::size_t>(
-                                                                 expected.size(), traffic.end() - firstRoute)));
+    const std::vector<Seen> survey(
+        firstRoute, firstRoute + static_cast<long>(std::min<std::size_t>(expected.size(), traffic.end() - firstRoute)));
     EXPECT_EQ(survey, expected);
     // Polling goes on after the survey.
     EXPECT_GT(Polls(), pollsAfter);
@@ -132,10 +132,10 @@ TEST_F(Survey, ThatFindsTheIndicatorUnitSilentSaysSoInItsStatusAndOpensNoBox) {
     dialogs.survey = [this](console::ConsoleSession& session, indicator::IndicatorPolling& polling,
                             const indicator::SurveyPlan& plan) {
         ASSERT_EQ(unit->Control("fault silent").rfind("ok", 0), 0u);
-        backend.OnOpen(survey_ids::kTemplate,
-                       {script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(survey_ids::kStart); }),
-                        script::Do([&](ui::Dialog& d) { status = d.Text(survey_ids::kStatus); }),
-                        script::Click(ui::kIdCancel)});
+        backend.OnOpen(
+            survey_ids::kTemplate,
+            {script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(survey_ids::kStart); }),
+             script::Do([&](ui::Dialog& d) { status = d.Text(survey_ids::kStatus); }), script::Click(ui::kIdCancel)});
         CSurveyDlg(session, polling, plan, "1.2.3").RunModal();
         ASSERT_EQ(unit->Control("fault none").rfind("ok", 0), 0u);
     };
