@@ -43,7 +43,7 @@ SurveyResult CSurveyDlg::Result() {
 void CSurveyDlg::OnInitDialog() {
     const int width = ControlRect(kList).Width();
     // Shares of the width by what each column holds; the state takes what is left.
-    constexpr int kPercent[survey_table::kColumnCount] = {6, 16, 10, 11, 0, 17, 13};
+    constexpr int kPercent[survey_table::kColumnCount] = {4, 15, 7, 10, 0, 14, 17};
     int used = width / 30;  // room for the scroll bar
     for (int share : kPercent) used += width * share / 100;
     std::vector<ui::ListColumn> columns;
