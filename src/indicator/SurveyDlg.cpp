@@ -84,6 +84,8 @@ void CSurveyDlg::Start() {
         std::lock_guard lock(resultLock_);
         result_ = {};
     }
+    // The interval is a setting: read once a survey, not once a row.
+    due_ = DueToday();
     ShowRunning(true);
     const bool started = worker_.Start([this](const std::atomic<bool>& run) {
         // The console's cycles would fall between the survey's exchanges and slow it down.
@@ -102,7 +104,7 @@ void CSurveyDlg::Surveying(int done, int total, int id) {
 }
 
 void CSurveyDlg::Surveyed(const SurveyedUnit& unit) {
-    AppendRows(kList, {survey_table::Cells(unit, DueToday(), survey_table::Translated)}, model::indicator::kMaxEntries);
+    AppendRows(kList, {survey_table::Cells(unit, due_, survey_table::Translated)}, model::indicator::kMaxEntries);
 }
 
 void CSurveyDlg::Finished(const SurveyResult& result) {

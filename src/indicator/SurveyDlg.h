@@ -4,6 +4,7 @@
 
 #include "console/ConsoleSession.h"
 #include "indicator/IndicatorPolling.h"
+#include "indicator/SurveyTable.h"
 #include "indicator/UnitSurvey.h"
 #include "ui/Dialog.h"
 #include "ui/Worker.h"
@@ -50,6 +51,7 @@ private:
     IndicatorPolling& polling_;
     const SurveyPlan plan_;
     const std::string toolVersion_;
+    survey_table::DueRule due_;  // set before each survey starts
     std::mutex resultLock_;
     SurveyResult result_;
     std::string endedAt_;  // the stamp of the last survey's end

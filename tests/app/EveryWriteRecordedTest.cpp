@@ -52,6 +52,7 @@
 #include "resources/ids/UnitIdsIds.h"
 #include "resources/ids/UnitStateIds.h"
 #include "resources/ids/UnitTagIds.h"
+#include "resources/ids/SurveyIds.h"
 #include "sensor/Dekta.h"
 #include "service/StartCalbADC.h"
 #include "sensor/SensorPolling.h"
@@ -64,11 +65,21 @@ namespace ids = kalvio::ids;
 
 // The dialogs that send no write of their own: what they show, ask or store on the PC.
 const std::set<int> kWritingNothing = {
-    ids::about::kTemplate,           ids::start::kTemplate,           ids::connection::kTemplate,
-    ids::unit_state::kTemplate,      ids::line_scan::kTemplate,       ids::traffic_monitor::kTemplate,
-    ids::service_journal::kTemplate, ids::password::kTemplate,        ids::event_log::kTemplate,
-    ids::engineer::kTemplate,        ids::language_choice::kTemplate, ids::trends_window::kTemplate,
+    ids::about::kTemplate,
+    ids::start::kTemplate,
+    ids::connection::kTemplate,
+    ids::unit_state::kTemplate,
+    ids::line_scan::kTemplate,
+    ids::traffic_monitor::kTemplate,
+    ids::service_journal::kTemplate,
+    ids::password::kTemplate,
+    ids::event_log::kTemplate,
+    ids::engineer::kTemplate,
+    ids::language_choice::kTemplate,
+    ids::trends_window::kTemplate,
     ids::unit_tag::kTemplate,
+    // Routes and releases, as a double-clicked cell does, and only reads: no unit changes.
+    ids::survey::kTemplate,
 };
 
 // What a scene runs: the unit, the session whose link is lent to a dialog, and the

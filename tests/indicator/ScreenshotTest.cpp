@@ -79,9 +79,9 @@ TEST_F(IndicatorScreens, SurveyOfTwentyUnits) {
         journal::UnitTags().Set(session.WhereOf(1).line, session.WhereOf(1).unit, "Насосная 2, датчик 1");
         indicator::CSurveyDlg(session, polling, plan, "1.1.4").RunModal();
     };
-    backend.OnOpen(console_ids::kTemplate, {script::Menu(console_ids::kStart), WaitForCycles(),
-                                            script::Menu(kalvio::ids::survey::kOpenCommand),
-                                            script::Menu(console_ids::kExit)});
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart), WaitForCycles(), script::Menu(kalvio::ids::survey::kOpenCommand),
+                    script::Menu(console_ids::kExit)});
     backend.OnOpen(kalvio::ids::survey::kTemplate,
                    {script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(kalvio::ids::survey::kStart); }),
                     Save("indicator-survey.png"), script::Click(ui::kIdCancel)});
