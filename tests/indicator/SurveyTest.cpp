@@ -127,6 +127,36 @@ TEST_F(Survey, OverTcpRoutesWithTheTcpCommandAndWindow) {
     EXPECT_NE(std::find(traffic.begin(), traffic.end(), Seen{16, 21, 1, {ind::kCommandRouteTcp}}), traffic.end());
 }
 
+TEST_F(Survey, ListsAUnitSilentThroughTheRouteWithTheLinksReason) {
+    Serve(Ids(3), false);
+    // The indicator unit looks at its line once a minute: its records still say unit 2 answers.
+    ASSERT_EQ(unit->Control("set 3 6000").rfind("ok", 0), 0u);
+    ASSERT_EQ(unit->Control("scan").rfind("ok", 0), 0u);
+    std::vector<std::vector<std::string>> rows;
+    dialogs.survey = [this](console::ConsoleSession& session, indicator::IndicatorPolling& polling,
+                            const indicator::SurveyPlan& plan) {
+        // Its own line is not looked at again before the survey routes to it.
+        ASSERT_EQ(unit->Control("unit 2 fault exception 11").rfind("ok", 0), 0u);
+        CSurveyDlg(session, polling, plan, "1.2.3").RunModal();
+    };
+    backend.OnOpen(console_ids::kTemplate, {script::Menu(console_ids::kStart), WaitForCycles(),
+                                            script::Menu(survey_ids::kOpenCommand), script::Menu(console_ids::kExit)});
+    backend.OnOpen(survey_ids::kTemplate,
+                   {script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(survey_ids::kStart); }),
+                    script::Do([&](ui::Dialog& d) {
+                        for (int r = 0; r < d.RowCount(survey_ids::kList); ++r)
+                            rows.push_back({d.Cell(survey_ids::kList, r, 0), d.Cell(survey_ids::kList, r, 4)});
+                    }),
+                    script::Click(ui::kIdCancel)});
+    CKalvioDlg(dialogs).RunModal();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][0], "2");
+    EXPECT_EQ(rows[1][1].rfind(survey_table::kSilent, 0), 0u) << rows[1][1];
+    EXPECT_GT(rows[1][1].size(), std::string(survey_table::kSilent).size()) << "the link's reason follows";
+    EXPECT_EQ(rows[2][1], "Устройство работает нормально");
+    EXPECT_TRUE(backend.MessageTexts().empty()) << ::testing::PrintToString(backend.MessageTexts());
+}
+
 TEST_F(Survey, ThatFindsTheIndicatorUnitSilentSaysSoInItsStatusAndOpensNoBox) {
     Serve(Ids(3), false);
     dialogs.survey = [this](console::ConsoleSession& session, indicator::IndicatorPolling& polling,
