@@ -9,6 +9,7 @@
 #include "indicator/KalvioDlg.h"
 #include "journalview/EventsDlg.h"
 #include "journalview/JournalDlg.h"
+#include "indicator/SurveyDlg.h"
 #include "journalview/UnitTagDlg.h"
 #include "link/UnitModes.h"
 #include "monitor/TrafficMonitor.h"
@@ -170,6 +171,10 @@ indicator::IndicatorDialogs IndicatorConsoleDialogs() {
         dialog.currentAddress = foundAddress;
         dialog.selectUnit = selectUnit;
         RunRecorded(dialog, session);
+    };
+    dialogs.survey = [](ConsoleSession& session, indicator::IndicatorPolling& polling,
+                        const indicator::SurveyPlan& plan) {
+        indicator::CSurveyDlg(session, polling, plan, KALVIO_VERSION).RunModal();
     };
     dialogs.sensor = SensorConsoleDialogs();
     return dialogs;

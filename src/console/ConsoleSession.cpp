@@ -40,7 +40,7 @@ void ConsoleSession::ForgetPoll() {
 
 void ConsoleSession::SetRegisterBase(int base) { link::RegisterBase = base; }
 
-journal::Where ConsoleSession::Where() const {
+journal::Where ConsoleSession::WhereOf(int unitId) const {
     const link::CConnect* link = link_;
     const link::LinkPlace place = link ? link->Place() : link::LinkPlace{};
     const int mode = mode_;
@@ -48,7 +48,7 @@ journal::Where ConsoleSession::Where() const {
     // A serial line's place names its speed too; a unit keeps its tag whatever speed it
     // is reached at.
     const std::string line = place.via.substr(0, place.via.rfind(", "));
-    return {journal::UnitName(std::to_string(place.unitAddress), throughIndicator, routedUnit_), place.via, line};
+    return {journal::UnitName(std::to_string(place.unitAddress), throughIndicator, unitId), place.via, line};
 }
 
 }  // namespace kalvio::console

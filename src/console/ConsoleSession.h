@@ -58,7 +58,10 @@ public:
 
     // The unit and the line of the exchanges now: what the record stamps on a change.
     // Safe from any thread; it never waits for an exchange.
-    journal::Where Where() const;
+    journal::Where Where() const { return WhereOf(routedUnit_); }
+    // Where the sensor unit with `unitId` behind this session's indicator unit is (0: the
+    // unit on the link itself), routed now or not.
+    journal::Where WhereOf(int unitId) const;
 
 private:
     std::atomic<int> mode_;

@@ -1,5 +1,6 @@
 #include "indicator/KalvioDlg.h"
 #include "resources/ids/IndicatorConsoleIds.h"
+#include "resources/ids/SurveyIds.h"
 
 namespace kalvio::indicator {
 
@@ -14,6 +15,7 @@ const console::CommandTable<CKalvioDlg>& CKalvioDlg::Commands() {
             {c::kStart, {S::Stopped}, &CKalvioDlg::Connect},
             {c::kStop, {S::Connecting, S::Running}, &CKalvioDlg::StopPolling},
             {c::kExit, Availability::Always(), [](CKalvioDlg& console) { console.Close(0); }},
+            {ids::survey::kOpenCommand, connected, &CKalvioDlg::Survey},
             {c::kConfigure, connected, &CKalvioDlg::Configure},
             {c::kComOptions, connected, &CKalvioDlg::OnComOptions},
             {c::kTcpOptions, connected,

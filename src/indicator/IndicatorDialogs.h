@@ -2,6 +2,8 @@
 #include <functional>
 
 #include "console/SharedDialogs.h"
+#include "indicator/IndicatorPolling.h"
+#include "indicator/UnitSurvey.h"
 #include "sensor/ServiceDialogs.h"
 
 namespace kalvio::indicator {
@@ -17,6 +19,9 @@ struct IndicatorDialogs {
     // The address dialog of a new unit found at 25; `selectUnit` routes the session to an ID.
     std::function<void(const console::ConsoleSession&, int foundAddress, const std::function<int(int)>& selectUnit)>
         newUnitAddress;
+    // "Обзор установки": the configured units read one by one through the route, with
+    // the console's polling held off meanwhile.
+    std::function<void(console::ConsoleSession&, IndicatorPolling&, const SurveyPlan&)> survey;
     // Passed on to the sensor console a double-click opens.
     sensor::SensorServiceDialogs sensor;
 };

@@ -71,10 +71,17 @@ bool IndicatorPolling::Stop() { return poller_.Stop(); }
 void IndicatorPolling::Loop(CConnect* link, const std::atomic<bool>& run) {
     console::PollWatch watch(watching_);
     while (run) {
+        if (held_) {
+            WaitWhileHeld(run);
+            continue;
+        }
         int ok = 0;
         std::string why;
         {
             const console::PollWatch::Cycle cycle(watch);
+            const std::lock_guard exchanges(cycleLock_);
+            // Held after the check above: the job that holds has the line now.
+            if (held_) continue;
             ok = PollOnce(*link);
             why = cycle.Why();
         }
@@ -88,6 +95,27 @@ void IndicatorPolling::Loop(CConnect* link, const std::atomic<bool>& run) {
     // A stopped console's values are not waiting for the line.
     ShowLinkState(shownLine_, false);
     if (feed_) feed_->Stopped();
+}
+
+void IndicatorPolling::HoldCycles() {
+    held_ = true;
+    // The cycle that began before the hold ends first.
+    const std::lock_guard exchanges(cycleLock_);
+}
+
+void IndicatorPolling::ResumeCycles() {
+    {
+        const std::lock_guard lock(holdLock_);
+        held_ = false;
+    }
+    holdChanged_.notify_all();
+}
+
+void IndicatorPolling::WaitWhileHeld(const std::atomic<bool>& run) {
+    // A stop clears `run` without a notice: looked at again now and then.
+    constexpr std::chrono::milliseconds kRecheck{50};
+    std::unique_lock lock(holdLock_);
+    while (held_ && run) holdChanged_.wait_for(lock, kRecheck);
 }
 
 bool IndicatorPolling::AfterFailure(CConnect& link, console::PollWatch& watch, const std::string& why,

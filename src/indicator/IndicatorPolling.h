@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -67,6 +68,12 @@ public:
     bool Watching() const { return watching_ && poller_.Active(); }
     int RunFlag() const { return poller_.RunFlag() ? 1 : 0; }
 
+    // Holds the cycles off while another job has the line to itself, once the cycle under
+    // way has ended; ResumeCycles lets them go on. It waits for a cycle's exchanges, so
+    // call it off the window thread.
+    void HoldCycles();
+    void ResumeCycles();
+
     // One cycle: non-zero when the data was obtained.
     int PollOnce(CConnect& link);
     // Every cell back to "0" and a grey lamp, every text shown.
@@ -85,6 +92,7 @@ public:
 
 private:
     void Loop(CConnect* link, const std::atomic<bool>& run);
+    void WaitWhileHeld(const std::atomic<bool>& run);
     // After a failed cycle: false when the worker ends.
     bool AfterFailure(CConnect& link, console::PollWatch& watch, const std::string& why, const std::atomic<bool>& run);
     // The link line and the stale mark, handed to the window when they change.
@@ -107,6 +115,11 @@ private:
     std::string shownLine_;
     bool shownStale_ = false;
     std::recursive_mutex lock_;
+    // Held over each cycle's exchanges, so a hold waits for the cycle under way.
+    std::mutex cycleLock_;
+    std::atomic<bool> held_ = false;
+    std::mutex holdLock_;
+    std::condition_variable holdChanged_;
     int entryCount_ = 0;
     Ids ids_{};
     std::array<int, model::indicator::kCellCount> lamps_{};

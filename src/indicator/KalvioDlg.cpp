@@ -3,6 +3,7 @@
 #include "console/PollWatch.h"
 #include "indicator/ConfgStart.h"
 #include "indicator/PanelView.h"
+#include "indicator/Routing.h"
 #include "link/ComPort.h"
 #include "link/TcpLink.h"
 #include "link/UnitModes.h"
@@ -198,6 +199,10 @@ void CKalvioDlg::Configure() {
     ReadConfiguration();
 }
 
+void CKalvioDlg::Survey() {
+    if (dialogs_.survey) dialogs_.survey(session_, polling_, {polling_.EntryIds(), Route()});
+}
+
 void CKalvioDlg::Connect() {
     BeforeConnect();
     StartPolling();
@@ -257,9 +262,7 @@ void CKalvioDlg::OnFramePicked(int cell) {
     console.SetUnitNumber(selectedId_);
     polling_.DoublePollPause();
     console.RunModal();
-    // Released whatever the console returned: the unit must not stay routed.
-    Link()->WriteRegister21Clearing22(routeCommand_);
-    session_.Release();
+    ReleaseRoute(session_, Route());
     polling_.HalvePollPause();
 }
 
@@ -293,12 +296,7 @@ int CKalvioDlg::SelectCellUnit(int cell) {
 
 int CKalvioDlg::SelectUnit(int id) {
     if (!Link()) return 1;
-    const std::uint16_t unit = static_cast<std::uint16_t>(id);
-    if (!Link()->WriteRegisters(ind::kRouteId, 1, &unit)) return 0;
-    if (!Link()->WriteRegister21(routeCommand_)) return 0;
-    ReadOne(*Link(), routeReadRegister_);
-    session_.Route(id);
-    return 1;
+    return RouteTo(session_, id, Route());
 }
 
 }  // namespace kalvio::indicator

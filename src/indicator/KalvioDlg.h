@@ -7,6 +7,7 @@
 #include "console/SharedCommands.h"
 #include "indicator/IndicatorDialogs.h"
 #include "indicator/IndicatorPolling.h"
+#include "indicator/Routing.h"
 #include "link/LinkFwd.h"
 #include "link/UnitModes.h"
 #include "ui/Dialog.h"
@@ -55,6 +56,7 @@ public:
     const console::ConsoleSession& Session() const override { return session_; }
     int RouteCommand() const { return routeCommand_; }
     int RouteReadRegister() const { return routeReadRegister_; }
+    RouteCommands Route() const { return {routeCommand_, routeReadRegister_}; }
     IndicatorPolling& Polling() { return polling_; }
     readings::ConsoleLog& ReadingsLog() override { return log_; }
 
@@ -84,6 +86,7 @@ private:
     void OnLowerLineOptions();
     void OnNetworkOptions(const std::function<int(const console::ConsoleSession&)>& dialog);
     void Configure();
+    void Survey();
     // Waits off the window thread, so the window stays live meanwhile.
     void PauseServing(std::chrono::milliseconds pause);
     void OnLampPicked(int cell);

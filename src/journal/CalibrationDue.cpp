@@ -13,10 +13,6 @@ int DaysIn(int year, int month) {
     return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-bool Before(const platform::CalendarDate& a, const platform::CalendarDate& b) {
-    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
-}
-
 }  // namespace
 
 bool IsRealDay(const platform::CalendarDate& d) {
@@ -31,6 +27,10 @@ platform::CalendarDate DueDay(const platform::CalendarDate& last, int months) {
     return due;
 }
 
+bool Overdue(const platform::CalendarDate& due, const platform::CalendarDate& today) {
+    return std::tie(due.year, due.month, due.day) < std::tie(today.year, today.month, today.day);
+}
+
 std::string LocalDay(const platform::CalendarDate& d) {
     char text[32];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day, d.month, d.year);
@@ -41,7 +41,7 @@ std::string CalibrationLine(const platform::CalendarDate& last, int months, cons
     const std::string title = "Калибровка АЦП: ";
     if (!IsRealDay(last)) return title + "дата в блоке не задана";
     const platform::CalendarDate due = DueDay(last, months);
-    if (Before(due, today)) return title + LocalDay(last) + ", ПРОСРОЧЕНА: срок был " + LocalDay(due);
+    if (Overdue(due, today)) return title + LocalDay(last) + ", ПРОСРОЧЕНА: срок был " + LocalDay(due);
     return title + LocalDay(last) + ", следующая до " + LocalDay(due);
 }
 

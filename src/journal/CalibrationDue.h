@@ -14,6 +14,8 @@ bool IsRealDay(const platform::CalendarDate& day);
 // `months` after `last`, on the month's last day where it has none so late (31 August
 // and six months give 28 or 29 February).
 platform::CalendarDate DueDay(const platform::CalendarDate& last, int months);
+// The due day has passed by `today`.
+bool Overdue(const platform::CalendarDate& due, const platform::CalendarDate& today);
 // As the engineer reads a date: 19.12.2026.
 std::string LocalDay(const platform::CalendarDate& day);
 // The line the sensor console shows: the last calibration and when the next is due,

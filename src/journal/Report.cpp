@@ -29,10 +29,10 @@ std::string LocalDayOf(const std::string& day) {
     return day.substr(8, 2) + "." + day.substr(5, 2) + "." + day.substr(0, 4);
 }
 
-// A stamp as the engineer reads it: 15.12.2026 15:07:53 (the offset is the zone's own).
-std::string LocalTimeOf(const std::string& stamp) { return LocalDayOf(stamp) + " " + stamp.substr(11, 8); }
-
 }  // namespace
+
+// The offset is the zone's own.
+std::string LocalTimeOf(const std::string& stamp) { return LocalDayOf(stamp) + " " + stamp.substr(11, 8); }
 
 bool InScope(std::string_view time, std::string_view unit, const ReportScope& scope) {
     return (scope.unit.empty() || unit == scope.unit) && csv::text::DayWithin(time, scope.from, scope.to);

@@ -21,6 +21,9 @@ bool InScope(std::string_view time, std::string_view unit, const ReportScope& sc
 // The scope's entries, newest first: what the window lists and the report prints.
 std::vector<Entry> Selected(const std::vector<Entry>& entries, const ReportScope& scope);
 
+// A time stamp of the record as the engineer reads it: 15.12.2026 15:07:53.
+std::string LocalTimeOf(const std::string& stamp);
+
 // The printable report of the scope's entries, oldest first, times and the period in
 // the engineer's local form: the tool's version, the unit, each entry's values, outcome
 // and engineer, and a line for the engineer's signature. Every text from

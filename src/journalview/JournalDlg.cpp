@@ -6,14 +6,11 @@
 
 #include "journal/Certificate.h"
 #include "journal/EntryText.h"
+#include "journalview/DocumentSave.h"
 #include "journalview/LogFilter.h"
 #include "platform/Calendar.h"
 #include "platform/FreeMemory.h"
 #include "platform/MessageSink.h"
-#include "platform/PathText.h"
-#include "platform/ReplaceFile.h"
-#include "ui/Backend.h"
-#include "readings/ConsoleLog.h"
 #include "resources/Resources.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "language/Language.h"
@@ -22,27 +19,6 @@ namespace kalvio::journalview {
 
 using namespace ids::service_journal;
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr const char* kHtmlFilter = "HTML (*.html)";
-constexpr const char* kPdfFilter = "PDF (*.pdf)";
-
-// kalvio-report-2026-12-16.html, in the folder the readings logs were last saved to.
-fs::path SuggestedFile(const char* stem) {
-    const platform::CalendarDate today = platform::Today();
-    char name[64];
-    std::snprintf(name, sizeof name, "%s-%04d-%02d-%02d.html", stem, today.year, today.month, today.day);
-    return readings::ConsoleLog::RememberedFolder() / name;
-}
-
-bool HasExtension(const fs::path& file, const std::string& extension) {
-    std::string actual = file.extension().string();
-    std::transform(actual.begin(), actual.end(), actual.begin(), [](unsigned char c) { return std::tolower(c); });
-    return actual == extension;
-}
-
-}  // namespace
 
 CJournalDlg::CJournalDlg(journal::Journal journal, std::string toolVersion, int intervalMonths)
     : Dialog(resources::DialogTemplateById(kTemplate)),
@@ -142,12 +118,13 @@ void CJournalDlg::WriteReport(const journal::ReportScope& scope, const ShownEntr
         return;
     }
     // A unit's months of entries are parsed and laid out off the window too.
-    SaveDocument({kReportCaption, kHtmlReportCaption, "kalvio-report", kSaved, kNotSaved}, [&entries, scope] {
-        std::vector<journal::Entry> chosen;
-        chosen.reserve(entries.Count());
-        for (std::size_t row = 0; row < entries.Count(); ++row) chosen.push_back(entries.EntryAt(row));
-        return journal::ReportHtml(chosen, scope);
-    });
+    SaveDocument(reader_, DocumentFormat::Report,
+                 {kReportCaption, kHtmlReportCaption, "kalvio-report", kSaved, kNotSaved}, [&entries, scope] {
+                     std::vector<journal::Entry> chosen;
+                     chosen.reserve(entries.Count());
+                     for (std::size_t row = 0; row < entries.Count(); ++row) chosen.push_back(entries.EntryAt(row));
+                     return journal::ReportHtml(chosen, scope);
+                 });
 }
 
 void CJournalDlg::WriteCertificate() {
@@ -159,6 +136,7 @@ void CJournalDlg::WriteCertificate() {
     const journal::CertificateScope scope{toolVersion_, platform::Today(), intervalMonths_};
     // The visit's entries are all listed with the chosen one: a filter keeps whole days.
     SaveDocument(
+        reader_, DocumentFormat::Report,
         {kCertificateCaption, kHtmlCertificateCaption, "kalvio-certificate", kCertificateSaved, kCertificateNotSaved},
         [shown = shown_, row, scope] {
             const journal::Entry chosen = shown->EntryAt(static_cast<std::size_t>(row));
@@ -170,32 +148,6 @@ void CJournalDlg::WriteCertificate() {
             }
             return journal::CertificateHtml(journal::VisitOf(entries, chosen), scope);
         });
-}
-
-void CJournalDlg::SaveDocument(const DocumentTexts& texts, const std::function<std::string()>& make) {
-    kalvio::ui::Backend& backend = kalvio::ui::CurrentBackend();
-    const bool writesPdf = backend.WritesPdf();
-    const std::string filter = writesPdf ? std::string(kHtmlFilter) + ";;" + kPdfFilter : kHtmlFilter;
-    const auto chosen =
-        backend.ChoosePath({kalvio::ui::PathRequest::Kind::SaveFile, writesPdf ? texts.caption : texts.htmlCaption,
-                            SuggestedFile(texts.stem), filter});
-    if (!chosen) return;
-    fs::path file = *chosen;
-    const bool pdf = writesPdf && HasExtension(file, ".pdf");
-    // The file is named for what it holds: a PDF name where no PDF is written takes .html.
-    if (!pdf && HasExtension(file, ".pdf"))
-        file.replace_extension(".html");
-    else if (!pdf && !HasExtension(file, ".html") && !HasExtension(file, ".htm"))
-        file += ".html";
-    auto html = std::make_shared<std::string>();
-    const bool made = kalvio::ui::RunOffWindow(reader_, [&make, html] { *html = make(); });
-    if (!made) return;
-    const int error =
-        pdf ? backend.WritePdf(*html, file) : platform::ReplaceFile(file, *html, platform::FileAccess::Document).error;
-    if (error)
-        platform::ShowMessage(readings::FileFailureMessage(texts.notSaved, file, error));
-    else
-        platform::ShowInformation(language::Tr(texts.saved) + platform::PathText(file));
 }
 
 }  // namespace kalvio::journalview

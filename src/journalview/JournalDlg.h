@@ -64,16 +64,6 @@ private:
     bool ReadScope(journal::ReportScope& scope);
     void WriteReport(const journal::ReportScope& scope, const ShownEntries& entries);
     void WriteCertificate();
-    // What a saved document is called and says; `make` lays it out, off the window.
-    struct DocumentTexts {
-        const char* caption;
-        const char* htmlCaption;
-        const char* stem;  // of the suggested file name
-        const char* saved;
-        const char* notSaved;
-    };
-    void SaveDocument(const DocumentTexts& texts, const std::function<std::string()>& make);
-
     const journal::Journal journal_;
     const std::string toolVersion_;
     const int intervalMonths_;

@@ -4,6 +4,7 @@
 #include "resources/TemplateParts.h"
 #include "resources/ids/IndicatorConsoleIds.h"
 #include "resources/ids/SharedIds.h"
+#include "resources/ids/SurveyIds.h"
 #include "resources/SharedMenu.h"
 
 namespace kalvio::resources {
@@ -56,7 +57,8 @@ const DialogRegistration kIndicatorConsoleTemplateRegistration(IndicatorConsoleT
 static ui::MenuTemplate IndicatorConsoleMenu() {
     // No separators: this menu has none, unlike the sensor console's.
     using ui::MenuItem;
-    std::vector<MenuItem> commands = {{kStart, "Запустить", {}}, {kStop, "Остановить", {}}};
+    std::vector<MenuItem> commands = {
+        {kStart, "Запустить", {}}, {kStop, "Остановить", {}}, {survey::kOpenCommand, "Обзор установки", {}}};
     for (MenuItem& item : shared_menu::RegistersAndTraffic(kReadRegisters)) commands.push_back(std::move(item));
     commands.push_back({kExit, "Выход", {}});
     ui::MenuTemplate m;

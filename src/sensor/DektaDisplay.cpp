@@ -14,21 +14,23 @@ namespace kalvio::sensor {
 namespace dekta_display {
 namespace reg = kalvio::model::sensor;
 
-std::string StateLine(float concentration, int threshold1, int threshold2, std::uint16_t stateWord) {
-    std::string line;
-    int items = 0;
-    const auto add = [&](const char* text) {
-        if (items++ > 0) line += kSeparator;
-        line += text;
-    };
+std::vector<const char*> StateItems(float concentration, int threshold1, int threshold2, std::uint16_t stateWord) {
+    std::vector<const char*> items;
     if (concentration != 0.0f) {
-        if (kalvio::model::ThresholdExceeded(concentration, threshold1)) add(kAboveThreshold1);
-        if (kalvio::model::ThresholdExceeded(concentration, threshold2)) add(kAboveThreshold2);
+        if (kalvio::model::ThresholdExceeded(concentration, threshold1)) items.push_back(kAboveThreshold1);
+        if (kalvio::model::ThresholdExceeded(concentration, threshold2)) items.push_back(kAboveThreshold2);
     }
     for (int bit = 0; bit < reg::kStateBitCount; ++bit)
         if (kalvio::model::StateFlag(stateWord, static_cast<reg::StateBit>(bit)))
-            add(kalvio::model::kStateBitTexts[bit]);
-    if (stateWord == 0 && static_cast<float>(threshold1) > concentration) line = kNormal;
+            items.push_back(kalvio::model::kStateBitTexts[bit]);
+    if (stateWord == 0 && static_cast<float>(threshold1) > concentration) items = {kNormal};
+    return items;
+}
+
+std::string StateLine(float concentration, int threshold1, int threshold2, std::uint16_t stateWord) {
+    std::string line;
+    for (const char* item : StateItems(concentration, threshold1, threshold2, stateWord))
+        line += (line.empty() ? "" : kSeparator) + std::string(item);
     return line;
 }
 

@@ -22,6 +22,9 @@ struct FieldText {
     friend bool operator==(const FieldText&, const FieldText&) = default;
 };
 
+// What the state line says, item by item: the thresholds exceeded and the state bits
+// set, or that the unit works normally.
+std::vector<const char*> StateItems(float concentration, int threshold1, int threshold2, std::uint16_t stateWord);
 // The state line from one snapshot's concentration, thresholds and state word.
 std::string StateLine(float concentration, int threshold1, int threshold2, std::uint16_t stateWord);
 // Every value field and the state line, in the order they are set.

@@ -53,6 +53,7 @@
 #include "resources/ids/UnitIdsIds.h"
 #include "resources/ids/UnitStateIds.h"
 #include "resources/ids/UnitTagIds.h"
+#include "resources/ids/SurveyIds.h"
 #include "sensor/Dekta.h"
 #include "service/StartCalbADC.h"
 #include "sensor/SensorPolling.h"
@@ -80,6 +81,8 @@ const std::set<int> kWritingNothing = {
     ids::unit_tag::kTemplate,
     // Reads the console's polls only; its entry is a verdict, not a change.
     ids::bump_test::kTemplate,
+    // Routes and releases, as a double-clicked cell does, and only reads: no unit changes.
+    ids::survey::kTemplate,
 };
 
 // What a scene runs: the unit, the session whose link is lent to a dialog, and the

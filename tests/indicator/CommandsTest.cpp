@@ -8,6 +8,7 @@
 #include "app/Consoles.h"
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ServiceJournalIds.h"
+#include "resources/ids/SurveyIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 
 namespace kalvio::test {
@@ -47,11 +48,10 @@ TEST_P(IndicatorGreying, EachStateOffersWhatItAllows) {
          }),
          script::Menu(console_ids::kExit)});
     CKalvioDlg(dialogs).RunModal();
-    std::map<int, bool> expected = {{console_ids::kStart, g.start},
-                                    {console_ids::kStop, g.stop},
-                                    {console_ids::kConnect, g.connect},
-                                    {kalvio::ids::line_scan::kOpenCommand, g.connect},
-                                    {console_ids::kConfigure, g.configure}};
+    std::map<int, bool> expected = {
+        {console_ids::kStart, g.start},         {console_ids::kStop, g.stop},
+        {console_ids::kConnect, g.connect},     {kalvio::ids::line_scan::kOpenCommand, g.connect},
+        {console_ids::kConfigure, g.configure}, {kalvio::ids::survey::kOpenCommand, g.configure}};
     for (int item :
          {console_ids::kComOptions, console_ids::kTcpOptions, console_ids::kLowerLineOptions, console_ids::kDefaults})
         expected[item] = g.options;

@@ -4,6 +4,7 @@
 #include "NamedCase.h"
 #include "indicator/PanelView.h"
 #include "link/LinkMessages.h"
+#include "resources/ids/SurveyIds.h"
 #include "resources/ids/LanguageChoiceIds.h"
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
@@ -140,6 +141,7 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             {console_ids::kReadRegisters, true},
             {console_ids::kExit, true},
             {console_ids::kConfigure, connected},
+            {kalvio::ids::survey::kOpenCommand, connected},
             {console_ids::kConnect, !connected},
             {kalvio::ids::line_scan::kOpenCommand, !connected},
             {console_ids::kComOptions, connected},

@@ -7,10 +7,12 @@
 
 #include "IndicatorFixture.h"
 #include "indicator/ConfCreateID.h"
+#include "indicator/SurveyDlg.h"
 #include "ui/qt/DialogFont.h"
 #include "ui/qt/Snapshot.h"
 #include "resources/ids/UnitCountIds.h"
 #include "resources/ids/UnitIdsIds.h"
+#include "resources/ids/SurveyIds.h"
 #include "resources/ids/UnitStateIds.h"
 
 namespace kalvio::test {
@@ -60,6 +62,30 @@ TEST_F(IndicatorScreens, LiveCellsInEveryLampColour) {
                     script::Type(indicator::CConfCreateID::kFirstField + 1, "7"), Save("indicator-wizard-ids.png"),
                     script::Click(kalvio::ids::unit_ids::kExit)});
     CKalvioDlg().RunModal();
+}
+
+// The survey of 20 units: one in alarm, one with a fault, one never calibrated, one the
+// indicator unit lost, and a tag.
+TEST_F(IndicatorScreens, SurveyOfTwentyUnits) {
+    std::vector<int> ids;
+    for (int id = 1; id <= 20; ++id) ids.push_back(id);
+    Serve(ids, false);
+    for (const char* command : {"unit 3 concentration 27.5", "unit 5 state 16", "unit 8 set 19 0", "unit 11 unplug",
+                                "unit 2 concentration 1.25", "scan"})
+        ASSERT_EQ(unit->Control(command).rfind("ok", 0), 0u) << command;
+    indicator::IndicatorDialogs dialogs;
+    dialogs.survey = [](console::ConsoleSession& session, indicator::IndicatorPolling& polling,
+                        const indicator::SurveyPlan& plan) {
+        journal::UnitTags().Set(session.WhereOf(1).line, session.WhereOf(1).unit, "Насосная 2, датчик 1");
+        indicator::CSurveyDlg(session, polling, plan, "1.1.4").RunModal();
+    };
+    backend.OnOpen(console_ids::kTemplate,
+                   {script::Menu(console_ids::kStart), WaitForCycles(), script::Menu(kalvio::ids::survey::kOpenCommand),
+                    script::Menu(console_ids::kExit)});
+    backend.OnOpen(kalvio::ids::survey::kTemplate,
+                   {script::WaitUntil([](ui::Dialog& d) { return d.IsEnabled(kalvio::ids::survey::kStart); }),
+                    Save("indicator-survey.png"), script::Click(ui::kIdCancel)});
+    CKalvioDlg(dialogs).RunModal();
 }
 
 // Watch mode on an indicator unit that fell silent: every cell greyed, the link line
