@@ -9,6 +9,7 @@
 #include "indicator/KalvioDlg.h"
 #include "journalview/EventsDlg.h"
 #include "journalview/JournalDlg.h"
+#include "journalview/UnitIntervalDlg.h"
 #include "journalview/UnitTagDlg.h"
 #include "link/UnitModes.h"
 #include "monitor/TrafficMonitor.h"
@@ -25,6 +26,7 @@
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "resources/ids/TrendsIds.h"
+#include "resources/ids/UnitIntervalIds.h"
 #include "resources/ids/UnitTagIds.h"
 #include "sensor/Dekta.h"
 #include "service/Bc25Dlg.h"
@@ -102,6 +104,10 @@ console::SharedDialogs SharedConsoleDialogs() {
         // The unit is the one the console's session reaches now.
         {ids::unit_tag::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole& console) { journalview::CUnitTagDlg(console.Session().Where()).Run(); }},
+        {ids::unit_interval::kOpenCommand, console::Availability::Always(),
+         [](console::SharedConsole& console) {
+             journalview::CUnitIntervalDlg(console.Session().Where(), console::CalibrationIntervalMonths()).Run();
+         }},
     };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };

@@ -51,6 +51,7 @@
 #include "resources/ids/UnitCountIds.h"
 #include "resources/ids/UnitIdsIds.h"
 #include "resources/ids/UnitStateIds.h"
+#include "resources/ids/UnitIntervalIds.h"
 #include "resources/ids/UnitTagIds.h"
 #include "sensor/Dekta.h"
 #include "service/StartCalbADC.h"
@@ -68,7 +69,7 @@ const std::set<int> kWritingNothing = {
     ids::unit_state::kTemplate,      ids::line_scan::kTemplate,       ids::traffic_monitor::kTemplate,
     ids::service_journal::kTemplate, ids::password::kTemplate,        ids::event_log::kTemplate,
     ids::engineer::kTemplate,        ids::language_choice::kTemplate, ids::trends_window::kTemplate,
-    ids::unit_tag::kTemplate,
+    ids::unit_tag::kTemplate,        ids::unit_interval::kTemplate,
 };
 
 // What a scene runs: the unit, the session whose link is lent to a dialog, and the
