@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t kMaxChars = 16;  // room for a number typed with spaces around it
 
-
 }  // namespace
 
 CUnitIntervalDlg::CUnitIntervalDlg(journal::Where where, int plantMonths, journal::UnitTags units)
@@ -35,8 +34,8 @@ int CUnitIntervalDlg::Run() {
 
 void CUnitIntervalDlg::OnInitDialog() {
     SetText(kUnit, where_.unit + ", " + where_.line);
-    SetText(kPlant, language::Tr("Пустое поле: интервал предприятия, ") + std::to_string(plantMonths_) +
-                        language::Tr(" мес."));
+    SetText(kPlant,
+            language::Tr("Пустое поле: интервал предприятия, ") + std::to_string(plantMonths_) + language::Tr(" мес."));
     const int own = units_.IntervalOf(where_.line, where_.unit);
     SetText(kMonths, own ? std::to_string(own) : "");
     SetFocus(kMonths);

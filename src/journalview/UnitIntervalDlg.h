@@ -15,7 +15,8 @@ class CUnitIntervalDlg : public kalvio::ui::Dialog {
 public:
     static constexpr const char* kNoUnit =
         "Нет связи с прибором: интервал задаётся прибору, с которым установлена связь";
-    static constexpr const char* kBadMonths = "Укажите интервал целым числом месяцев от 1 до 120 или оставьте поле пустым";
+    static constexpr const char* kBadMonths =
+        "Укажите интервал целым числом месяцев от 1 до 120 или оставьте поле пустым";
     static constexpr const char* kNotSaved = "Интервал калибровки не сохранён: ";
 
     CUnitIntervalDlg(journal::Where where, int plantMonths, journal::UnitTags units = journal::UnitTags());
