@@ -70,7 +70,8 @@ TEST_F(UnitIntervalDlgTest, WithoutALinkSetsNothing) {
 
 TEST_F(UnitIntervalDlgTest, AnIntervalThatCouldNotBeKeptIsSaidAndTheWindowStays) {
     std::ofstream(folder / "file") << "x";
-    backend.OnOpen(id::kTemplate, {script::Type(id::kMonths, "12"), script::Click(id::kOk), script::Click(ui::kIdCancel)});
+    backend.OnOpen(id::kTemplate,
+                   {script::Type(id::kMonths, "12"), script::Click(id::kOk), script::Click(ui::kIdCancel)});
     EXPECT_EQ(CUnitIntervalDlg(where, 6, journal::UnitTags(folder / "file" / "units.csv")).Run(), ui::kIdCancel);
     ASSERT_EQ(backend.MessageTexts().size(), 1u);
     EXPECT_EQ(backend.MessageTexts()[0].rfind(CUnitIntervalDlg::kNotSaved, 0), 0u);
