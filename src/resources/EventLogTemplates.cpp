@@ -55,13 +55,14 @@ static ui::DialogTemplate UnitTagTemplate() {
 const DialogRegistration kUnitTagTemplateRegistration(UnitTagTemplate);
 
 static ui::DialogTemplate UnitIntervalTemplate() {
-    DialogTemplate d = Dialog(unit_interval::kTemplate, "Интервал калибровки", 220, 90);
-    d.controls.push_back(Text(unit_interval::kUnit, "", 12, 8, 196));
-    d.controls.push_back(Label("Калибровка АЦП каждые, мес. (от 1 до 120)", 12, 22, 150));
-    d.controls.push_back(Edit(unit_interval::kMonths, 166, 20, 42));
-    d.controls.push_back(Text(unit_interval::kPlant, "", 12, 40, 196));
-    d.controls.push_back(DefaultButton(unit_interval::kOk, "OK", 52, 68, 50, 14));
-    d.controls.push_back(Button(kCancel, "Отмена", 118, 68, 50, 14));
+    // As wide as a routed unit's name and a network address take.
+    DialogTemplate d = Dialog(unit_interval::kTemplate, "Интервал калибровки", 270, 90);
+    d.controls.push_back(Text(unit_interval::kUnit, "", 12, 8, 246));
+    d.controls.push_back(Label("Калибровка АЦП каждые, мес. (от 1 до 120)", 12, 22, 190));
+    d.controls.push_back(Edit(unit_interval::kMonths, 206, 20, 52));
+    d.controls.push_back(Text(unit_interval::kPlant, "", 12, 40, 246));
+    d.controls.push_back(DefaultButton(unit_interval::kOk, "OK", 77, 68, 50, 14));
+    d.controls.push_back(Button(kCancel, "Отмена", 143, 68, 50, 14));
     return d;
 }
 const DialogRegistration kUnitIntervalTemplateRegistration(UnitIntervalTemplate);
