@@ -1,13 +1,17 @@
 // "Журнал работ" over a large record, in a real (offscreen) Qt window with real time: the
 // window thread's longest stall and the program's resident memory while the window
-// opens on the record, and while a user at the end of the list (End) narrows the period
-// and clicks "Показать" after another console recorded a change; then the memory once
-// the window has closed. The record is
-// written into a folder of its own: a year of entries, several units and procedures.
+// opens on the record (its list of units with each unit's due date), while the user
+// saves the certificate of an entry with every entry listed, and while a user at the end
+// of the list (End) narrows the period and clicks "Показать" after another console
+// recorded a change; then the memory once the window has closed. The record is
+// written into a folder of its own: a year of entries, several units and procedures,
+// the calibrations dated.
 //   KALVIO_BENCH_ENTRIES  how many entries (default 100000)
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -65,11 +69,16 @@ void WriteYear(const journal::Journal& record, int count) {
             journal::Entry entry{time,
                                  "адрес " + std::to_string(1 + written % 12),
                                  "/dev/ttyUSB0, 9600",
-                                 procedures[written % 4],
+                                 procedures[written / 12 % 4],
                                  {{"Порог 1", "10.5"}, {"Порог 2", "20"}},
                                  {{"Порог 1", std::to_string(written % 50)}, {"Порог 2", "25"}},
                                  refused ? journal::Outcome::Refused : journal::Outcome::Confirmed,
                                  refused ? "Прибор не подтвердил запись" : ""};
+            // A calibration dates its record: the day it found, and its own.
+            if (written / 12 % 4 == 1) {
+                entry.before.push_back({"Дата калибровки", "2025-12-01"});
+                entry.after.push_back({"Дата калибровки", std::string(time, 10)});
+            }
             out << journal::entry_text::Line(entry);
         }
     }
@@ -107,7 +116,9 @@ int main(int argc, char** argv) {
     }
     const double programMb = ResidentMb();
 
-    Phase opening, filtering;
+    Phase opening, certifying, filtering;
+    const std::filesystem::path certificate = dir / "certificate.html";
+    qint64 certificateAsked = 0;
     Phase* phase = &opening;
     QElapsedTimer clock;
     qint64 lastTick = 0, phaseStart = 0;
@@ -115,8 +126,8 @@ int main(int argc, char** argv) {
     const auto listed = [&](int rows) {
         return dialog->RowCount(id::kList) == rows && dialog->Text(id::kStatus).rfind("Показано", 0) == 0;
     };
-    int narrowed = -1;
-    std::function<void()> next;
+    int narrowed = -1, unitsDue = 0, unitsListed = 0;
+    std::function<void()> certify, next;
     QTimer heartbeat;
     heartbeat.setInterval(kTickMs);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
@@ -128,8 +139,26 @@ int main(int argc, char** argv) {
         lastTick = now;
         if (phase == &opening && listed(count)) {
             opening.tookMs = now - phaseStart;
+            for (const std::string& unit : dialog->Items(id::kUnit)) {
+                ++unitsListed;
+                unitsDue += unit.find(" (калибровка ") != std::string::npos;
+            }
             phase = nullptr;
-            QTimer::singleShot(200, next);
+            QTimer::singleShot(200, certify);
+        } else if (phase == &certifying) {
+            // The user names the file at once; the time counted is what the window does after.
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (chooser && !certificateAsked) {
+                chooser->selectFile(QString::fromStdString(certificate.string()));
+                certificateAsked = now;
+                QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+            } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                       box && certificateAsked) {
+                certifying.tookMs = now - certificateAsked;
+                phase = nullptr;
+                box->accept();
+                QTimer::singleShot(200, next);
+            }
         } else if (phase == &filtering && dialog->RowCount(id::kList) < count && listed(dialog->RowCount(id::kList))) {
             filtering.tookMs = now - phaseStart;
             narrowed = dialog->RowCount(id::kList);
@@ -137,6 +166,14 @@ int main(int argc, char** argv) {
             QTimer::singleShot(200, [&] { dialog->EndDialog(ui::kIdCancel); });
         }
     });
+    // The certificate of an entry in the middle of the year, every entry listed.
+    certify = [&] {
+        qt::DialogWindow* window = backend.TopWindow();
+        dialog->SetSelection(id::kList, count / 2);
+        phase = &certifying;
+        phaseStart = lastTick = clock.elapsed();
+        qobject_cast<QPushButton*>(window->ControlWidget(id::kCertificate))->click();
+    };
     next = [&] {
         qt::DialogWindow* window = backend.TopWindow();
         auto* list = qobject_cast<QAbstractItemView*>(window->ControlWidget(id::kList));
@@ -173,6 +210,11 @@ int main(int argc, char** argv) {
     std::printf("  opening until the list shows every entry  %6lld ms, longest stall %4lld ms, peak %6.1f MB (+%.1f)\n",
                 static_cast<long long>(opening.tookMs), static_cast<long long>(opening.longestStallMs), opening.peakMb,
                 opening.peakMb - programMb);
+    std::printf("  units listed with a due date              %6d of %d\n", unitsDue, unitsListed - 1);
+    std::printf(
+        "  certificate of an entry, all listed       %6lld ms, longest stall %4lld ms, peak %6.1f MB (+%.1f), %s\n",
+        static_cast<long long>(certifying.tookMs), static_cast<long long>(certifying.longestStallMs), certifying.peakMb,
+        certifying.peakMb - programMb, std::filesystem::exists(certificate) ? "written" : "NOT WRITTEN");
     std::printf("  End, then a month's period (%d rows)    %6lld ms, longest stall %4lld ms, peak %6.1f MB (+%.1f)\n",
                 narrowed, static_cast<long long>(filtering.tookMs), static_cast<long long>(filtering.longestStallMs),
                 filtering.peakMb, filtering.peakMb - programMb);

@@ -10,6 +10,7 @@
 #include "journalview/EventsDlg.h"
 #include "journalview/JournalDlg.h"
 #include "indicator/SurveyDlg.h"
+#include "journalview/UnitIntervalDlg.h"
 #include "journalview/UnitTagDlg.h"
 #include "link/UnitModes.h"
 #include "monitor/TrafficMonitor.h"
@@ -26,6 +27,7 @@
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "resources/ids/TrendsIds.h"
+#include "resources/ids/UnitIntervalIds.h"
 #include "resources/ids/UnitTagIds.h"
 #include "sensor/Dekta.h"
 #include "options/BumpSettings.h"
@@ -105,6 +107,10 @@ console::SharedDialogs SharedConsoleDialogs() {
         // The unit is the one the console's session reaches now.
         {ids::unit_tag::kOpenCommand, console::Availability::Always(),
          [](console::SharedConsole& console) { journalview::CUnitTagDlg(console.Session().Where()).Run(); }},
+        {ids::unit_interval::kOpenCommand, console::Availability::Always(),
+         [](console::SharedConsole& console) {
+             journalview::CUnitIntervalDlg(console.Session().Where(), console::CalibrationIntervalMonths()).Run();
+         }},
     };
     shared.help = [] { OpenHelp(); };
     shared.about = [] { CAboutDlg().RunModal(); };

@@ -1,8 +1,5 @@
 #include "console/CalibrationInterval.h"
 
-#include <charconv>
-#include <string>
-
 #include "journal/CalibrationDue.h"
 #include "link/ConnectionSettings.h"
 #include "platform/RegistryKey.h"
@@ -11,11 +8,28 @@ namespace kalvio::console {
 
 int CalibrationIntervalMonths() {
     const auto stored = platform::RegistryKey(link::kSettingsKeyName).Read(kCalibrationIntervalValue, 16);
-    int months = 0;
-    if (!stored) return journal::kDefaultIntervalMonths;
-    const auto [end, error] = std::from_chars(stored->data(), stored->data() + stored->size(), months);
-    const bool whole = error == std::errc() && end == stored->data() + stored->size();
-    return whole && months >= 1 && months <= kMaxIntervalMonths ? months : journal::kDefaultIntervalMonths;
+    return stored ? journal::IntervalMonths(*stored).value_or(journal::kDefaultIntervalMonths)
+                  : journal::kDefaultIntervalMonths;
+}
+
+UnitInterval::UnitInterval(journal::UnitTags units)
+    : units_(std::move(units)), plantMonths_(CalibrationIntervalMonths()) {}
+
+int UnitInterval::MonthsFor(const journal::Where& where) {
+    std::error_code timeError, sizeError;
+    const auto written = std::filesystem::last_write_time(units_.File(), timeError);
+    const auto size = std::filesystem::file_size(units_.File(), sizeError);
+    // No file yet (or none now) reads as the state "no file".
+    const auto writtenNow = timeError ? std::filesystem::file_time_type{} : written;
+    const std::uintmax_t sizeNow = sizeError ? 0 : size;
+    if (months_ && where.line == line_ && where.unit == unit_ && writtenNow == written_ && sizeNow == size_)
+        return months_;
+    line_ = where.line;
+    unit_ = where.unit;
+    written_ = writtenNow;
+    size_ = sizeNow;
+    months_ = journal::IntervalFor(units_.All(), where.line, where.unit, plantMonths_);
+    return months_;
 }
 
 }  // namespace kalvio::console

@@ -45,10 +45,8 @@ journal::Where ConsoleSession::WhereOf(int unitId) const {
     const link::LinkPlace place = link ? link->Place() : link::LinkPlace{};
     const int mode = mode_;
     const bool throughIndicator = mode == link::kIndicatorMode || mode == link::kRoutedMode;
-    // A serial line's place names its speed too; a unit keeps its tag whatever speed it
-    // is reached at.
-    const std::string line = place.via.substr(0, place.via.rfind(", "));
-    return {journal::UnitName(std::to_string(place.unitAddress), throughIndicator, unitId), place.via, line};
+    return {journal::UnitName(std::to_string(place.unitAddress), throughIndicator, unitId), place.via,
+            journal::LineOf(place.via)};
 }
 
 }  // namespace kalvio::console

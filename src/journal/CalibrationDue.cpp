@@ -1,7 +1,10 @@
 #include "journal/CalibrationDue.h"
 
+#include <charconv>
 #include <cstdio>
 #include <tuple>
+
+#include "language/Language.h"
 
 namespace kalvio::journal {
 
@@ -13,11 +16,31 @@ int DaysIn(int year, int month) {
     return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
+std::optional<int> Whole(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 }  // namespace
+
+std::optional<int> IntervalMonths(std::string_view text) {
+    const auto months = Whole(text);
+    return months && *months >= 1 && *months <= kMaxIntervalMonths ? months : std::nullopt;
+}
 
 bool IsRealDay(const platform::CalendarDate& d) {
     return d.year >= 1 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
            d.day <= DaysIn(d.year, d.month);
+}
+
+std::optional<platform::CalendarDate> StoredDay(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto year = Whole(text.substr(0, 4)), month = Whole(text.substr(5, 2)), day = Whole(text.substr(8, 2));
+    if (!year || !month || !day) return std::nullopt;
+    const platform::CalendarDate date{*year, *month, *day};
+    return IsRealDay(date) ? std::optional(date) : std::nullopt;
 }
 
 platform::CalendarDate DueDay(const platform::CalendarDate& last, int months) {
@@ -38,11 +61,17 @@ std::string LocalDay(const platform::CalendarDate& d) {
 }
 
 std::string CalibrationLine(const platform::CalendarDate& last, int months, const platform::CalendarDate& today) {
-    const std::string title = "Калибровка АЦП: ";
-    if (!IsRealDay(last)) return title + "дата в блоке не задана";
+    const std::string title = language::Tr("Калибровка АЦП: ");
+    if (!IsRealDay(last)) return title + language::Tr("дата в блоке не задана");
     const platform::CalendarDate due = DueDay(last, months);
-    if (Overdue(due, today)) return title + LocalDay(last) + ", ПРОСРОЧЕНА: срок был " + LocalDay(due);
-    return title + LocalDay(last) + ", следующая до " + LocalDay(due);
+    if (Overdue(due, today)) return title + LocalDay(last) + language::Tr(", ПРОСРОЧЕНА: срок был ") + LocalDay(due);
+    return title + LocalDay(last) + language::Tr(", следующая до ") + LocalDay(due);
+}
+
+std::string DueNote(const platform::CalendarDate& last, int months, const platform::CalendarDate& today) {
+    const platform::CalendarDate due = DueDay(last, months);
+    return language::Tr(Overdue(due, today) ? " (калибровка ПРОСРОЧЕНА: срок был " : " (калибровка до ") +
+           LocalDay(due) + ")";
 }
 
 }  // namespace kalvio::journal

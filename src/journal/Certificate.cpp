@@ -1,7 +1,6 @@
 #include "journal/Certificate.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include "journal/BumpEntry.h"
@@ -16,16 +15,7 @@ using html_text::Escaped;
 
 namespace {
 
-constexpr const char* kCalibrationDayName = "Дата калибровки";  // as the ADC calibration records it
-
 std::string DayOf(const std::string& time) { return time.substr(0, 10); }
-
-std::optional<platform::CalendarDate> IsoDay(const std::string& text) {
-    platform::CalendarDate day;
-    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d", &day.year, &day.month, &day.day) != 3)
-        return std::nullopt;
-    return IsRealDay(day) ? std::optional(day) : std::nullopt;
-}
 
 std::string KindOf(const std::string& unit) {
     if (unit.find(kThrough) != std::string::npos) return "блок сенсора (БС) за блоком индикации";
@@ -72,7 +62,7 @@ std::string CertificateHtml(const std::vector<Entry>& visit, const CertificateSc
         if (!e.engineer.empty()) engineer = e.engineer;
         if (!e.tag.empty()) tag = e.tag;
         if (e.outcome == Outcome::Confirmed)
-            if (const auto day = IsoDay(ValueOf(e.after, kCalibrationDayName))) calibrated = day;
+            if (const auto day = StoredDay(ValueOf(e.after, kCalibrationDayName))) calibrated = day;
     }
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Протокол калибровки</title></head>"
@@ -82,7 +72,7 @@ std::string CertificateHtml(const std::vector<Entry>& visit, const CertificateSc
         "</p>\n<p>Исполнитель: " + Escaped(engineer.empty() ? "не указан" : engineer) +
         "</p>\n<p>Прибор: " + Escaped(tag.empty() ? "метка не задана" : tag) + "; " + KindOf(first.unit) + "; " +
         Escaped(first.unit) + ", " + Escaped(first.via) +
-        "</p>\n<p>Дата работ: " + (IsoDay(DayOf(first.time)) ? LocalDay(*IsoDay(DayOf(first.time))) : "—") +
+        "</p>\n<p>Дата работ: " + (StoredDay(DayOf(first.time)) ? LocalDay(*StoredDay(DayOf(first.time))) : "—") +
         "</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n"
         "<tr><th>Параметр</th><th>Как найдено</th><th>Как оставлено</th></tr>\n";
     // A bump test changes nothing: it has its line below the table, not rows in it.

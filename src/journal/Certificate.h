@@ -12,7 +12,7 @@ namespace kalvio::journal {
 struct CertificateScope {
     std::string toolVersion;
     platform::CalendarDate documentDay;  // the day the document is made
-    int intervalMonths = 0;              // the plant's calibration interval
+    int intervalMonths = 0;              // the unit's calibration interval, its own or the plant's
 };
 
 // The entries of the visit: the chosen entry's unit on the chosen entry's local day,

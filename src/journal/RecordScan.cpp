@@ -6,7 +6,10 @@
 #include <map>
 #include <unordered_map>
 
+#include "journal/CalibrationDue.h"
+#include "journal/Certificate.h"
 #include "journal/EntryText.h"
+#include "journal/Recorder.h"
 #include "csv/MonthlyFiles.h"
 
 namespace kalvio::journal {
@@ -53,6 +56,7 @@ struct ScannedRecord::Month {
     std::string text;  // the file as read
     std::vector<Line> lines;
     std::vector<std::string> units;  // in the order first met
+    std::unordered_map<std::string, LastCalibration> calibrations;
     std::size_t damaged = 0;
 
     std::string_view LineOf(std::size_t line) const {
@@ -101,6 +105,22 @@ private:
         kept.unit = unit->second;
         std::memcpy(kept.time.data(), entry->time.data(), kept.time.size());
         lines.push_back(kept);
+        NoteCalibration(*entry);
+    }
+
+    // The entry is parsed here anyway: what it says of the unit's calibration day is kept
+    // now rather than parsing the whole record again for the list of units.
+    void NoteCalibration(const Entry& entry) {
+        const auto dayIn = [](const std::vector<Value>& values) -> std::optional<platform::CalendarDate> {
+            for (const Value& v : values)
+                if (v.name == kCalibrationDayName) return StoredDay(v.value);
+            return std::nullopt;
+        };
+        auto day = entry.outcome == Outcome::Confirmed ? dayIn(entry.after) : std::nullopt;
+        if (!day) day = dayIn(entry.before);
+        if (!day) return;
+        LastCalibration& last = calibrations[entry.unit];
+        if (entry.time >= last.time) last = {entry.time, journal::LineOf(entry.via), *day};
     }
 };
 
@@ -164,6 +184,28 @@ std::vector<std::string> ScannedRecord::UnitsNewestFirst() const {
     std::vector<std::string> names;
     for (const auto& [unit, when] : units) names.emplace_back(unit);
     return names;
+}
+
+std::map<std::string, LastCalibration> ScannedRecord::LastCalibrations() const {
+    std::map<std::string, LastCalibration> last;
+    for (const auto& month : months_)
+        for (const auto& [unit, calibration] : month->calibrations) {
+            const auto [at, added] = last.try_emplace(unit, calibration);
+            if (!added && calibration.time >= at->second.time) at->second = calibration;
+        }
+    return last;
+}
+
+std::vector<Entry> ScannedRecord::VisitOf(std::size_t index) const {
+    const Place chosen = PlaceOf(index);
+    const std::string_view unit = chosen.month->UnitOf(chosen.line);
+    const std::string_view day = chosen.month->lines[chosen.line].Time().substr(0, 10);
+    std::vector<Entry> sameDay;
+    for (const auto& month : months_)
+        for (std::size_t line = 0; line < month->lines.size(); ++line)
+            if (month->lines[line].Time().substr(0, 10) == day && month->UnitOf(line) == unit)
+                sameDay.push_back(*entry_text::Parse(month->LineOf(line)));
+    return journal::VisitOf(sameDay, At(index));
 }
 
 std::optional<ScannedRecord> Scan(const Journal& journal, const ScannedRecord* previous, const std::atomic<bool>& run,

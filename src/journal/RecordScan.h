@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,17 @@
 #include "journal/Entry.h"
 #include "journal/Journal.h"
 #include "journal/Report.h"
+#include "platform/Calendar.h"
 
 namespace kalvio::journal {
+
+// The last ADC calibration day the record knows for a unit: the day a confirmed change
+// set, else the day the unit held as found.
+struct LastCalibration {
+    std::string time;  // of the entry that told it
+    std::string line;  // the line the unit was reached on then
+    platform::CalendarDate day;
+};
 
 // The record as a window listing months of it keeps it: each month's file as stored,
 // with the time and unit of each whole entry it is ordered and chosen by. An entry is
@@ -37,6 +47,11 @@ public:
     std::vector<std::uint32_t> Selected(const ReportScope& scope) const;
     // The units the record names, the most recently changed first.
     std::vector<std::string> UnitsNewestFirst() const;
+    // By unit, for the units whose entries hold a calibration day.
+    std::map<std::string, LastCalibration> LastCalibrations() const;
+    // The entries of the visit the index'th entry belongs to (VisitOf), oldest first;
+    // only those are parsed.
+    std::vector<Entry> VisitOf(std::size_t index) const;
 
 private:
     friend std::optional<ScannedRecord> Scan(const Journal&, const ScannedRecord*, const std::atomic<bool>&,

@@ -29,6 +29,8 @@ std::string MovedUnitName(const std::string& unit, int address) {
 
 }  // namespace
 
+std::string LineOf(const std::string& via) { return via.substr(0, via.rfind(", ")); }
+
 std::string UnitName(const std::string& address, bool throughIndicator, int routedId) {
     if (!throughIndicator) return kAddressPiece + address;
     const std::string indicator = kIndicatorPiece + address;

@@ -29,6 +29,10 @@ struct Where {
     std::string line;  // the port or network address alone: with `unit`, what a tag is kept by
 };
 
+// The line of a place as an entry names it (`via`): a serial line's place names its speed
+// too, and a unit keeps its tag and interval whatever speed it is reached at.
+std::string LineOf(const std::string& via);
+
 // Between a routed unit and the indicator unit in a unit's name.
 inline constexpr const char* kThrough = " через ";
 

@@ -7,6 +7,8 @@
 #include "journal/Certificate.h"
 #include "journal/EntryText.h"
 #include "journalview/DocumentSave.h"
+#include "journal/Recorder.h"
+#include "journal/UnitsDue.h"
 #include "journalview/LogFilter.h"
 #include "platform/Calendar.h"
 #include "platform/FreeMemory.h"
@@ -20,11 +22,12 @@ namespace kalvio::journalview {
 using namespace ids::service_journal;
 namespace fs = std::filesystem;
 
-CJournalDlg::CJournalDlg(journal::Journal journal, std::string toolVersion, int intervalMonths)
+CJournalDlg::CJournalDlg(journal::Journal journal, std::string toolVersion, int intervalMonths, journal::UnitTags units)
     : Dialog(resources::DialogTemplateById(kTemplate)),
       journal_(std::move(journal)),
       toolVersion_(std::move(toolVersion)),
-      intervalMonths_(intervalMonths) {}
+      intervalMonths_(intervalMonths),
+      plantUnits_(std::move(units)) {}
 
 CJournalDlg::~CJournalDlg() {
     reader_.Stop();
@@ -84,11 +87,13 @@ std::shared_ptr<const CJournalDlg::Found> CJournalDlg::Read(const journal::Repor
             if (!record) return;
             auto kept = std::make_shared<const journal::ScannedRecord>(std::move(*record));
             found->units = kept->UnitsNewestFirst();
+            found->unitsShown = journal::UnitsWithDue(found->units, kept->LastCalibrations(), plantUnits_.All(),
+                                                      intervalMonths_, platform::Today());
             found->shown = std::make_shared<const ShownEntries>(kept, kept->Selected(scope));
             found->row = chosenLine.empty() ? -1 : found->shown->RowOf(chosenLine);
         });
     if (!started || !reader_.Await() || !found->shown) return nullptr;
-    units_.Show(*this, std::move(found->units));
+    units_.Show(*this, std::move(found->units), std::move(found->unitsShown));
     return found;
 }
 
@@ -133,20 +138,17 @@ void CJournalDlg::WriteCertificate() {
         platform::ShowMessage(kChooseEntry);
         return;
     }
-    const journal::CertificateScope scope{toolVersion_, platform::Today(), intervalMonths_};
-    // The visit's entries are all listed with the chosen one: a filter keeps whole days.
+    // The visit is found by the times and units the read kept; only its entries are parsed.
     SaveDocument(
         reader_, DocumentFormat::Report,
         {kCertificateCaption, kHtmlCertificateCaption, "kalvio-certificate", kCertificateSaved, kCertificateNotSaved},
-        [shown = shown_, row, scope] {
-            const journal::Entry chosen = shown->EntryAt(static_cast<std::size_t>(row));
-            std::vector<journal::Entry> entries;
-            for (std::size_t i = 0; i < shown->Count(); ++i) {
-                journal::Entry e = shown->EntryAt(i);
-                if (e.unit == chosen.unit && e.time.compare(0, 10, chosen.time, 0, 10) == 0)
-                    entries.push_back(std::move(e));
-            }
-            return journal::CertificateHtml(journal::VisitOf(entries, chosen), scope);
+        [this, shown = shown_, row] {
+            const std::vector<journal::Entry> visit =
+                shown->Record().VisitOf(shown->IndexAt(static_cast<std::size_t>(row)));
+            const journal::Entry& chosen = visit.front();
+            const int months =
+                journal::IntervalFor(plantUnits_.All(), journal::LineOf(chosen.via), chosen.unit, intervalMonths_);
+            return journal::CertificateHtml(visit, {toolVersion_, platform::Today(), months});
         });
 }
 

@@ -7,6 +7,7 @@
 #include "journal/CalibrationDue.h"
 #include "journal/Journal.h"
 #include "journal/Report.h"
+#include "journal/UnitTags.h"
 #include "ui/Dialog.h"
 #include "ui/Worker.h"
 #include "journalview/LogFilter.h"
@@ -16,10 +17,10 @@
 namespace kalvio::journalview {
 
 // "Журнал работ": the service record's entries, newest first, for one unit or all and
-// for a period of days; "Отчёт" writes the printable report of the chosen unit and
-// period, "Протокол" the certificate of the visit of the chosen entry (its unit, that
-// day), as HTML, or as PDF where the renderer lays documents out. The record is read and
-// chosen from off the window, which shows how far the reading got.
+// for a period of days, each unit listed with when its next calibration is due; "Отчёт" writes the printable report of
+// the chosen unit and period, "Протокол" the certificate of the visit of the chosen entry (its unit, that day), as
+// HTML, or as PDF where the renderer lays documents out. The record is read and chosen from off the window, which shows
+// how far the reading got.
 class CJournalDlg : public kalvio::ui::Dialog {
 public:
     static constexpr const char* kEmpty = "Журнал работ пуст";
@@ -37,9 +38,10 @@ public:
     static constexpr const char* kCertificateSaved = "Протокол сохранён в файл ";
     static constexpr const char* kCertificateNotSaved = "Протокол не сохранён: ";
 
-    // `intervalMonths`: the plant's calibration interval, for the next due day.
-    CJournalDlg(journal::Journal journal, std::string toolVersion,
-                int intervalMonths = journal::kDefaultIntervalMonths);
+    // `intervalMonths`: the plant's calibration interval, for the next due day of a unit
+    // without one of its own in `units`.
+    CJournalDlg(journal::Journal journal, std::string toolVersion, int intervalMonths = journal::kDefaultIntervalMonths,
+                journal::UnitTags units = journal::UnitTags());
     ~CJournalDlg() override;
 
 protected:
@@ -51,8 +53,9 @@ private:
     // What a read of the record found for a scope.
     struct Found {
         std::shared_ptr<const ShownEntries> shown;
-        std::vector<std::string> units;  // newest first
-        int row = -1;                    // where the entry chosen before is listed now
+        std::vector<std::string> units;       // newest first
+        std::vector<std::string> unitsShown;  // each as the list shows it, with when it is due
+        int row = -1;                         // where the entry chosen before is listed now
     };
     // Reads the record anew off the window (other consoles append while it is open),
     // then shows the units it names; nothing when the read did not end (the window
@@ -67,6 +70,7 @@ private:
     const journal::Journal journal_;
     const std::string toolVersion_;
     const int intervalMonths_;
+    const journal::UnitTags plantUnits_;
     std::shared_ptr<const ShownEntries> shown_;  // what the list shows
     UnitChoice units_{ids::service_journal::kUnit};
     kalvio::ui::Worker reader_;

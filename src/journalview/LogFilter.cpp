@@ -12,12 +12,6 @@ namespace {
 
 constexpr std::size_t kDateChars = 32;  // room for a date typed with spaces around it
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // "YYYY-MM-DD" naming a day of the calendar.
 bool IsDay(const std::string& text) {
     static const std::regex shape(R"(\d{4}-\d{2}-\d{2})");
@@ -47,6 +41,12 @@ bool ReadPeriod(ui::DialogModel& window, int fromId, int toId, std::string& from
     return true;
 }
 
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::string TimeShown(const std::string& time) {
     static const std::regex stored(R"((\d{4}-\d{2}-\d{2})T(\d{2}:\d{2}:\d{2})(\.\d+)?(.*))");
     std::smatch parts;
@@ -54,11 +54,12 @@ std::string TimeShown(const std::string& time) {
     return parts[1].str() + " " + parts[2].str() + (parts[4].length() ? " " + parts[4].str() : "");
 }
 
-void UnitChoice::Show(ui::DialogModel& window, std::vector<std::string> units) {
+void UnitChoice::Show(ui::DialogModel& window, std::vector<std::string> units, std::vector<std::string> shown) {
     const std::string chosen = Chosen(window);
     units_ = std::move(units);
+    if (shown.size() != units_.size()) shown = units_;
     std::vector<std::string> items = {kAllUnits};
-    items.insert(items.end(), units_.begin(), units_.end());
+    items.insert(items.end(), shown.begin(), shown.end());
     window.SetItems(id_, std::move(items));
     const auto at = std::find(units_.begin(), units_.end(), chosen);
     window.SetSelection(id_, chosen.empty() || at == units_.end() ? 0 : static_cast<int>(at - units_.begin()) + 1);

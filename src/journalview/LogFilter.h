@@ -18,6 +18,9 @@ inline constexpr const char* kUnreadable = "; не удалось прочита
 // told and the field focused, for a date that is none or a period that ends first.
 bool ReadPeriod(ui::DialogModel& window, int fromId, int toId, std::string& from, std::string& to);
 
+// What a user typed into a field, without the blanks around it.
+std::string Trimmed(const std::string& text);
+
 // "2026-12-15 15:07:53 +03:00": the stored time without its milliseconds, which nobody
 // reads in a list, and with a space a reader's eye parses.
 std::string TimeShown(const std::string& time);
@@ -26,8 +29,9 @@ std::string TimeShown(const std::string& time);
 class UnitChoice {
 public:
     explicit UnitChoice(int id) : id_(id) {}
-    // Lists `units`, the unit chosen before kept chosen where it is still listed.
-    void Show(ui::DialogModel& window, std::vector<std::string> units);
+    // Lists `units`, each as `shown` says where given, the unit chosen before kept chosen
+    // where it is still listed.
+    void Show(ui::DialogModel& window, std::vector<std::string> units, std::vector<std::string> shown = {});
     // The chosen unit; empty for all.
     std::string Chosen(const ui::DialogModel& window) const;
 

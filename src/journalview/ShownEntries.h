@@ -21,6 +21,8 @@ public:
 
     const journal::ScannedRecord& Record() const { return *record_; }
     journal::Entry EntryAt(std::size_t row) const { return record_->At(shown_[row]); }
+    // The row's entry's index in the record.
+    std::size_t IndexAt(std::size_t row) const { return shown_[row]; }
     // The row showing the entry stored as `line`, the first of equal ones; -1 for none.
     int RowOf(std::string_view line) const;
     std::string_view LineAt(std::size_t row) const { return record_->LineOf(shown_[row]); }

@@ -1,5 +1,6 @@
 #include "journalview/UnitTagDlg.h"
 
+#include "journalview/LogFilter.h"
 #include "platform/FileErrorText.h"
 #include "platform/MessageSink.h"
 #include "resources/Resources.h"
@@ -8,16 +9,6 @@
 namespace kalvio::journalview {
 
 using namespace ids::unit_tag;
-
-namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
 
 CUnitTagDlg::CUnitTagDlg(journal::Where where, journal::UnitTags tags)
     : Dialog(resources::DialogTemplateById(kTemplate)), where_(std::move(where)), tags_(std::move(tags)) {}

@@ -1,9 +1,11 @@
 // "События" (190), "Исполнитель" (191), which an acknowledgement asks for once, and
-// "Метка прибора" (196), the engineer's name for a unit.
+// "Метка прибора" (196), the engineer's name for a unit, and "Интервал калибровки" (215),
+// the unit's own calibration interval.
 #include "resources/Registration.h"
 #include "resources/TemplateParts.h"
 #include "resources/ids/EngineerIds.h"
 #include "resources/ids/EventLogIds.h"
+#include "resources/ids/UnitIntervalIds.h"
 #include "resources/ids/UnitTagIds.h"
 
 namespace kalvio::resources {
@@ -51,5 +53,18 @@ static ui::DialogTemplate UnitTagTemplate() {
     return d;
 }
 const DialogRegistration kUnitTagTemplateRegistration(UnitTagTemplate);
+
+static ui::DialogTemplate UnitIntervalTemplate() {
+    // As wide as a routed unit's name and a network address take.
+    DialogTemplate d = Dialog(unit_interval::kTemplate, "Интервал калибровки", 270, 90);
+    d.controls.push_back(Text(unit_interval::kUnit, "", 12, 8, 246));
+    d.controls.push_back(Label("Калибровка АЦП каждые, мес. (от 1 до 120)", 12, 22, 190));
+    d.controls.push_back(Edit(unit_interval::kMonths, 206, 20, 52));
+    d.controls.push_back(Text(unit_interval::kPlant, "", 12, 40, 246));
+    d.controls.push_back(DefaultButton(unit_interval::kOk, "OK", 77, 68, 50, 14));
+    d.controls.push_back(Button(kCancel, "Отмена", 143, 68, 50, 14));
+    return d;
+}
+const DialogRegistration kUnitIntervalTemplateRegistration(UnitIntervalTemplate);
 
 }  // namespace kalvio::resources

@@ -7,6 +7,7 @@
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
 #include "resources/ids/TrendsIds.h"
+#include "resources/ids/UnitIntervalIds.h"
 #include "resources/ids/UnitTagIds.h"
 
 namespace kalvio::resources::shared_menu {
@@ -24,7 +25,8 @@ std::vector<ui::MenuItem> JournalItems() {
             {ids::service_journal::kOpenCommand, "Журнал работ...", {}},
             {ids::event_log::kOpenCommand, "События...", {}},
             {ids::trends_window::kOpenCommand, "Тренды...", {}},
-            {ids::unit_tag::kOpenCommand, "Метка прибора...", {}}};
+            {ids::unit_tag::kOpenCommand, "Метка прибора...", {}},
+            {ids::unit_interval::kOpenCommand, "Интервал калибровки...", {}}};
 }
 
 ui::MenuItem HelpPopup(int helpId, int aboutId, bool separated) {

@@ -111,7 +111,8 @@ void CDektaDlg::Apply(const PollEvent& event) {
             }
             for (const auto& field : dekta_display::SnapshotFields(s)) SetText(field.id, field.text);
             SetText(ids::sensor_console::kCalibrationLine,
-                    journal::CalibrationLine(model::CalibrationDay(s.words), calibrationMonths_, platform::Today()));
+                    journal::CalibrationLine(model::CalibrationDay(s.words),
+                                             calibrationInterval_.MonthsFor(session_.Where()), platform::Today()));
             graph_.AddValue(dekta_display::GraphSample(s.concentration), kGraphStep, 2 * s.threshold1,
                             2 * s.threshold2);
             if (graph_.IsFull()) Show(ids::sensor_console::kGraphScrollBar, true);

@@ -110,8 +110,8 @@ private:
     // What its polling tells the event log; none for a routed unit, whose indicator
     // console logs it already.
     const std::unique_ptr<console::EventFeed> feed_;
-    // Read once: the poll shows the due date at every cycle.
-    const int calibrationMonths_ = console::CalibrationIntervalMonths();
+    // The due date's interval, looked up at every poll; under displayMutex_.
+    console::UnitInterval calibrationInterval_;
     // Last: destroyed first, so their workers never outlive what they draw into or the
     // session's link.
     kalvio::ui::Worker job_;  // traffic the window waits for (zero correction)

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 
+#include "journal/CalibrationDue.h"
 #include "journal/Recorder.h"
 #include "link/LinkFwd.h"
 #include "model/PollSnapshot.h"
@@ -28,7 +29,7 @@ public:
     static constexpr const char* kProcedure = "Калибровка АЦП";
     static constexpr const char* kPointsName = "Точек";
     static constexpr const char* kStampName = "Клеймо";
-    static constexpr const char* kDateName = "Дата калибровки";
+    static constexpr const char* kDateName = journal::kCalibrationDayName;
 
     // The first window: step 0 and a fresh record.
     CStartCalbADC();

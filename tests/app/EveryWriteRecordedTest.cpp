@@ -52,6 +52,7 @@
 #include "resources/ids/UnitCountIds.h"
 #include "resources/ids/UnitIdsIds.h"
 #include "resources/ids/UnitStateIds.h"
+#include "resources/ids/UnitIntervalIds.h"
 #include "resources/ids/UnitTagIds.h"
 #include "resources/ids/SurveyIds.h"
 #include "sensor/Dekta.h"
@@ -79,6 +80,7 @@ const std::set<int> kWritingNothing = {
     ids::language_choice::kTemplate,
     ids::trends_window::kTemplate,
     ids::unit_tag::kTemplate,
+    ids::unit_interval::kTemplate,
     // Reads the console's polls only; its entry is a verdict, not a change.
     ids::bump_test::kTemplate,
     // Routes and releases, as a double-clicked cell does, and only reads: no unit changes.

@@ -9,6 +9,7 @@
 #include "resources/ids/LineScanIds.h"
 #include "resources/ids/ReadingsLogIds.h"
 #include "resources/ids/EventLogIds.h"
+#include "resources/ids/UnitIntervalIds.h"
 #include "resources/ids/UnitTagIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/SharedIds.h"
@@ -159,6 +160,7 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             {kalvio::ids::event_log::kOpenCommand, true},
             {kalvio::ids::trends_window::kOpenCommand, true},
             {kalvio::ids::unit_tag::kOpenCommand, true},
+            {kalvio::ids::unit_interval::kOpenCommand, true},
             {kalvio::ids::language_choice::kOpenCommand, true}};
 }
 

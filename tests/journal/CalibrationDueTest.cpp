@@ -48,5 +48,25 @@ const DueCase kCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CalibrationDue, ::testing::ValuesIn(kCases), kCaseName);
 
+TEST(CalibrationDueNote, SaysInTheUnitListWhenTheNextIsDueOrThatItIsOverdue) {
+    EXPECT_EQ(journal::DueNote({2026, 6, 19}, 6, {2026, 12, 19}), " (калибровка до 19.12.2026)");
+    EXPECT_EQ(journal::DueNote({2026, 6, 19}, 6, {2026, 12, 20}), " (калибровка ПРОСРОЧЕНА: срок был 19.12.2026)");
+    EXPECT_EQ(journal::DueNote({2026, 6, 19}, 12, {2026, 12, 20}), " (калибровка до 19.06.2027)");
+}
+
+TEST(CalibrationDueText, ReadsOnlyWholeIntervalsInRangeAndRealStoredDays) {
+    const std::pair<const char*, std::optional<int>> intervals[] = {{"1", 1},   {"120", 120}, {"0", {}}, {"121", {}},
+                                                                    {"-3", {}}, {"12x", {}},  {"", {}},  {" 6", {}}};
+    for (const auto& [text, months] : intervals) EXPECT_EQ(journal::IntervalMonths(text), months) << text;
+    const std::pair<const char*, std::optional<CalendarDate>> days[] = {{"2026-12-19", CalendarDate{2026, 12, 19}},
+                                                                        {"2028-02-29", CalendarDate{2028, 2, 29}},
+                                                                        {"2026-02-30", {}},
+                                                                        {"0000-00-00", {}},
+                                                                        {"2026-12-1", {}},
+                                                                        {"2026/12/19", {}},
+                                                                        {"2026-1a-19", {}}};
+    for (const auto& [text, day] : days) EXPECT_EQ(journal::StoredDay(text), day) << text;
+}
+
 }  // namespace
 }  // namespace kalvio::test

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <cstdio>
 
+#include "FixedDay.h"
 #include "JournalWindowFixture.h"
 #include "QtDriver.h"
 #include "QtUser.h"
@@ -113,6 +114,54 @@ TEST_F(JournalInQt, AUserPicksAUnitTypesAPeriodAndSeesItsEntries) {
     // Drawn once it has ended: a picture taken while it runs would take its updates.
     EXPECT_TRUE(qt::RenderDialog(dialog).save(Screen("service-journal.png")));
     EXPECT_EQ(shown, (std::vector<std::string>{"Порог 1 = 13", "Порог 1 = 12"}));
+    EXPECT_TRUE(answerer.texts.empty()) << answerer.texts.front();
+}
+
+// The list of units says when each is due; a user picks one by what it shows and sees
+// that unit's entries.
+TEST_F(JournalInQt, AUserPicksAUnitByItsDueDateAndSeesItsEntries) {
+    const FixedDay today({2026, 12, 20});
+    WriteRecord(record, SampleRecord());
+    const auto calibrated = [](const char* time, const char* unit, const char* day) {
+        return journal::Entry{time,
+                              unit,
+                              "/dev/ttyUSB0, 9600",
+                              "Калибровка АЦП",
+                              {},
+                              {{"Дата калибровки", day}},
+                              journal::Outcome::Confirmed,
+                              ""};
+    };
+    WriteRecord(record, {calibrated("2026-06-01T10:00:00.000+03:00", "адрес 5", "2026-06-01"),
+                         calibrated("2026-11-01T10:00:00.000+03:00", "адрес 6", "2026-11-01")});
+    qt::QtBackend backend;
+    BoxAnswerer answerer;
+    journalview::CJournalDlg dialog(record, "1.2.0", 6, journal::UnitTags(folder / "units.csv"));
+    std::vector<std::string> units;
+    int rows = -1;
+    WhenShowing(
+        backend, [](const ui::Dialog& d) { return d.RowCount(id::kList) == 6; },
+        [&](qt::DialogWindow& window) {
+            auto* unit = WidgetOf<QComboBox>(window, id::kUnit);
+            auto* show = WidgetOf<QPushButton>(window, id::kShow);
+            auto* list = WidgetOf<QAbstractItemView>(window, id::kList);
+            ASSERT_TRUE(unit && show && list);
+            for (int i = 0; i < unit->count(); ++i) units.push_back(unit->itemText(i).toStdString());
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+            Settle();
+            EXPECT_TRUE(ClickAndPick(unit, "адрес 5 (калибровка ПРОСРОЧЕНА: срок был 01.12.2026)"));
+            QTest::mouseClick(show, Qt::LeftButton);
+            EXPECT_TRUE(ServeUntil([&] { return list->model()->rowCount() == 4; }));
+            rows = list->model()->rowCount();
+            dialog.EndDialog(ui::kIdCancel);
+        });
+    dialog.RunModal();
+    EXPECT_TRUE(qt::RenderDialog(dialog).save(Screen("service-journal-due.png")));
+    EXPECT_EQ(units,
+              (std::vector<std::string>{journalview::kAllUnits, "адрес 5 (калибровка ПРОСРОЧЕНА: срок был 01.12.2026)",
+                                        "адрес 6 (калибровка до 01.05.2027)"}));
+    EXPECT_EQ(rows, 4);
     EXPECT_TRUE(answerer.texts.empty()) << answerer.texts.front();
 }
 

@@ -1,6 +1,8 @@
 // "Журнал работ" on the scripted backend: what it lists, how it filters, the report it
 // writes, and what it does with an empty or damaged record.
+#include "FixedDay.h"
 #include "JournalWindowFixture.h"
+#include "journal/CalibrationDue.h"
 
 namespace kalvio::test {
 namespace {
@@ -18,7 +20,7 @@ protected:
     CJournalDlg& Run(std::vector<ui::Step> steps) {
         steps.push_back(script::Click(ui::kIdCancel));
         backend.OnOpen(id::kTemplate, std::move(steps));
-        dialog_ = std::make_unique<CJournalDlg>(record, "1.2.0");
+        dialog_ = std::make_unique<CJournalDlg>(record, "1.2.0", 6, units);
         EXPECT_EQ(dialog_->RunModal(), ui::kIdCancel);
         return *dialog_;
     }
@@ -34,8 +36,21 @@ protected:
     }
 
     journal::Journal record{folder};
+    journal::UnitTags units{folder / "units.csv"};
     std::unique_ptr<CJournalDlg> dialog_;
 };
+
+// A confirmed ADC calibration of `unit` on /dev/ttyUSB0 that dated its record `day`.
+journal::Entry CalibratedOn(const std::string& time, const std::string& unit, const std::string& day) {
+    return {time,
+            unit,
+            "/dev/ttyUSB0, 9600",
+            "Калибровка АЦП",
+            {},
+            {{journal::kCalibrationDayName, day}},
+            journal::Outcome::Confirmed,
+            ""};
+}
 
 TEST_F(JournalDlgTest, ListsEveryEntryNewestFirstWithWhatWasSetAndTheOutcome) {
     WriteRecord(record, SampleRecord());
@@ -210,6 +225,24 @@ TEST_F(JournalDlgTest, ShowsWhatOtherConsolesRecordedSinceItOpenedAndKeepsTheCho
     EXPECT_EQ(d.Text(id::kStatus), "Показано записей: 1 из 2");
 }
 
+TEST_F(JournalDlgTest, ListsEachUnitWithWhenItsNextCalibrationIsDueByItsOwnInterval) {
+    const FixedDay today({2026, 12, 20});
+    WriteRecord(record, SampleRecord());
+    WriteRecord(record, {CalibratedOn("2026-06-19T10:00:00.000+03:00", "адрес 5", "2026-06-19"),
+                         CalibratedOn("2026-06-19T11:00:00.000+03:00", "адрес 6", "2026-06-19"),
+                         CalibratedOn("2026-12-16T10:00:00.000+03:00", "адрес 7", "2026-12-16")});
+    ASSERT_EQ(units.SetInterval("/dev/ttyUSB0", "адрес 6", 12), 0);
+    ASSERT_EQ(units.SetInterval("/dev/ttyUSB1", "адрес 7", 1), 0) << "another line's unit of that address";
+    const CJournalDlg& d = Run({script::Select(id::kUnit, 2), script::Click(id::kShow)});
+    EXPECT_THAT(d.Items(id::kUnit), ElementsAre(journalview::kAllUnits, "адрес 7 (калибровка до 16.06.2027)",
+                                                "адрес 5 (калибровка ПРОСРОЧЕНА: срок был 19.12.2026)",
+                                                "адрес 6 (калибровка до 19.06.2027)"));
+    // The unit chosen is still the unit, whatever its entry says of it.
+    EXPECT_EQ(d.Selection(id::kUnit), 2);
+    EXPECT_EQ(d.RowCount(id::kList), 4);
+    EXPECT_EQ(d.Cell(id::kList, 0, 1), "адрес 5");
+}
+
 class JournalReportTest : public JournalDlgTest {
 protected:
     // Chooses the unit and the period, then "Отчёт", saving under `name` (none: the
@@ -316,6 +349,15 @@ TEST_F(JournalReportTest, TheCertificateCoversTheChosenEntrysUnitOnThatDay) {
                 ElementsAre(CJournalDlg::kCertificateSaved + (folder / "certificate.html").string()));
     ASSERT_EQ(backend.PathRequests().size(), 1u);
     EXPECT_EQ(backend.PathRequests()[0].start.filename().string().rfind("kalvio-certificate-", 0), 0u);
+}
+
+TEST_F(JournalReportTest, TheCertificatesNextDueDayCountsByTheUnitsOwnInterval) {
+    WriteRecord(record, {CalibratedOn("2026-12-19T10:00:00.000+03:00", "адрес 5", "2026-12-19")});
+    ASSERT_EQ(units.SetInterval("/dev/ttyUSB0", "адрес 5", 3), 0);
+    backend.ChooseNext(folder / "certificate.html");
+    Run({script::Select(id::kList, 0), script::Click(id::kCertificate)});
+    EXPECT_THAT(Contents(folder / "certificate.html"),
+                HasSubstr("Дата калибровки: 19.12.2026; следующая калибровка до: 19.03.2027"));
 }
 
 TEST_F(JournalReportTest, TheCertificateAsksForAnEntryFirst) {

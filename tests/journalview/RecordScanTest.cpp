@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "JournalWindowFixture.h"
+#include "journal/CalibrationDue.h"
 #include "journal/RecordScan.h"
 
 namespace kalvio::test {
@@ -50,6 +51,54 @@ TEST_F(RecordScanTest, ChoosesAndOrdersAsTheRecordsOwnFilter) {
         EXPECT_EQ(EntriesOf(*scanned, scanned->Selected(scope)), journal::Selected(all, scope))
             << scope.unit << " " << scope.from << ".." << scope.to;
     EXPECT_THAT(scanned->UnitsNewestFirst(), ElementsAre("адрес 5", "адрес 6", "адрес 7, ID 3"));
+}
+
+// A calibration of `unit` on `via` that left `left` as its day, found `found` there before.
+journal::Entry Calibration(const std::string& time, const std::string& unit, const std::string& via,
+                           const std::string& found, const std::string& left,
+                           journal::Outcome outcome = journal::Outcome::Confirmed) {
+    return {time,
+            unit,
+            via,
+            "Калибровка АЦП",
+            {{journal::kCalibrationDayName, found}},
+            {{"Точек", "1"}, {journal::kCalibrationDayName, left}},
+            outcome,
+            ""};
+}
+
+TEST_F(RecordScanTest, KnowsEachUnitsLastCalibrationDayAndItsLine) {
+    WriteRecord(
+        record,
+        {Calibration("2026-12-02T10:00:00.000+03:00", "адрес 5", "/dev/ttyUSB0, 9600", "2026-01-10", "2026-12-02"),
+         // Written later by another console, but made earlier: the newer one stands.
+         Calibration("2026-11-20T10:00:00.000+03:00", "адрес 5", "/dev/ttyUSB1, 19200", "2025-11-01", "2026-11-20"),
+         // Refused: what the unit held as found stands.
+         Calibration("2026-12-03T10:00:00.000+03:00", "адрес 6", "/dev/ttyUSB0, 9600", "2026-03-04", "2026-12-03",
+                     journal::Outcome::Refused),
+         // A change of thresholds says nothing of the calibration.
+         Change("2026-12-04T10:00:00.000+03:00", "адрес 6", "40"),
+         Calibration("2026-12-05T10:00:00.000+03:00", "адрес 7", "/dev/ttyUSB0, 9600", "0-0-0", "нет"),
+         Change("2026-12-06T10:00:00.000+03:00", "адрес 8", "80")});
+    const auto scanned = Scan();
+    ASSERT_TRUE(scanned);
+    const auto last = scanned->LastCalibrations();
+    ASSERT_EQ(last.size(), 2u) << "no day for a unit whose entries hold none";
+    EXPECT_EQ(last.at("адрес 5").day, (platform::CalendarDate{2026, 12, 2}));
+    EXPECT_EQ(last.at("адрес 5").line, "/dev/ttyUSB0");
+    EXPECT_EQ(last.at("адрес 6").day, (platform::CalendarDate{2026, 3, 4}));
+}
+
+TEST_F(RecordScanTest, AVisitIsTheChosenUnitOnItsLineThatDayOldestFirst) {
+    WriteRecord(record, {Change("2026-12-01T12:00:00.000+03:00", "адрес 5", "2"),
+                         Change("2026-12-01T08:00:00.000+03:00", "адрес 5", "1"),
+                         Change("2026-12-01T09:00:00.000+03:00", "адрес 6", "61"),
+                         Change("2026-12-02T08:00:00.000+03:00", "адрес 5", "3")});
+    const auto scanned = Scan();
+    ASSERT_TRUE(scanned);
+    std::vector<std::string> set;
+    for (const journal::Entry& e : scanned->VisitOf(0)) set.push_back(e.after.at(0).value);
+    EXPECT_THAT(set, ElementsAre("1", "2"));
 }
 
 TEST_F(RecordScanTest, ReadsAgainOnlyTheMonthsWhoseFilesChanged) {

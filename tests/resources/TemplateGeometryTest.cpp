@@ -187,6 +187,9 @@ TEST(RuntimeTexts, FitTheControlsTheyGoInto) {
         {153, 1145, "100"},
         {171, 1163, "247"},
         {182, 1425, "Показано записей: 100000 из 100000"},
+        {182, 1421, "БС с ID 255 через БИ с адресом 247 (калибровка ПРОСРОЧЕНА: срок был 19.12.2026)"},
+        {215, 1185, "БС с ID 255 через БИ с адресом 247, 192.168.100.200:50200"},
+        {215, 1187, "Пустое поле: интервал предприятия, 120 мес."},
     };
     for (const RuntimeText& row : table) {
         const auto& controls = DialogTemplateById(row.templateId).controls;
@@ -201,7 +204,7 @@ TEST(RuntimeTexts, FitTheControlsTheyGoInto) {
 TEST(TemplateRegistry, HoldsEveryNumberedTemplate) {
     const std::vector<int> expected = {100, 102, 129, 130, 132, 140, 141, 142, 143, 144, 145,
                                        147, 148, 149, 150, 151, 152, 153, 156, 157, 168, 170,
-                                       171, 180, 181, 182, 190, 191, 192, 193, 196, 197, 200, 205};
+                                       171, 180, 181, 182, 190, 191, 192, 193, 196, 197, 200, 205, 215};
     EXPECT_EQ(AllDialogTemplateIds(), expected);
 }
 

@@ -8,6 +8,7 @@
 #include "link/TcpLink.h"
 #include "model/ConcentrationText.h"
 #include "model/IndicatorMap.h"
+#include "FixedDay.h"
 #include "console/CalibrationInterval.h"
 #include "platform/Calendar.h"
 #include "sensor/Dekta.h"
@@ -112,18 +113,6 @@ TEST_F(DektaOnSimulator, ZeroCorrectionMovesTheCalibrationByTheZeroShift) {
         }
 }
 
-// The day a test's calendar gives.
-class FixedDay : public platform::Calendar {
-public:
-    explicit FixedDay(platform::CalendarDate day) : day_(day), previous_(platform::InstallCalendar(this)) {}
-    ~FixedDay() override { platform::InstallCalendar(previous_); }
-    platform::CalendarDate Today() const override { return day_; }
-
-private:
-    platform::CalendarDate day_;
-    platform::Calendar* previous_;
-};
-
 struct DueLineCase : NamedCase {
     const char* interval;  // the stored setting; empty for none
     std::string line;
@@ -153,6 +142,30 @@ INSTANTIATE_TEST_SUITE_P(
         DueLineCase{
             {"NoWholeNumberIsSixMonths"}, "12x", "Калибровка АЦП: 01.06.2026, ПРОСРОЧЕНА: срок был 01.12.2026"}),
     kCaseName);
+
+// The unit's own interval, given while the console polls it, is the one its line counts by.
+TEST_F(DektaOnSimulator, TheCalibrationLineCountsByTheUnitsOwnInterval) {
+    const FixedDay today({2026, 12, 19});
+    for (const char* command : {"set 19 2026", "set 20 6", "set 21 1"})
+        ASSERT_EQ(unit->Control(command).rfind("ok", 0), 0u);
+    CDektaDlg console;
+    journal::Where where;
+    backend.OnOpen(kalvio::ids::sensor_console::kTemplate,
+                   {script::Menu(kalvio::ids::sensor_console::kStart),
+                    WaitForText(kalvio::ids::sensor_console::kCalibrationLine,
+                                "Калибровка АЦП: 01.06.2026, ПРОСРОЧЕНА: срок был 01.12.2026"),
+                    script::Do([&console, &where](ui::Dialog&) {
+                        where = console.Session().Where();
+                        ASSERT_EQ(journal::UnitTags().SetInterval(where.line, where.unit, 12), 0);
+                    }),
+                    WaitForText(kalvio::ids::sensor_console::kCalibrationLine,
+                                "Калибровка АЦП: 01.06.2026, следующая до 01.06.2027"),
+                    script::Menu(kalvio::ids::sensor_console::kExit)});
+    console.RunModal();
+    EXPECT_EQ(console.Text(kalvio::ids::sensor_console::kCalibrationLine),
+              "Калибровка АЦП: 01.06.2026, следующая до 01.06.2027");
+    EXPECT_EQ(journal::UnitTags().SetInterval(where.line, where.unit, 0), 0);
+}
 
 struct StateLineCase : NamedCase {
     const char* concentration;

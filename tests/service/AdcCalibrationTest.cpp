@@ -1,6 +1,7 @@
 // The ADC calibration wizard against the simulator, with the traffic from its log.
 #include <algorithm>
 
+#include "FixedDay.h"
 #include "RecordingRecorder.h"
 #include "UnitFixture.h"
 #include "link/LinkMessages.h"
@@ -20,14 +21,10 @@ namespace script = ui::script;
 namespace wizard = kalvio::ids::adc_wizard;
 namespace codes = kalvio::ids::adc_codes;
 
-class FixedCalendar : public platform::Calendar {
+// The day the record is dated in these tests.
+class FixedCalendar : public FixedDay {
 public:
-    FixedCalendar() : previous_(platform::InstallCalendar(this)) {}
-    ~FixedCalendar() override { platform::InstallCalendar(previous_); }
-    platform::CalendarDate Today() const override { return {2024, 3, 5}; }
-
-private:
-    platform::Calendar* previous_;
+    FixedCalendar() : FixedDay({2024, 3, 5}) {}
 };
 
 struct Codes {

@@ -22,7 +22,7 @@ const std::set<std::string, std::less<>> kFileTexts = {
     "Время,Прибор,Событие,Бит,Значение,Квитировал,Время события\n",
     "Время,Прибор,Связь,Процедура,До,После,Итог,Примечание",
     ",Исполнитель,Метка,Газ\n",
-    "Линия,Прибор,Метка",
+    "Линия,Прибор,Метка,Интервал калибровки (мес.)",
 };
 // Sources whose texts reach no window: the readings files' columns, and the command
 // line of kalvio-scan, which prints in Russian.
