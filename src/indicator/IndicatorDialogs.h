@@ -17,6 +17,11 @@ struct IndicatorDialogs {
     // The address dialog of a new unit found at 25; `selectUnit` routes the session to an ID.
     std::function<void(const console::ConsoleSession&, int foundAddress, const std::function<int(int)>& selectUnit)>
         newUnitAddress;
+    std::function<void(const console::ConsoleSession&)> saveSettings;  // "Сохранить настройки в файл..."
+    // "Настройки из файла...": kNothingTaken, kReconnect when the unit took a new address,
+    // speed or network address, kConfigurationTaken when the console reads its entries again.
+    enum RestoreResult : int { kNothingTaken = 0, kReconnect = 1, kConfigurationTaken = 2 };
+    std::function<int(const console::ConsoleSession&)> restoreSettings;
     // Passed on to the sensor console a double-click opens.
     sensor::SensorServiceDialogs sensor;
 };

@@ -198,6 +198,18 @@ void CKalvioDlg::Configure() {
     ReadConfiguration();
 }
 
+void CKalvioDlg::OnRestoreSettings() {
+    const int result = Open(dialogs_.restoreSettings, session_);
+    if (result == IndicatorDialogs::kReconnect) {
+        Restart();
+        PauseServing(kAfterNetworkChange);
+    } else if (result == IndicatorDialogs::kConfigurationTaken) {
+        polling_.ClearPanel();
+        PauseServing(kAfterConfiguration);
+        ReadConfiguration();
+    }
+}
+
 void CKalvioDlg::Connect() {
     BeforeConnect();
     StartPolling();

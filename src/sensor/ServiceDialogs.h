@@ -21,6 +21,9 @@ struct SensorServiceDialogs {
     ForSession dacCurrentTest;       // "Тест ЦАП", direct line
     ForSession outputTest;           // "Тест дискретных выходов"
     std::function<bool()> password;  // "Пароль": true once it was right
+    ForSession saveSettings;         // "Сохранить настройки в файл..."
+    // "Настройки из файла...": true when the unit took a new address or speed.
+    std::function<bool(const console::ConsoleSession&)> restoreSettings;
 };
 
 }  // namespace kalvio::sensor
