@@ -14,8 +14,7 @@ namespace {
 
 std::string Names(const std::vector<Block>& blocks) {
     std::string text;
-    for (const Block block : blocks)
-        text += (text.empty() ? "" : ", ") + language::Tr(unitsettings::BlockName(block));
+    for (const Block block : blocks) text += (text.empty() ? "" : ", ") + language::Tr(unitsettings::BlockName(block));
     return text;
 }
 
@@ -70,7 +69,8 @@ void CUnitSettingsDlg::Write() {
 }
 
 std::string CUnitSettingsDlg::Summary() const {
-    std::string text = outcome_.taken.empty() ? language::Tr(kNoneTaken) : language::Tr(kTakenLead) + Names(outcome_.taken);
+    std::string text =
+        outcome_.taken.empty() ? language::Tr(kNoneTaken) : language::Tr(kTakenLead) + Names(outcome_.taken);
     if (outcome_.refused)
         text += "; " + language::Tr(kRefused) + language::Tr(unitsettings::BlockName(*outcome_.refused));
     return text;

@@ -88,10 +88,10 @@ ParsedSettings ParseSettings(std::string_view text, UnitKind kind) {
             if (key != kKindKey || (value != kSensorKind && value != kIndicatorKind))
                 return Damaged("нет строки типа прибора", number);
             if (value != KindWord(kind))
-                return Refused(language::Tr("Файл содержит настройки другого типа прибора: в файле ") +
-                               language::Tr(value == kSensorKind ? KindName(UnitKind::Sensor)
-                                                                 : KindName(UnitKind::Indicator)) +
-                               language::Tr(", подключён ") + language::Tr(KindName(kind)));
+                return Refused(
+                    language::Tr("Файл содержит настройки другого типа прибора: в файле ") +
+                    language::Tr(value == kSensorKind ? KindName(UnitKind::Sensor) : KindName(UnitKind::Indicator)) +
+                    language::Tr(", подключён ") + language::Tr(KindName(kind)));
             expect = Expect::Fields;
             continue;
         }

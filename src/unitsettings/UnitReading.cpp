@@ -41,12 +41,11 @@ UnitSettings SensorSettings(const model::PollWords& w) {
         {keys::kCalibrationPoints, at(sen::kCalibrationPoints)},
     };
     for (int k = 1; k <= sen::kMaxCalibrationPoints; ++k)
-        s.fields.push_back({keys::kCalibrationPoint + std::to_string(k),
-                            at(sen::CalibrationConcentration(k)) + " " + at(sen::CalibrationCode1(k)) + " " +
-                                at(sen::CalibrationCode2(k))});
-    s.fields.push_back(
-        {keys::kCalibrationDate,
-         Joined({w[sen::kCalibrationYear], w[sen::kCalibrationMonth], w[sen::kCalibrationDay]}, "-")});
+        s.fields.push_back({keys::kCalibrationPoint + std::to_string(k), at(sen::CalibrationConcentration(k)) + " " +
+                                                                             at(sen::CalibrationCode1(k)) + " " +
+                                                                             at(sen::CalibrationCode2(k))});
+    s.fields.push_back({keys::kCalibrationDate,
+                        Joined({w[sen::kCalibrationYear], w[sen::kCalibrationMonth], w[sen::kCalibrationDay]}, "-")});
     s.fields.push_back({keys::kDac4mA, at(sen::kDac4mA)});
     s.fields.push_back({keys::kDac20mA, at(sen::kDac20mA)});
     return s;
