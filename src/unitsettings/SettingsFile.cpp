@@ -43,9 +43,10 @@ ParsedSettings Damaged(const char* what, int line = 0) {
 }  // namespace
 
 std::string SettingsText(const UnitSettings& settings, const std::string& savedFrom, const std::string& savedAt) {
-    std::string text = "# Kalvio: настройки прибора, строки \"имя = значение\"\n";
-    text += "# прибор: " + savedFrom + "\n";
-    text += "# прочитаны: " + savedAt + "\n";
+    // The comments are for whoever opens the file; a reader skips them.
+    std::string text = "# Kalvio unit settings, one \"name = value\" a line\n";
+    text += "# unit: " + savedFrom + "\n";
+    text += "# read: " + savedAt + "\n";
     text += std::string(kFormatKey) + " = " + std::to_string(kFormatVersion) + "\n";
     text += std::string(kKindKey) + " = " + KindWord(settings.kind) + "\n";
     for (const Field& field : settings.fields) text += field.key + " = " + field.value + "\n";

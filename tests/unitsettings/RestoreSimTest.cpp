@@ -41,7 +41,8 @@ bool Wrote(const std::vector<Seen>& traffic, int first) {
 
 bool Commanded(const std::vector<Seen>& traffic, std::uint16_t command) {
     for (const Seen& s : traffic)
-        if (s.function == 16 && s.first == ind::kCommand && s.values == std::vector<std::uint16_t>{command}) return true;
+        if (s.function == 16 && s.first == ind::kCommand && s.values == std::vector<std::uint16_t>{command})
+            return true;
     return false;
 }
 
@@ -54,7 +55,8 @@ TEST_F(RestoreOnSimulator, AnIndicatorUnitThatRefusesABlockGetsNothingAfterIt) {
     EXPECT_EQ(found->Value("ids"), "5, 7, 9, 25");
     const UnitSettings file =
         With(*found, {{"ids", "5, 9, 25"}, {"line_baud", "19200"}, {"ip", "10.0.0.7"}, {"pc_baud", "19200"}});
-    ASSERT_EQ(unit->Control("fault exception 4 on 21 11"), "ok exception 4 on 21 11");  // the lower line's apply command
+    ASSERT_EQ(unit->Control("fault exception 4 on 21 11"),
+              "ok exception 4 on 21 11");  // the lower line's apply command
     unit->Log().Clear();
     RecordingRecorder recorder;
     const RestoreResult result = Restore(*link, *found, file, BlocksOf(Compare(*found, file)), &recorder);
@@ -105,9 +107,13 @@ TEST_F(RestoreOnSimulator, AnIndicatorUnitsSettingsAreClonedIntoASecondOne) {
     TempFolder folder;
     const auto file = folder / "bi.kalvio.txt";
     Serve(Simulator::Indicator({5, 7, 9}));
-    for (const auto& [reg, value] : std::vector<std::pair<int, std::uint16_t>>{
-             {ind::kWordLineBaud, 4}, {ind::kWordScanPeriod, 50}, {ind::kWordIp, 10}, {ind::kWordIp + 1, 0},
-             {ind::kWordIp + 2, 0}, {ind::kWordIp + 3, 7}, {ind::kWordTcpPort, 1502}})
+    for (const auto& [reg, value] : std::vector<std::pair<int, std::uint16_t>>{{ind::kWordLineBaud, 4},
+                                                                               {ind::kWordScanPeriod, 50},
+                                                                               {ind::kWordIp, 10},
+                                                                               {ind::kWordIp + 1, 0},
+                                                                               {ind::kWordIp + 2, 0},
+                                                                               {ind::kWordIp + 3, 7},
+                                                                               {ind::kWordTcpPort, 1502}})
         ASSERT_TRUE(unit->SetRegister(reg, value));
     backend.ChooseNext(file);
     settingsview::SaveUnitSettings({link.get(), UnitKind::Indicator, "адрес 1", false, nullptr});
@@ -127,25 +133,25 @@ TEST_F(RestoreOnSimulator, AnIndicatorUnitsSettingsAreClonedIntoASecondOne) {
                                                                  "5, 7, 9, 25");
                                                    }),
                                                    script::Click(ids::unit_settings::kWrite)});
-    const RestoreResult result = settingsview::RestoreUnitSettings(
-        {replacement.link.get(), UnitKind::Indicator, "адрес 1", false, &recorder});
+    const RestoreResult result =
+        settingsview::RestoreUnitSettings({replacement.link.get(), UnitKind::Indicator, "адрес 1", false, &recorder});
 
     EXPECT_EQ(rows, 5);  // the IDs, the lower line's speed and period, the IP address and the port
     EXPECT_EQ(result.taken, (std::vector<Block>{Block::Configuration, Block::LowerLine, Block::Ethernet}));
     EXPECT_EQ(ReadUnitSettings(*replacement.link, UnitKind::Indicator), original);
     EXPECT_EQ(recorder.Entries().size(), 3u);
     for (const auto& entry : recorder.Entries()) EXPECT_EQ(entry.outcome, journal::Outcome::Confirmed);
-    EXPECT_THAT(backend.MessageTexts(),
-                ElementsAre(settingsview::kSaved,
-                            std::string(CUnitSettingsDlg::kConfirm) +
-                                "конфигурация БИ, опции сети нижнего уровня, IP адрес и порт?",
-                            CUnitSettingsDlg::kWritten));
+    EXPECT_THAT(backend.MessageTexts(), ElementsAre(settingsview::kSaved,
+                                                    std::string(CUnitSettingsDlg::kConfirm) +
+                                                        "конфигурация БИ, опции сети нижнего уровня, IP адрес и порт?",
+                                                    CUnitSettingsDlg::kWritten));
 }
 
 TEST_F(RestoreOnSimulator, AFileOfTheOtherKindIsRefusedBeforeTheUnitIsAsked) {
     TempFolder folder;
     const auto file = folder / "bs.kalvio.txt";
-    std::ofstream(file) << "format = 1\nunit = sensor\nthreshold1 = 20\nthreshold2 = 40\naddress = 7\nbaud = 9600\nend\n";
+    std::ofstream(file)
+        << "format = 1\nunit = sensor\nthreshold1 = 20\nthreshold2 = 40\naddress = 7\nbaud = 9600\nend\n";
     Serve(Simulator::Indicator({5}));
     unit->Log().Clear();
     backend.ChooseNext(file);
