@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(parsed.settings.fields.empty());  // a refused file gives no values
         return 0;
     }
-    for (const Field& field : parsed.settings.fields)
-        Check(ValidValue(kind, field.key, field.value));
+    for (const Field& field : parsed.settings.fields) Check(ValidValue(kind, field.key, field.value));
     const ParsedSettings again = ParseSettings(SettingsText(parsed.settings, "fuzz", "now"), kind);
     Check(again.refusal.empty() && again.settings == parsed.settings);
     return 0;

@@ -22,7 +22,7 @@ std::string Names(const std::vector<Block>& blocks) {
 
 CUnitSettingsDlg::CUnitSettingsDlg(link::CConnect* link, unitsettings::UnitSettings unit,
                                    unitsettings::UnitSettings file, std::string fileName,
-                                   std::vector<unitsettings::Block> leftOut)
+                                   const std::vector<unitsettings::Block>& leftOut)
     : Dialog(resources::DialogTemplateById(kTemplate)),
       link_(link),
       unit_(std::move(unit)),

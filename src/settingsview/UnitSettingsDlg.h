@@ -27,7 +27,7 @@ public:
     static constexpr std::chrono::milliseconds kBound{std::chrono::minutes(2)};
 
     CUnitSettingsDlg(link::CConnect* link, unitsettings::UnitSettings unit, unitsettings::UnitSettings file,
-                     std::string fileName, std::vector<unitsettings::Block> leftOut = {});
+                     std::string fileName, const std::vector<unitsettings::Block>& leftOut = {});
 
     journal::Recorder* record = nullptr;  // the service record; null keeps none
     // What the unit took; empty before the engineer let the file be written.

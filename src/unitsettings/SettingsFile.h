@@ -11,7 +11,7 @@ namespace kalvio::unitsettings {
 // would silently drop. Raise it whenever a field changes its meaning.
 inline constexpr int kFormatVersion = 1;
 // A settings file is a few hundred bytes; anything far larger is no settings file.
-inline constexpr std::size_t kMaxFileBytes = 64 * 1024;
+inline constexpr std::size_t kMaxFileBytes = 64 * std::size_t{1024};
 
 // The text of a settings file: "name = value" lines after the format and the kind, the
 // unit and time it was read from as comments, and "end" last, so a cut file shows.
