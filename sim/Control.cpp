@@ -20,7 +20,7 @@ constexpr const char* kHelp =
     "  state auto | WORD           report WORD as the state word, or derive it again\n"
     "  adc hold | follow           hold the ADC codes where they are, or let them settle again\n"
     "  fault none | silent | badcrc | exception CODE | slow MS | split PIECES GAP_MS |\n"
-    "        wrongaddr ADDRESS | garbage BYTES | drop | hold   [every N]\n"
+    "        wrongaddr ADDRESS | garbage BYTES | drop | hold   [on REG [VALUE | write]] [every N]\n"
     "  fault clear KIND            ends one fault\n"
     "  unplug | plug               a sensor unit leaves or rejoins the indicator unit's line\n"
     "  add ADDRESS                 a new sensor unit on the indicator unit's line\n"

@@ -63,6 +63,7 @@ namespace {
 bool Concerns(const Fault& f, const Request* request) {
     if (f.onRegister < 0 || !request) return true;
     if (request->first != f.onRegister) return false;
+    if (f.writesOnly) return request->IsWrite();
     return f.onValue < 0 || (request->IsWrite() && !request->values.empty() && request->values[0] == f.onValue);
 }
 
@@ -95,7 +96,7 @@ bool ParseFaultKind(const std::string& word, FaultKind& kind) {
 bool ParseFault(const std::vector<std::string>& words, Fault& fault, std::string& error) {
     const std::string usage =
         "fault: silent | badcrc | exception CODE | slow MS | split PIECES GAP_MS | wrongaddr ADDRESS | "
-        "garbage BYTES | drop | hold, then optionally: on REG [VALUE], every N";
+        "garbage BYTES | drop | hold, then optionally: on REG [VALUE | write], every N";
     Fault f;
     if (words.empty() || !ParseFaultKind(words[0], f.kind)) {
         error = usage;
@@ -119,9 +120,10 @@ bool ParseFault(const std::vector<std::string>& words, Fault& fault, std::string
     if (at < words.size() && words[at] == "on") {
         long reg = -1, value = -1;
         const bool withValue = at + 2 < words.size() && words[at + 2] != "every";
+        f.writesOnly = withValue && words[at + 2] == "write";
         if (at + 1 >= words.size() || !ParseInt(words[at + 1], reg) || reg < 0 || reg > 65535 ||
-            (withValue && (!ParseInt(words[at + 2], value) || value < 0 || value > 65535))) {
-            error = "on: a register 0..65535 and optionally a value 0..65535";
+            (withValue && !f.writesOnly && (!ParseInt(words[at + 2], value) || value < 0 || value > 65535))) {
+            error = "on: a register 0..65535 and optionally a value 0..65535 or \"write\"";
             return false;
         }
         f.onRegister = static_cast<int>(reg);
@@ -152,6 +154,7 @@ std::string Describe(const Fault& f) {
     if (Info(f.kind).values >= 2) out << " " << f.gapMs;
     if (f.onRegister >= 0) out << " on " << f.onRegister;
     if (f.onValue >= 0) out << " " << f.onValue;
+    if (f.writesOnly) out << " write";
     if (f.every > 1) out << " every " << f.every;
     return out.str();
 }

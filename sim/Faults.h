@@ -25,9 +25,11 @@ struct Fault {
     int every = 1;  // acts on every n-th reply
     // Only on requests whose first register is this one (-1: on every request), and
     // when `onValue` is not -1, only on writes whose first value it is: a stored write
-    // can then fail at its block or at its store.
+    // can then fail at its block or at its store. `writesOnly` narrows it to writes of
+    // any value: a unit that refuses one block it is sent and still answers its reads.
     int onRegister = -1;
     int onValue = -1;
+    bool writesOnly = false;
 };
 
 struct Request;
@@ -53,7 +55,7 @@ private:
 
 // Parses "silent", "badcrc", "exception CODE", "slow MS", "split PIECES GAP_MS",
 // "wrongaddr ADDRESS", "garbage BYTES", "drop", "hold", each optionally followed by
-// "on REG [VALUE]" and then "every N". False with `error` set otherwise.
+// "on REG [VALUE | write]" and then "every N". False with `error` set otherwise.
 bool ParseFault(const std::vector<std::string>& words, Fault& fault, std::string& error);
 bool ParseFaultKind(const std::string& word, FaultKind& kind);
 std::string Describe(const Fault& fault);

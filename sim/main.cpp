@@ -52,7 +52,9 @@ units' status, then "kalvio-sim: ready". It runs until SIGINT or SIGTERM and the
 exits cleanly.
 
 Faults (--fault, or "fault ..." on the control channel, "unit N fault ..." for a
-sensor unit on an indicator unit's line), each optionally followed by "every N":
+sensor unit on an indicator unit's line), each optionally followed by "on REG" (requests
+from that register; "on REG VALUE" writes of that first value, "on REG write" any write)
+and "every N":
   silent              no answer               badcrc            wrong CRC (RTU)
   exception CODE      exception reply         slow MS           answer after MS
   split PIECES GAP_MS reply in pieces         wrongaddr ADDRESS reply from another unit

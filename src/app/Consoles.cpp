@@ -33,6 +33,7 @@
 #include "options/BumpSettings.h"
 #include "service/Bc25Dlg.h"
 #include "service/BumpTest.h"
+#include "settingsview/SettingsFileCommands.h"
 #include "service/CalibDAC.h"
 #include "service/CalibrationGas.h"
 #include "service/InstalLevel.h"
@@ -65,6 +66,22 @@ void RunOnLink(const ConsoleSession& session) {
     DialogClass dialog;
     dialog.link = session.Link();
     RunRecorded(dialog, session);
+}
+
+// The unit a console's settings-file commands act on; a restore's blocks go to the
+// service record, named by the session.
+settingsview::SettingsPlace PlaceOf(const ConsoleSession& session, scan::UnitKind kind, journal::Recorder* record) {
+    const journal::Where where = session.Where();
+    return {session.Link(), kind, where.unit + ", " + where.line, session.Mode() == link::kRoutedMode, record};
+}
+
+void SaveSettingsOf(const ConsoleSession& session, scan::UnitKind kind) {
+    settingsview::SaveUnitSettings(PlaceOf(session, kind, nullptr));
+}
+
+unitsettings::RestoreResult RestoreSettingsOf(const ConsoleSession& session, scan::UnitKind kind) {
+    const auto record = ServiceRecordOf(session);
+    return settingsview::RestoreUnitSettings(PlaceOf(session, kind, record.get()));
 }
 
 // What every console offers.
@@ -149,6 +166,10 @@ sensor::SensorServiceDialogs SensorConsoleDialogs() {
         dialog.limits = options::StoredBumpLimits();
         RunRecorded(dialog, session);
     };
+    services.saveSettings = [](const ConsoleSession& session) { SaveSettingsOf(session, scan::UnitKind::Sensor); };
+    services.restoreSettings = [](const ConsoleSession& session) {
+        return RestoreSettingsOf(session, scan::UnitKind::Sensor).Took(unitsettings::Block::SensorLine);
+    };
     services.password = [] {
         service::CWritePassword dialog;
         dialog.mode = 1;
@@ -181,6 +202,15 @@ indicator::IndicatorDialogs IndicatorConsoleDialogs() {
     dialogs.survey = [](ConsoleSession& session, indicator::IndicatorPolling& polling,
                         const indicator::SurveyPlan& plan) {
         indicator::CSurveyDlg(session, polling, plan, KALVIO_VERSION).RunModal();
+    };
+    dialogs.saveSettings = [](const ConsoleSession& session) { SaveSettingsOf(session, scan::UnitKind::Indicator); };
+    dialogs.restoreSettings = [](const ConsoleSession& session) {
+        using unitsettings::Block;
+        const unitsettings::RestoreResult result = RestoreSettingsOf(session, scan::UnitKind::Indicator);
+        if (result.Took(Block::PcSide) || result.Took(Block::Ethernet))
+            return int{indicator::IndicatorDialogs::kReconnect};
+        return result.taken.empty() ? int{indicator::IndicatorDialogs::kNothingTaken}
+                                    : int{indicator::IndicatorDialogs::kConfigurationTaken};
     };
     dialogs.sensor = SensorConsoleDialogs();
     return dialogs;

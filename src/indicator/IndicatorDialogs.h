@@ -22,6 +22,11 @@ struct IndicatorDialogs {
     // "Обзор установки": the configured units read one by one through the route, with
     // the console's polling held off meanwhile.
     std::function<void(console::ConsoleSession&, IndicatorPolling&, const SurveyPlan&)> survey;
+    std::function<void(const console::ConsoleSession&)> saveSettings;  // "Сохранить настройки в файл..."
+    // "Настройки из файла...": kNothingTaken, kReconnect when the unit took a new address,
+    // speed or network address, kConfigurationTaken when the console reads its entries again.
+    enum RestoreResult : int { kNothingTaken = 0, kReconnect = 1, kConfigurationTaken = 2 };
+    std::function<int(const console::ConsoleSession&)> restoreSettings;
     // Passed on to the sensor console a double-click opens.
     sensor::SensorServiceDialogs sensor;
 };

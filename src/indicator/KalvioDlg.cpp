@@ -203,6 +203,18 @@ void CKalvioDlg::Survey() {
     if (dialogs_.survey) dialogs_.survey(session_, polling_, {polling_.EntryIds(), Route()});
 }
 
+void CKalvioDlg::OnRestoreSettings() {
+    const int result = Open(dialogs_.restoreSettings, session_);
+    if (result == IndicatorDialogs::kReconnect) {
+        Restart();
+        PauseServing(kAfterNetworkChange);
+    } else if (result == IndicatorDialogs::kConfigurationTaken) {
+        polling_.ClearPanel();
+        PauseServing(kAfterConfiguration);
+        ReadConfiguration();
+    }
+}
+
 void CKalvioDlg::Connect() {
     BeforeConnect();
     StartPolling();

@@ -87,6 +87,8 @@ private:
     void OnNetworkOptions(const std::function<int(const console::ConsoleSession&)>& dialog);
     void Configure();
     void Survey();
+    // A settings file written into the unit: reconnected or its configuration read again.
+    void OnRestoreSettings();
     // Waits off the window thread, so the window stays live meanwhile.
     void PauseServing(std::chrono::milliseconds pause);
     void OnLampPicked(int cell);

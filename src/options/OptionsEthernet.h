@@ -7,19 +7,16 @@
 
 #include "journal/Recorder.h"
 #include "link/Connect1.h"
+#include "model/Ipv4Text.h"
 #include "ui/OffWindowTraffic.h"
 #include "ui/Dialog.h"
 #include "resources/ids/EthernetOptionsIds.h"
 
 namespace kalvio::options {
 
-// An IPv4 address as the indicator unit keeps it: one byte value per word, a first.
-using Ipv4Words = std::array<std::uint16_t, 4>;
-// The dotted text of an address field; blank parts read as 0, as the address control
-// gives them. Empty when a part is no byte or there are more than four.
-std::optional<Ipv4Words> ParseIpv4(std::string_view dotted);
-// "a.b.c.d", as the tool stores an address.
-std::string DottedIpv4(const Ipv4Words& words);
+using model::DottedIpv4;
+using model::Ipv4Words;
+using model::ParseIpv4;
 
 // "Опции подключения БИ - Kalvio": the indicator unit's IP address, mask, gateway and
 // port. The tool keeps the new address and port only once the unit took every step.

@@ -61,18 +61,18 @@ static ui::MenuTemplate IndicatorConsoleMenu() {
         {kStart, "Запустить", {}}, {kStop, "Остановить", {}}, {survey::kOpenCommand, "Обзор установки", {}}};
     for (MenuItem& item : shared_menu::RegistersAndTraffic(kReadRegisters)) commands.push_back(std::move(item));
     commands.push_back({kExit, "Выход", {}});
+    std::vector<MenuItem> options = {{kComOptions, "Опции подключения COM", {}},
+                                     {kTcpOptions, "Опции подключения TCP/IP", {}},
+                                     {kLowerLineOptions, "Опции сети нижнего уровня", {}},
+                                     {kDefaults, "Настройки по умолчанию", {}}};
+    for (MenuItem& item : shared_menu::SettingsFileItems()) options.push_back(std::move(item));
     ui::MenuTemplate m;
     m.id = kMenu;
     m.popups = {
         {0, "Команды", std::move(commands)},
         {0, "Конфигурирование", {{kConfigure, "Конфигурирование БИ", {}}}},
         {0, "Подключение", {{kConnect, "Соединить...", {}}, shared_menu::LineScan()}},
-        {0,
-         "Опции",
-         {{kComOptions, "Опции подключения COM", {}},
-          {kTcpOptions, "Опции подключения TCP/IP", {}},
-          {kLowerLineOptions, "Опции сети нижнего уровня", {}},
-          {kDefaults, "Настройки по умолчанию", {}}}},
+        {0, "Опции", std::move(options)},
         {0, "Журнал", shared_menu::JournalItems()},
         shared_menu::HelpPopup(kHelp, kAbout, false),
     };

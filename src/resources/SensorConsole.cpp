@@ -104,6 +104,8 @@ static ui::MenuTemplate SensorConsoleMenu() {
                                       {kConnect, "Соединить...", {}}, shared_menu::LineScan(),   separator};
     for (MenuItem& item : shared_menu::RegistersAndTraffic(kReadRegisters)) commands.push_back(std::move(item));
     commands.insert(commands.end(), {separator, {kExit, "Выход", {}}});
+    std::vector<MenuItem> options = {{kWriteOptions, "Запись настроек", {}}, separator};
+    for (MenuItem& item : shared_menu::SettingsFileItems()) options.push_back(std::move(item));
     std::vector<MenuItem> log = shared_menu::JournalItems();
     log.insert(log.end(), {separator, {kSaveGraph, "Сохранить график...", {}}});
     ui::MenuTemplate m;
@@ -120,7 +122,7 @@ static ui::MenuTemplate SensorConsoleMenu() {
           {ids::bump_test::kOpenCommand, "Проверка газом...", {}},
           separator,
           {kPassword, "Пароль", {}}}},
-        {0, "Опции", {{kWriteOptions, "Запись настроек", {}}}},
+        {0, "Опции", std::move(options)},
         {0, "Журнал", std::move(log)},
         shared_menu::HelpPopup(kHelp, kAbout, true),
     };

@@ -1,5 +1,6 @@
 #include "resources/SharedMenu.h"
 
+#include "resources/ids/UnitSettingsIds.h"
 #include "resources/ids/EventLogIds.h"
 #include "resources/ids/LanguageChoiceIds.h"
 #include "resources/ids/LineScanIds.h"
@@ -17,6 +18,11 @@ std::vector<ui::MenuItem> RegistersAndTraffic(int readRegistersId) {
 }
 
 ui::MenuItem LineScan() { return {ids::line_scan::kOpenCommand, "Поиск устройств...", {}}; }
+
+std::vector<ui::MenuItem> SettingsFileItems() {
+    return {{ids::unit_settings::kSaveCommand, "Сохранить настройки в файл...", {}},
+            {ids::unit_settings::kRestoreCommand, "Настройки из файла...", {}}};
+}
 
 std::vector<ui::MenuItem> JournalItems() {
     return {{ids::readings_log::kStart, "Записывать показания в файл...", {}},

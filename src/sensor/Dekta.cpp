@@ -225,6 +225,13 @@ void CDektaDlg::OnWriteOptions() {
     if (State() == MenuState::Stopped) OnStart();
 }
 
+void CDektaDlg::OnRestoreSettings() {
+    const auto& restore = dialogs_.restoreSettings;
+    if (!restore || !restore(session_)) return;
+    OnStop();
+    if (State() == MenuState::Stopped) OnStart();
+}
+
 void CDektaDlg::OnSaveGraph() {
     kalvio::ui::Image picture;
     {

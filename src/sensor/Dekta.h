@@ -80,6 +80,8 @@ private:
     void OnDacTest();
     // The serial-options dialog; a unit that took new line settings is reconnected.
     void OnWriteOptions();
+    // A settings file written into the unit; a unit that moved is reconnected as above.
+    void OnRestoreSettings();
     void OnSaveGraph();
     void OnZeroCorrection();
     void OnBumpTest();

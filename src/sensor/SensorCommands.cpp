@@ -1,11 +1,13 @@
 #include "resources/ids/BumpTestIds.h"
 #include "resources/ids/SensorConsoleIds.h"
+#include "resources/ids/UnitSettingsIds.h"
 #include "sensor/Dekta.h"
 
 namespace kalvio::sensor {
 
 const console::CommandTable<CDektaDlg>& CDektaDlg::Commands() {
     namespace c = ids::sensor_console;
+    namespace us = ids::unit_settings;
     using console::Availability;
     using S = console::ConsoleState;
     const Availability adjusting{S::Adjustment, S::IndicatorAdjustment};
@@ -29,6 +31,9 @@ const console::CommandTable<CDektaDlg>& CDektaDlg::Commands() {
             {c::kPassword, {S::Running, S::IndicatorLinked}, &CDektaDlg::OnPassword},
             // Through an indicator unit the unit's line settings are the indicator's business.
             {c::kWriteOptions, {S::Adjustment}, &CDektaDlg::OnWriteOptions},
+            {us::kSaveCommand, connected, withSession(&SensorServiceDialogs::saveSettings)},
+            // A file's settings are written as its service dialogs would: in adjustment mode.
+            {us::kRestoreCommand, adjusting, &CDektaDlg::OnRestoreSettings},
             // Offered once the graph holds a sample.
             {c::kSaveGraph, Availability::ByOwner(), &CDektaDlg::OnSaveGraph},
             {c::kZeroButton,

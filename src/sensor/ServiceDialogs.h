@@ -24,6 +24,9 @@ struct SensorServiceDialogs {
     // "Проверка газом": reads the console's own polls, sends nothing.
     std::function<void(const console::ConsoleSession&, model::SnapshotFeed&)> bumpTest;
     std::function<bool()> password;  // "Пароль": true once it was right
+    ForSession saveSettings;         // "Сохранить настройки в файл..."
+    // "Настройки из файла...": true when the unit took a new address or speed.
+    std::function<bool(const console::ConsoleSession&)> restoreSettings;
 };
 
 }  // namespace kalvio::sensor

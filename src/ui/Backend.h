@@ -17,13 +17,13 @@ class Dialog;
 // A wait's bound where only its condition ends it (a year: far from any overflow).
 inline constexpr std::chrono::milliseconds kNoBound = std::chrono::hours(24 * 365);
 
-// What the user is asked to pick: a folder, or the name of a file to write.
+// What the user is asked to pick: a folder, the name of a file to write, or a file to read.
 struct PathRequest {
-    enum class Kind { Folder, SaveFile };
+    enum class Kind { Folder, SaveFile, OpenFile };
     Kind kind = Kind::Folder;
     std::string caption;
     std::filesystem::path start;  // the folder (or file) offered first
-    std::string filter;           // SaveFile: e.g. "PNG (*.png)"
+    std::string filter;           // SaveFile, OpenFile: e.g. "PNG (*.png)"
     friend bool operator==(const PathRequest&, const PathRequest&) = default;
 };
 

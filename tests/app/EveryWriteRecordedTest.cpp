@@ -53,9 +53,13 @@
 #include "resources/ids/UnitIdsIds.h"
 #include "resources/ids/UnitStateIds.h"
 #include "resources/ids/UnitIntervalIds.h"
+#include "resources/ids/UnitSettingsIds.h"
 #include "resources/ids/UnitTagIds.h"
 #include "resources/ids/SurveyIds.h"
 #include "sensor/Dekta.h"
+#include "TempFolder.h"
+#include "unitsettings/SettingsFile.h"
+#include "unitsettings/UnitReading.h"
 #include "service/StartCalbADC.h"
 #include "sensor/SensorPolling.h"
 
@@ -116,6 +120,21 @@ std::vector<ui::Step> Join(std::initializer_list<std::vector<ui::Step>> parts) {
 
 std::vector<ui::Step> Answer(const char* text) {
     return {script::Type(ids::adc_wizard::kAnswerField, text), script::Click(ids::adc_wizard::kApply)};
+}
+
+// A settings file of the unit on the session's link, with `changed` in place of its values,
+// chosen next and written into the unit once its differences are shown.
+void RestoreChanged(Stage& s, unitsettings::UnitKind kind, const std::vector<unitsettings::Field>& changed,
+                    const TempFolder& folder) {
+    auto settings = unitsettings::ReadUnitSettings(*s.session.Link(), kind);
+    ASSERT_TRUE(settings);
+    for (const auto& c : changed)
+        for (auto& f : settings->fields)
+            if (f.key == c.key) f.value = c.value;
+    const auto file = folder / "unit.kalvio.txt";
+    ASSERT_EQ(unitsettings::SaveSettings(file, unitsettings::SettingsText(*settings, "", "")), "");
+    s.backend.ChooseNext(file);
+    s.backend.OnOpen(ids::unit_settings::kTemplate, {script::Click(ids::unit_settings::kWrite)});
 }
 
 // Until the console's own link has made `requests` more requests to the unit.
@@ -285,6 +304,27 @@ const Scene kScenes[] = {
          s.backend.OnOpen(address::kTemplate, {script::Type(address::kNewAddressField, "26"),
                                                script::Click(address::kWrite), script::Escape()});
          s.indicatorTable.newUnitAddress(s.session, 25, [](int) { return 1; });
+     },
+     false,
+     1},
+    {{"SensorSettingsFromAFile"},
+     {ids::unit_settings::kTemplate},
+     false,
+     [](Stage& s) {
+         const TempFolder folder;
+         RestoreChanged(s, unitsettings::UnitKind::Sensor, {{"threshold1", "11"}, {"threshold2", "22"}}, folder);
+         s.sensorTable.restoreSettings(s.session);
+     },
+     false,
+     1},
+    {{"IndicatorSettingsFromAFile"},
+     {ids::unit_settings::kTemplate},
+     true,
+     [](Stage& s) {
+         const TempFolder folder;
+         RestoreChanged(s, unitsettings::UnitKind::Indicator, {{"line_baud", "4800"}, {"scan_period_ms", "500"}},
+                        folder);
+         s.indicatorTable.restoreSettings(s.session);
      },
      false,
      1},

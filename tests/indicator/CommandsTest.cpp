@@ -10,6 +10,7 @@
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/SurveyIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/UnitSettingsIds.h"
 
 namespace kalvio::test {
 namespace {
@@ -48,12 +49,15 @@ TEST_P(IndicatorGreying, EachStateOffersWhatItAllows) {
          }),
          script::Menu(console_ids::kExit)});
     CKalvioDlg(dialogs).RunModal();
-    std::map<int, bool> expected = {
-        {console_ids::kStart, g.start},         {console_ids::kStop, g.stop},
-        {console_ids::kConnect, g.connect},     {kalvio::ids::line_scan::kOpenCommand, g.connect},
-        {console_ids::kConfigure, g.configure}, {kalvio::ids::survey::kOpenCommand, g.configure}};
-    for (int item :
-         {console_ids::kComOptions, console_ids::kTcpOptions, console_ids::kLowerLineOptions, console_ids::kDefaults})
+    std::map<int, bool> expected = {{console_ids::kStart, g.start},
+                                    {console_ids::kStop, g.stop},
+                                    {console_ids::kConnect, g.connect},
+                                    {kalvio::ids::line_scan::kOpenCommand, g.connect},
+                                    {console_ids::kConfigure, g.configure},
+                                    {kalvio::ids::survey::kOpenCommand, g.configure}};
+    for (int item : {int{console_ids::kComOptions}, int{console_ids::kTcpOptions}, int{console_ids::kLowerLineOptions},
+                     int{console_ids::kDefaults}, int{kalvio::ids::unit_settings::kSaveCommand},
+                     int{kalvio::ids::unit_settings::kRestoreCommand}})
         expected[item] = g.options;
     for (int always : {console_ids::kExit, console_ids::kReadRegisters, console_ids::kHelp, console_ids::kAbout})
         expected[always] = true;

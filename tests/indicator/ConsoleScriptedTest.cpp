@@ -14,6 +14,7 @@
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/SharedIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/UnitSettingsIds.h"
 #include "resources/ids/TrendsIds.h"
 #include "resources/ids/UnitStateIds.h"
 #include "sensor/StateError.h"
@@ -149,6 +150,8 @@ std::map<int, bool> ExpectedMenu(bool connected) {
             {console_ids::kTcpOptions, connected},
             {console_ids::kLowerLineOptions, connected},
             {console_ids::kDefaults, connected},
+            {kalvio::ids::unit_settings::kSaveCommand, connected},
+            {kalvio::ids::unit_settings::kRestoreCommand, connected},
             {console_ids::kHelp, true},
             {console_ids::kAbout, true},
             {kalvio::ids::traffic_monitor::kOpenCommand, true},

@@ -50,9 +50,10 @@ const std::vector<Edge> kForbidden = {
     {"the trends read the readings files back, free of windows, for the Windows program and the Qt one alike", {"src/trends"}, {}, {"src/ui"}},
     {"the service record keeps its own files: it knows no readings log", {"src/journal"}, {}, {"src/readings"}},
     {"the CSV files serve the readings logs, the service record and the event log, and know none of them, nor any window", {"src/csv"}, {}, {"src/readings", "src/journal", "src/events", "src/ui"}},
+    {"a unit's settings file and its restore are a core the Windows program shares: no windows", {"src/unitsettings"}, {}, {"src/ui"}},
     {"the platform layer stands below the link", {"src/platform"}, {}, {"src/link"}},
     {"the dialog model knows no renderer", {"src/ui"}, {"src/ui/qt", "src/ui/win32"}, {"src/ui/qt", "src/ui/win32"}},
-    {"a dialog never reaches into a console", {"src/options", "src/service", "src/registers", "src/monitor", "src/readings", "src/journalview", "src/trendview"}, {}, {"src/sensor", "src/indicator", "src/console"}},
+    {"a dialog never reaches into a console", {"src/options", "src/service", "src/registers", "src/monitor", "src/readings", "src/journalview", "src/trendview", "src/settingsview"}, {}, {"src/sensor", "src/indicator", "src/console"}},
 };
 // clang-format on
 

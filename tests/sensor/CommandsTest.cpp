@@ -12,6 +12,7 @@
 #include "resources/ids/SensorConsoleIds.h"
 #include "resources/ids/ServiceJournalIds.h"
 #include "resources/ids/TrafficMonitorIds.h"
+#include "resources/ids/UnitSettingsIds.h"
 #include "sensor/Dekta.h"
 
 namespace kalvio::test {
@@ -69,6 +70,9 @@ TEST_P(SensorGreying, EachStateOffersWhatItAllows) {
     for (int service : {c::kThresholds, c::kAdcCalibration, c::kDacCalibration, c::kDacTest, c::kOutputTest})
         expected[service] = g.service;
     for (int always : {c::kExit, c::kHelp, c::kAbout}) expected[always] = true;
+    // Saved from a unit it reads; written as the service dialogs write.
+    expected[kalvio::ids::unit_settings::kSaveCommand] = g.readRegisters;
+    expected[kalvio::ids::unit_settings::kRestoreCommand] = g.service;
     EXPECT_EQ(offered, expected);
 }
 

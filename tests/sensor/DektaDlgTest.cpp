@@ -3,6 +3,7 @@
 #include "resources/ids/BumpTestIds.h"
 #include "resources/ids/ConnectionIds.h"
 #include "resources/ids/PasswordIds.h"
+#include "resources/ids/UnitSettingsIds.h"
 #include "ConsoleFixture.h"
 #include "NamedCase.h"
 #include "PauseGate.h"
@@ -87,6 +88,8 @@ protected:
                        kalvio::ids::sensor_console::kDacTest, kalvio::ids::sensor_console::kOutputTest,
                        kalvio::ids::sensor_console::kWriteOptions, kalvio::ids::sensor_console::kExit,
                        kalvio::ids::sensor_console::kHelp, kalvio::ids::sensor_console::kAbout})
+            enabled[id] = d.IsMenuItemEnabled(id);
+        for (int id : {kalvio::ids::unit_settings::kSaveCommand, kalvio::ids::unit_settings::kRestoreCommand})
             enabled[id] = d.IsMenuItemEnabled(id);
         enabled[kalvio::ids::line_scan::kOpenCommand] = d.IsMenuItemEnabled(kalvio::ids::line_scan::kOpenCommand);
         enabled[kalvio::ids::bump_test::kOpenCommand] = d.IsMenuItemEnabled(kalvio::ids::bump_test::kOpenCommand);

@@ -64,6 +64,22 @@ TEST(FaultSet, ScopedFaultActsOnlyOnItsRegisterAndValue) {
     EXPECT_TRUE(set.NextReply(&block).empty());
 }
 
+// A unit that refuses one block it is sent and still answers reads of the same register.
+TEST(FaultSet, WriteScopedFaultActsOnEveryWriteOfItsRegisterOnly) {
+    Fault f;
+    std::string error;
+    ASSERT_TRUE(ParseFault({"exception", "4", "on", "2", "write"}, f, error)) << error;
+    EXPECT_EQ(Describe(f), "exception 4 on 2 write");
+    FaultSet set;
+    set.Set(f);
+    const Request block{1, kWriteMultiple, 2, 2, {7, 1}}, other{1, kWriteMultiple, 2, 2, {9, 2}}, read{1, 3, 2, 2, {}},
+        elsewhere{1, kWriteMultiple, 0, 2, {7, 1}};
+    EXPECT_EQ(set.NextReply(&block).size(), 1u);
+    EXPECT_EQ(set.NextReply(&other).size(), 1u);
+    EXPECT_TRUE(set.NextReply(&read).empty());
+    EXPECT_TRUE(set.NextReply(&elsewhere).empty());
+}
+
 const Bytes kReply{0x01, 0x03, 0x02, 0x00, 0x14, 0xB8, 0x4B};
 
 Delivery ShapeWith(std::vector<Fault> faults, bool rtu = true) {

@@ -58,10 +58,12 @@ std::optional<std::filesystem::path> QtBackend::ChoosePath(const ui::PathRequest
     if (!parent) parent = TopWindow();
     const QString caption = QString::fromStdString(language::Tr(request.caption));
     const QString start = QString::fromStdString(request.start.string());
+    const QString filter = QString::fromStdString(language::Tr(request.filter));
     const QString chosen = request.kind == ui::PathRequest::Kind::Folder
                                ? QFileDialog::getExistingDirectory(parent, caption, start)
-                               : QFileDialog::getSaveFileName(parent, caption, start,
-                                                              QString::fromStdString(language::Tr(request.filter)));
+                           : request.kind == ui::PathRequest::Kind::OpenFile
+                               ? QFileDialog::getOpenFileName(parent, caption, start, filter)
+                               : QFileDialog::getSaveFileName(parent, caption, start, filter);
     if (chosen.isEmpty()) return std::nullopt;
     return std::filesystem::path(chosen.toStdString());
 }

@@ -52,7 +52,8 @@ std::optional<std::filesystem::path> ChooseFolder(HWND owner, const ui::PathRequ
     return std::filesystem::path(path);
 }
 
-std::optional<std::filesystem::path> ChooseSaveFile(HWND owner, const ui::PathRequest& request) {
+// The system's file box: the name of a file to write, or of one that exists to read.
+std::optional<std::filesystem::path> ChooseFile(HWND owner, const ui::PathRequest& request) {
     const std::wstring caption = Wide(language::Tr(request.caption));
     const std::wstring filter = FilterOf(language::Tr(request.filter));
     std::wstring file(32768, L'\0');
@@ -67,16 +68,16 @@ std::optional<std::filesystem::path> ChooseSaveFile(HWND owner, const ui::PathRe
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrTitle = caption.c_str();
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+    const bool opening = request.kind == ui::PathRequest::Kind::OpenFile;
+    dialog.Flags = (opening ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT) | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    if (!(opening ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog))) return std::nullopt;
     return std::filesystem::path(file.c_str());
 }
 
 }  // namespace
 
 std::optional<std::filesystem::path> ChoosePathIn(HWND owner, const ui::PathRequest& request) {
-    return request.kind == ui::PathRequest::Kind::Folder ? ChooseFolder(owner, request)
-                                                         : ChooseSaveFile(owner, request);
+    return request.kind == ui::PathRequest::Kind::Folder ? ChooseFolder(owner, request) : ChooseFile(owner, request);
 }
 
 }  // namespace kalvio::win32ui
