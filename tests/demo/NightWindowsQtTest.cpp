@@ -74,8 +74,7 @@ TEST_F(DemoNightInQt, EventsAndTrendsShowTheNight) {
     ShowWhen(
         backend, trends, read,
         [&](qt::DialogWindow& window) {
-            ClickAndType(WidgetOf<QLineEdit>(window, id::kFrom),
-                         csv::text::DayStamp(end - std::chrono::hours(12)));
+            ClickAndType(WidgetOf<QLineEdit>(window, id::kFrom), csv::text::DayStamp(end - std::chrono::hours(12)));
             ClickAndType(WidgetOf<QLineEdit>(window, id::kTo), csv::text::DayStamp(end));
             QTest::mouseClick(WidgetOf<QPushButton>(window, id::kShow), Qt::LeftButton);
             EXPECT_TRUE(ServeUntil([&] { return trends.Text(id::kStatus).rfind("Приборов: 1", 0) == 0; }));

@@ -52,7 +52,8 @@ int WriteNight(const fs::path& readings, const events::EventLog& log, Clock::tim
         } else {
             reading.concentration = ConcentrationAt(time - start, shape);
             more = watch.Observe(unit, events::ConditionOf(reading), stamp);
-            days[std::string(kStem) + "-" + csv::text::DayStamp(time) + ".csv"] += readings::rows::SensorRow(time, reading);
+            days[std::string(kStem) + "-" + csv::text::DayStamp(time) + ".csv"] +=
+                readings::rows::SensorRow(time, reading);
         }
         night.insert(night.end(), more.begin(), more.end());
     }

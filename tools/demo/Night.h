@@ -11,7 +11,7 @@ namespace kalvio::demo {
 struct NightShape {
     std::chrono::hours length{12};
     std::chrono::seconds poll{10};
-    std::chrono::minutes period{180};  // of the concentration's swing, 5 to 55 % across both thresholds
+    std::chrono::minutes period{180};   // of the concentration's swing, 5 to 55 % across both thresholds
     std::chrono::minutes linkLost{30};  // in the middle of the night, no readings
     int threshold1 = 20;
     int threshold2 = 40;
