@@ -47,10 +47,12 @@ TEST(FrameRows, KeepsTheNewestUpToTheLimitAndLeavesEarlierSourcesAsTheyWere) {
     EXPECT_EQ(handedOut[6]->Dropped(), 1000u);  // every row of the one before
     EXPECT_EQ(handedOut[7]->Dropped(), 5u);
     // A row's cells are the monitor's columns of its frame.
-    const link::TrafficFrame& last = rows->Frame(rows->Count() - 1);
+    const link::TrafficFrame last = rows->Frame(rows->Count() - 1);
     EXPECT_EQ(rows->Cells(rows->Count() - 1),
               (std::vector<std::string>{monitor::TimeText(last), monitor::DirectionText(last),
                                         monitor::TransportText(last), monitor::HexText(last), monitor::Decoded(last)}));
+    EXPECT_EQ(rows->Cells(rows->Count() - 1)[3], "07 DB") << "frame 2011's own bytes";
+    EXPECT_EQ(handedOut[0]->Cells(0)[3], "00 00");
     EXPECT_EQ(rows->Frames().size(), 1000u);
 }
 
