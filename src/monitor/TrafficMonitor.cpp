@@ -59,13 +59,12 @@ void CTrafficMonitor::OnTimer(int timerId) {
 }
 
 void CTrafficMonitor::ShowNewFrames() {
-    std::vector<std::vector<std::string>> rows;
-    for (const link::TrafficFrame& frame : link::Traffic().Take(next_)) {
-        rows.push_back({TimeText(frame), DirectionText(frame), TransportText(frame), HexText(frame), Decoded(frame)});
-        shown_.push_back(frame);
-    }
-    while (shown_.size() > link::TrafficTap::kRingSize) shown_.pop_front();
-    AppendRows(kList, std::move(rows), link::TrafficTap::kRingSize);
+    std::vector<link::TrafficFrame> frames = link::Traffic().Take(next_);
+    if (frames.empty()) return;
+    rows_ = FrameRows::Extended(rows_, std::move(frames), link::TrafficTap::kRingSize);
+    // The row the user chose stays chosen while it is kept.
+    const int chosen = Selection(kList) - static_cast<int>(rows_->Dropped());
+    SetRowSource(kList, rows_, chosen);
 }
 
 void CTrafficMonitor::TogglePause() {
@@ -79,7 +78,7 @@ void CTrafficMonitor::Clear() {
     link::Traffic().Clear();
     link::Traffic().Take(next_);
     DeleteAllRows(kList);
-    shown_.clear();
+    rows_.reset();
 }
 
 void CTrafficMonitor::Save() {
@@ -97,7 +96,7 @@ void CTrafficMonitor::Save() {
     const std::string capture = CapturePathBeside(path);
     if (!WriteLines(path, lines, error)) {
         platform::ShowMessage(language::Tr(kNotSaved) + path + ": " + error);
-    } else if (!WriteCapture(capture, {shown_.begin(), shown_.end()}, error)) {
+    } else if (!WriteCapture(capture, rows_ ? rows_->Frames() : std::vector<link::TrafficFrame>(), error)) {
         platform::ShowMessage(language::Tr(kNotSaved) + capture + ": " + error);
     } else {
         SetText(kCaptureText, language::Tr(kCaptureShown) + capture);

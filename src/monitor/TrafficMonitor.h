@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <memory>
 
 #include "link/TrafficTap.h"
+#include "monitor/FrameRows.h"
 #include "ui/Dialog.h"
 
 namespace kalvio::monitor {
@@ -36,8 +37,8 @@ private:
     void Save();
 
     bool paused_ = false;
-    std::uint64_t next_ = 0;                // the first frame not shown yet
-    std::deque<link::TrafficFrame> shown_;  // the frames of the list's rows, for the capture
+    std::uint64_t next_ = 0;                 // the first frame not shown yet
+    std::shared_ptr<const FrameRows> rows_;  // the list's rows, their frames for the capture
 };
 
 }  // namespace kalvio::monitor

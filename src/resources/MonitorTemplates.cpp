@@ -9,7 +9,8 @@ using namespace ids;
 
 static ui::DialogTemplate TrafficMonitorTemplate() {
     DialogTemplate d = Dialog(traffic_monitor::kTemplate, "Монитор обмена - Kalvio", 480, 276);
-    d.controls.push_back(Control(traffic_monitor::kList, ControlKind::ListView, "", 8, 8, 464, 218, ui::kFollowTail));
+    d.controls.push_back(
+        Control(traffic_monitor::kList, ControlKind::ListView, "", 8, 8, 464, 218, ui::kFollowTail | ui::kSourcedRows));
     d.controls.push_back(Button(traffic_monitor::kPause, "Пауза", 8, 234, 60, 14));
     d.controls.push_back(Button(traffic_monitor::kClear, "Очистить", 74, 234, 60, 14));
     d.controls.push_back(Text(traffic_monitor::kCaptureText, "", 140, 237, 332));

@@ -63,6 +63,8 @@ void CTrendsDlg::OnInitDialog() {
     SetText(kTo, today);
     SetText(kFolder, platform::PathText(folder_));
     SetText(kCursor, kCursorHint);
+    SetColumns(kChosen, {{kChosenColumn, ControlRect(kChosen).Width() - 4}});
+    ShowChosen();
     unitChoice_.Show(*this, {});
     if (Span period; ReadPeriod(period)) Read(period, period);
 }
@@ -77,11 +79,15 @@ void CTrendsDlg::OnCommand(int id) {
                 {kalvio::ui::PathRequest::Kind::Folder, kFolderCaption, folder_, {}});
             if (!chosen) return;
             folder_ = *chosen;
-            files_.reset();  // summaries of another folder's files
+            files_.reset();   // summaries of another folder's files
+            chosen_.clear();  // units of another folder's files
+            ShowChosen();
             SetText(kFolder, platform::PathText(folder_));
             if (Span period; ReadPeriod(period)) Read(period, period);
             return;
         }
+        case kAdd: return AddUnits();
+        case kRemove: return RemoveUnit();
         case kZoomIn: {
             const Millis centre = view_.from + view_.Length() / 2;
             const Millis half = std::max(view_.Length() / 4, kShortestView / 2);
@@ -122,6 +128,39 @@ bool CTrendsDlg::ReadPeriod(Span& period) {
     return true;
 }
 
+void CTrendsDlg::ReadAgain() {
+    Span period;
+    if (!ReadPeriod(period)) return;
+    const bool shown = files_ && period.from == period_.from && period.to == period_.to;
+    Read(period, shown ? view_ : period);
+}
+
+void CTrendsDlg::AddUnits() {
+    const std::string picked = unitChoice_.Chosen(*this);
+    for (const auto& unit : units_)
+        if ((picked.empty() || UnitLabel(unit) == picked) &&
+            std::find(chosen_.begin(), chosen_.end(), unit) == chosen_.end())
+            chosen_.push_back(unit);
+    ShowChosen();
+    ReadAgain();
+}
+
+void CTrendsDlg::RemoveUnit() {
+    const int row = Selection(kChosen);
+    if (row < 0 || row >= static_cast<int>(chosen_.size())) return;
+    chosen_.erase(chosen_.begin() + row);
+    ShowChosen();
+    ReadAgain();
+}
+
+void CTrendsDlg::ShowChosen() {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& unit : chosen_) rows.push_back({UnitLabel(unit)});
+    DeleteAllRows(kChosen);
+    AppendRows(kChosen, std::move(rows), chosen_.size());
+    Enable(kRemove, !chosen_.empty());
+}
+
 void CTrendsDlg::MoveView(Span view) {
     if (!files_) return;
     const Millis length = std::clamp(view.Length(), std::min(kShortestView, period_.Length()), period_.Length());
@@ -148,6 +187,7 @@ void CTrendsDlg::Read(Span period, Span view) {
     const std::string unitShown = unitChoice_.Chosen(*this);
     for (const auto& unit : units_)
         if (UnitLabel(unit) == unitShown) request.units = {unit};
+    if (!chosen_.empty()) request.units = chosen_;
     const bool all = request.units.empty();
     SetText(kStatus, std::string(kReading) + "0 %");
     auto read = std::make_shared<std::optional<trends::TrendView>>();

@@ -13,8 +13,10 @@
 
 namespace kalvio::trendview {
 
-// "Тренды": the concentration of one unit or all over a period of days, read from the
-// readings logs both consoles write, with each unit's thresholds. The period is read
+// "Тренды": the concentration of units over a period of days, read from the readings
+// logs both consoles write, with each unit's thresholds. The units drawn are the ones
+// added to the list beside the plot, any set of them; while it is empty, the one chosen
+// in the drop-down, or all. The period is read
 // anew on "Показать" and on each zoom or pan, handing the last read's file summaries on,
 // so rows a console appended since are taken in and nothing else is read twice. A
 // double-click on the plot reads the time and value there.
@@ -26,6 +28,7 @@ public:
     static constexpr const char* kShown = "Приборов: ";        // and the count
     static constexpr const char* kReadings = "; показаний: ";  // and the count
     static constexpr const char* kFolderCaption = "Папка показаний";
+    static constexpr const char* kChosenColumn = "На графике";
     static constexpr const char* kCursorHint = "Двойной щелчок по графику покажет время и значение";
     static constexpr const char* kNothingThere = "Здесь показаний нет";
     static constexpr const char* kExportCaption = "Сохранить тренд";
@@ -53,6 +56,14 @@ private:
     bool ReadPeriod(Span& period);
     // Reads `view` of `period` off the window and draws it; both become the shown ones.
     void Read(Span period, Span view);
+    // Reads the fields' period again after the units changed, the view kept while the
+    // period is the one shown.
+    void ReadAgain();
+    // The units added from the drop-down ("all" adds every one listed) or the chosen row
+    // taken off the list; both read again.
+    void AddUnits();
+    void RemoveUnit();
+    void ShowChosen();
     // Moves the view to `view`, kept inside the period, and reads it.
     void MoveView(Span view);
     void Draw();
@@ -66,8 +77,9 @@ private:
     Span period_, view_;
     std::optional<trends::TrendFiles> files_;
     std::vector<trends::Series> series_;
-    std::uint64_t readings_ = 0;          // what the series fold
-    std::vector<trends::UnitKey> units_;  // as listed after "all"
+    std::uint64_t readings_ = 0;           // what the series fold
+    std::vector<trends::UnitKey> units_;   // as listed after "all"
+    std::vector<trends::UnitKey> chosen_;  // listed beside the plot, in the order added
     float top_ = 1;
     std::optional<int> cursorX_;
     journalview::UnitChoice unitChoice_{ids::trends_window::kUnit};

@@ -12,9 +12,11 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <atomic>
 #include <thread>
 #include <type_traits>
@@ -198,6 +200,21 @@ public:
         return OnWindow([&] {
             QWidget* w = Target(window_, id);
             return w && w->isEnabled();
+        });
+    }
+    std::pair<int, int> RowsInView(int id) override {
+        return OnWindow([&] {
+            auto* list = qobject_cast<QTreeView*>(Target(window_, id));
+            if (!list || !list->model() || list->model()->rowCount() == 0) return std::pair{-1, -1};
+            const QRect area = list->viewport()->rect();
+            const int first = list->indexAt(area.topLeft()).row();
+            const QModelIndex last = list->indexAt(QPoint(area.left(), area.bottom()));
+            return std::pair{first, last.isValid() ? last.row() : list->model()->rowCount() - 1};
+        });
+    }
+    void ScrollListToTop(int id) override {
+        OnWindow([&] {
+            if (auto* list = qobject_cast<QTreeView*>(Target(window_, id))) list->verticalScrollBar()->setValue(0);
         });
     }
     bool MenuItemGreyed(int command) override {

@@ -154,6 +154,65 @@ TEST_F(TrendsDlgTest, ADoubleClickReadsTheTimeAndValueThereAndMarksIt) {
     EXPECT_EQ(inTheGap, CTrendsDlg::kNothingThere);
 }
 
+TEST_F(TrendsDlgTest, AnySetOfUnitsIsDrawnTogetherAsAddedAndRemoved) {
+    WriteTrendDay(folder);
+    const std::string third = std::string(kSensorStem) + "-7";
+    {
+        std::ofstream out(folder / (third + "-" + kTrendDay + ".csv"), std::ios::binary);
+        out << csv::text::kByteOrderMark << readings::rows::SensorHeader();
+        for (const auto& line : HourOfReadings(9)) out << line;  // inside the zoomed half day
+    }
+    // The drop-down's entry of `unit`, as the window lists them.
+    const auto pick = [](const std::string& unit) {
+        return script::Do([unit](ui::Dialog& w) {
+            const auto items = w.Items(id::kUnit);
+            const auto at = std::find(items.begin(), items.end(), unit);
+            ASSERT_NE(at, items.end()) << unit;
+            w.UserPicked(id::kUnit, static_cast<int>(at - items.begin()));
+        });
+    };
+    struct Seen {
+        std::string status, legend;
+        std::vector<std::string> listed;
+        int page = 0;
+        bool removable = false;
+    };
+    std::vector<Seen> seen;
+    const auto look = script::Do([&](ui::Dialog& w) {
+        std::vector<std::string> listed;
+        for (int r = 0; r < w.RowCount(id::kChosen); ++r) listed.push_back(w.Cell(id::kChosen, r, 0));
+        seen.push_back({w.Text(id::kStatus), w.Text(id::kLegend), listed, w.GetScrollInfo(id::kScroll).page,
+                        w.IsEnabled(id::kRemove)});
+    });
+    Run({look, script::Click(id::kZoomIn), pick(third), script::Click(id::kAdd), look, pick(kIndicatorUnit),
+         script::Click(id::kAdd), script::Click(id::kAdd), look, script::Select(id::kChosen, 0),
+         script::Click(id::kRemove), look, pick(journalview::kAllUnits), script::Click(id::kAdd), look,
+         script::Click(id::kShow), look});
+    ASSERT_EQ(seen.size(), 6u);
+    // Nothing listed: the drop-down's choice, all units, drawn; nothing to take off.
+    EXPECT_THAT(seen.front().status, StartsWith("Приборов: 3;"));
+    EXPECT_FALSE(seen.front().removable);
+    seen.erase(seen.begin());
+    // One unit added: only it, the zoom kept.
+    EXPECT_EQ(seen[0].status, "Приборов: 1; показаний: 360");
+    EXPECT_THAT(seen[0].listed, ElementsAre(third));
+    EXPECT_EQ(seen[0].page, 12 * 3600);
+    EXPECT_TRUE(seen[0].removable);
+    // A second, added twice: listed once, both drawn.
+    EXPECT_THAT(seen[1].listed, ElementsAre(third, kIndicatorUnit));
+    EXPECT_EQ(seen[1].legend, "чёрный - " + third + "; синий - " + kIndicatorUnit);
+    EXPECT_THAT(seen[1].status, StartsWith("Приборов: 2;"));
+    // The first taken off.
+    EXPECT_THAT(seen[2].listed, ElementsAre(kIndicatorUnit));
+    EXPECT_EQ(seen[2].legend, std::string("чёрный - ") + kIndicatorUnit);
+    // "All units" adds the rest; "Показать" draws the list over the whole day.
+    EXPECT_THAT(seen[3].listed, ElementsAre(kIndicatorUnit, kSensorStem, third));
+    EXPECT_THAT(seen[3].status, StartsWith("Приборов: 3;"));
+    EXPECT_THAT(seen[4].status, StartsWith("Приборов: 3;"));
+    EXPECT_EQ(seen[4].page, 24 * 3600);
+    EXPECT_THAT(backend.MessageTexts(), IsEmpty());
+}
+
 TEST_F(TrendsDlgTest, RowsAppendedWhileItIsOpenAppearOnShow) {
     WriteSensor(HourOfReadings(1));
     Run({script::Do([&](ui::Dialog& w) {

@@ -3,8 +3,9 @@
 // of its controls, a field the focus comes to or the program refills shows its text
 // selected, the focus comes back to a button greyed for a run, a dialog that grows stays
 // on its screen's work area, input given during an exchange is taken at once while the
-// dialog's commands are refused and nothing runs after the exchange, and a greyed menu
-// item is never delivered.
+// dialog's commands are refused and nothing runs after the exchange, a greyed menu
+// item is never delivered, and a list of the traffic monitor's kind follows its newest
+// rows only while the user leaves it at its end.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,9 +18,12 @@
 #include "KeyboardCases.h"
 #include "User.h"
 #include "WaitFor.h"
+#include "link/TrafficTap.h"
+#include "monitor/TrafficMonitor.h"
 #include "ui/Worker.h"
 #include "resources/Resources.h"
 #include "resources/ids/ConnectionIds.h"
+#include "resources/ids/TrafficMonitorIds.h"
 #include "service/StartCalbADC.h"
 
 namespace kalvio::test::renderer {
@@ -251,6 +255,39 @@ TEST_F(Renderers, AChosenMenuItemReachesTheDialogOnceAndAGreyedOneOnlyOnceTheMod
         EXPECT_EQ(console.Commands(), (std::vector<int>{ind::kStart, ind::kStop}));
         console.EndDialog(ui::kIdCancel);
     });
+}
+
+// The monitor's rows come from a source made anew at each refresh: at its end the list
+// moves on to the newest row; scrolled up, new rows leave it where the user put it.
+TEST_F(Renderers, TheMonitorsListFollowsNewFramesOnlyWhileShownAtItsEnd) {
+    namespace tm = ids::traffic_monitor;
+    const auto frames = [](int count) {
+        for (int n = 0; n < count; ++n) {
+            const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
+            link::Traffic().Record(link::TrafficFrame::Direction::Received, link::TrafficFrame::Transport::Tcp, bytes,
+                                   2);
+        }
+    };
+    monitor::CTrafficMonitor dialog;
+    std::pair<int, int> atEnd, scrolledUp, after;
+    renderer->Run(dialog, [&](User& user) {
+        frames(200);
+        EXPECT_TRUE(WaitFor([&] { return user.RowsInView(tm::kList).second == 199; }));
+        atEnd = user.RowsInView(tm::kList);
+        frames(100);
+        EXPECT_TRUE(WaitFor([&] { return user.RowsInView(tm::kList).second == 299; }));
+        user.ScrollListToTop(tm::kList);
+        EXPECT_TRUE(WaitFor([&] { return user.RowsInView(tm::kList).first == 0; }));
+        scrolledUp = user.RowsInView(tm::kList);
+        frames(100);
+        EXPECT_TRUE(WaitFor([&] { return dialog.RowCount(tm::kList) == 400; }));
+        user.Settle();
+        after = user.RowsInView(tm::kList);
+        user.CloseBox();
+    });
+    EXPECT_GT(atEnd.first, 0) << "a screenful, not all 200 rows";
+    EXPECT_EQ(scrolledUp.first, 0);
+    EXPECT_EQ(after, scrolledUp) << "new rows leave a list scrolled up where it was";
 }
 
 }  // namespace

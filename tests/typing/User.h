@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ui/Dialog.h"
 #include "ui/Image.h"
@@ -51,8 +52,11 @@ public:
     virtual bool ShowsSelected(int id) = 0;  // a field's whole text selected
     virtual bool Enabled(int id) = 0;
     virtual bool MenuItemGreyed(int command) = 0;
-    virtual ui::Rect Frame() = 0;     // the window's frame on the screen
-    virtual ui::Rect WorkArea() = 0;  // of the screen the window is on
+    // A list view's first and last rows in view, {-1, -1} for none.
+    virtual std::pair<int, int> RowsInView(int id) = 0;
+    virtual void ScrollListToTop(int id) = 0;  // as a user drags its scroll bar up
+    virtual ui::Rect Frame() = 0;              // the window's frame on the screen
+    virtual ui::Rect WorkArea() = 0;           // of the screen the window is on
 };
 
 // A renderer under test: its backend installed for as long as it lives.

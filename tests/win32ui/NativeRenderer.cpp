@@ -2,6 +2,11 @@
 // Windows itself delivers, and input "by hand" through the mouse and the keyboard, which
 // wait in the thread's input queue as a hand's do.
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
 
 #include "NativeRun.h"
 #include "NativeUser.h"
@@ -72,6 +77,16 @@ public:
         return start == 0 && end == static_cast<DWORD>(GetWindowTextLengthW(field));
     }
     bool Enabled(int id) override { return IsWindowEnabled(user_.Control(id)); }
+    std::pair<int, int> RowsInView(int id) override {
+        const HWND list = user_.Control(id);
+        const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        if (count == 0) return {-1, -1};
+        const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+        const int perPage = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+        return {top, std::min(top + perPage, count) - 1};
+    }
+    // A list view takes no SB_TOP; scrolled up by far more than it holds, it stops at its top.
+    void ScrollListToTop(int id) override { SendMessageW(user_.Control(id), LVM_SCROLL, 0, -(1 << 24)); }
     bool MenuItemGreyed(int command) override {
         return (GetMenuState(GetMenu(window_), static_cast<UINT>(command), MF_BYCOMMAND) & MF_GRAYED) != 0;
     }

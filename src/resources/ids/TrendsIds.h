@@ -21,6 +21,10 @@ inline constexpr int kCursor = 1482;
 inline constexpr int kExportPng = 1483;
 inline constexpr int kExportCsv = 1484;
 inline constexpr int kLegend = 1485;
+// The units plotted together, picked one by one from kUnit.
+inline constexpr int kAdd = 1190;
+inline constexpr int kRemove = 1191;
+inline constexpr int kChosen = 1192;
 // The axis labels, placed and filled as the view changes.
 inline constexpr int kTimeLabelCount = 8;
 inline constexpr int kTimeLabels[kTimeLabelCount] = {1490, 1491, 1492, 1493, 1494, 1495, 1496, 1497};

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 
 namespace kalvio::qt {
 
@@ -80,6 +81,12 @@ SourcedList::SourcedList(QWidget* parent, std::function<void(int row)> chosen) :
 
 void SourcedList::Apply(const ui::ControlState& state) {
     const bool newColumns = state.columns != rows_.Columns();
+    // A list that follows its tail keeps its place under a new source: at its end it
+    // moves on to the newest row, elsewhere it stays where the user scrolled.
+    const bool follows = state.flags & ui::kFollowTail;
+    const int scrolled = verticalScrollBar()->value();
+    const bool atEnd = scrolled >= verticalScrollBar()->maximum();
+    const bool newSource = state.source != rows_.Source();
     rows_.Show(state.source, state.columns);
     // Widths are set once; a new source must not undo the user's resizing.
     if (newColumns)
@@ -93,8 +100,14 @@ void SourcedList::Apply(const ui::ControlState& state) {
         } else {
             const QModelIndex row = rows_.index(state.selection, 0);
             selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            scrollTo(row);
+            if (!follows) scrollTo(row);
         }
+    }
+    if (follows && newSource) {
+        if (atEnd)
+            scrollToBottom();
+        else
+            verticalScrollBar()->setValue(scrolled);
     }
 }
 

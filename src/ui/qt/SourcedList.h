@@ -23,6 +23,7 @@ public:
     // One reset when the source or the columns differ from those shown; none otherwise.
     void Show(const std::shared_ptr<const ui::RowSource>& source, const std::vector<ui::ListColumn>& columns);
     const std::vector<ui::ListColumn>& Columns() const { return columns_; }
+    const std::shared_ptr<const ui::RowSource>& Source() const { return source_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

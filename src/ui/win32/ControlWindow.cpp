@@ -148,26 +148,38 @@ bool ApplySelection(HWND list, int selection, int count) {
     return true;
 }
 
+// Whether the list's last row is in view (or it has none).
+bool ShowsItsEnd(HWND list) {
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    const int perPage = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    return top + perPage >= count;
+}
+
 // A new source is one count for the list, whatever it holds; its cells come through
-// LVN_GETDISPINFO as the list paints them.
+// LVN_GETDISPINFO as the list paints them. A list that follows its tail keeps its place
+// instead of the chosen row's: at its end it moves on to the newest row, elsewhere it
+// stays where the user scrolled.
 void ApplySourcedRows(HWND list, const ui::ControlState& state, const ui::ControlState* shown) {
     const int count = static_cast<int>(state.RowCount());
-    if (!shown || shown->source != state.source) {
-        SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
+    const bool follows = state.flags & ui::kFollowTail;
+    const bool atEnd = ShowsItsEnd(list);
+    const bool newSource = !shown || shown->source != state.source;
+    if (newSource) {
+        SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), follows ? LVSICF_NOSCROLL : 0);
         InvalidateRect(list, nullptr, TRUE);
     }
-    // The chosen entry stays in view when a new source moves it.
-    if (ApplySelection(list, state.selection, count) && state.selection >= 0)
+    if (ApplySelection(list, state.selection, count) && state.selection >= 0 && !follows)
         SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(state.selection), FALSE);
+    if (follows && newSource && atEnd && count > 0)
+        SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(count - 1), FALSE);
 }
 
 void ApplyRows(HWND list, const ui::ControlState& state, const ui::ControlState* shown) {
     static const std::vector<std::vector<std::string>> none;
     const auto& before = shown && shown->columns == state.columns ? shown->rows : none;
     const int oldCount = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
-    const int perPage = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
-    const bool atEnd = top + perPage >= oldCount;
+    const bool atEnd = ShowsItsEnd(list);
     const int count = static_cast<int>(state.rows.size());
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     for (int r = oldCount - 1; r >= count; --r) SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(r), 0);
