@@ -49,12 +49,10 @@ TEST_P(IndicatorGreying, EachStateOffersWhatItAllows) {
          }),
          script::Menu(console_ids::kExit)});
     CKalvioDlg(dialogs).RunModal();
-    std::map<int, bool> expected = {{console_ids::kStart, g.start},
-                                    {console_ids::kStop, g.stop},
-                                    {console_ids::kConnect, g.connect},
-                                    {kalvio::ids::line_scan::kOpenCommand, g.connect},
-                                    {console_ids::kConfigure, g.configure},
-                                    {kalvio::ids::survey::kOpenCommand, g.configure}};
+    std::map<int, bool> expected = {
+        {console_ids::kStart, g.start},         {console_ids::kStop, g.stop},
+        {console_ids::kConnect, g.connect},     {kalvio::ids::line_scan::kOpenCommand, g.connect},
+        {console_ids::kConfigure, g.configure}, {kalvio::ids::survey::kOpenCommand, g.configure}};
     for (int item : {int{console_ids::kComOptions}, int{console_ids::kTcpOptions}, int{console_ids::kLowerLineOptions},
                      int{console_ids::kDefaults}, int{kalvio::ids::unit_settings::kSaveCommand},
                      int{kalvio::ids::unit_settings::kRestoreCommand}})

@@ -202,9 +202,9 @@ TEST(RuntimeTexts, FitTheControlsTheyGoInto) {
 }
 
 TEST(TemplateRegistry, HoldsEveryNumberedTemplate) {
-    const std::vector<int> expected = {100, 102, 129, 130, 132, 140, 141, 142, 143, 144, 145,
-                                       147, 148, 149, 150, 151, 152, 153, 156, 157, 168, 170,
-                                       171, 180, 181, 182, 190, 191, 192, 193, 196, 197, 200, 205, 210, 215};
+    const std::vector<int> expected = {100, 102, 129, 130, 132, 140, 141, 142, 143, 144, 145, 147,
+                                       148, 149, 150, 151, 152, 153, 156, 157, 168, 170, 171, 180,
+                                       181, 182, 190, 191, 192, 193, 196, 197, 200, 205, 210, 215};
     EXPECT_EQ(AllDialogTemplateIds(), expected);
 }
 
