@@ -15,7 +15,7 @@ constexpr std::size_t kBatchFrames = 256;
 }  // namespace
 
 std::shared_ptr<const FrameRows> FrameRows::Extended(const std::shared_ptr<const FrameRows>& kept,
-                                                     std::vector<link::TrafficFrame> frames, std::size_t limit) {
+                                                     const std::vector<link::TrafficFrame>& frames, std::size_t limit) {
     auto rows = std::make_shared<FrameRows>(kept ? *kept : FrameRows());
     rows->dropped_ = 0;
     if (!frames.empty()) {

@@ -17,7 +17,7 @@ class FrameRows final : public ui::RowSource {
 public:
     // `kept`'s frames (none when null), then `frames`, the oldest dropped past `limit`.
     static std::shared_ptr<const FrameRows> Extended(const std::shared_ptr<const FrameRows>& kept,
-                                                     std::vector<link::TrafficFrame> frames, std::size_t limit);
+                                                     const std::vector<link::TrafficFrame>& frames, std::size_t limit);
 
     std::size_t Count() const override { return count_; }
     std::vector<std::string> Cells(std::size_t row) const override;

@@ -61,7 +61,7 @@ void CTrafficMonitor::OnTimer(int timerId) {
 void CTrafficMonitor::ShowNewFrames() {
     std::vector<link::TrafficFrame> frames = link::Traffic().Take(next_);
     if (frames.empty()) return;
-    rows_ = FrameRows::Extended(rows_, std::move(frames), link::TrafficTap::kRingSize);
+    rows_ = FrameRows::Extended(rows_, frames, link::TrafficTap::kRingSize);
     // The row the user chose stays chosen while it is kept.
     const int chosen = Selection(kList) - static_cast<int>(rows_->Dropped());
     SetRowSource(kList, rows_, chosen);
